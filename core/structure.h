@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <GraphMol/RWMol.h>
+
+#include "core/perception_delta.h"
+#include "core/structure_types.h"
+
+namespace core {
+
+// The editable structure behind a tab: an RDKit molecule kept in step with atom and
+// bond records addressed by stable ids. Library indexes shift on removal; ids never
+// do. Mutators never run aromaticity perception; queries that need the library work
+// on a copy of the molecule, so a query never changes the structure.
+//
+// A plain value type: commands, the native loader and the queries in other files
+// read the members directly. Invariants that every mutator keeps:
+//  - `atoms`/`atomIndexById` hold the same ids, likewise `bonds`/`bondIndexById`;
+//    the indexes are exactly 0 .. count-1 and match the library's.
+//  - No bond joins an atom to itself; no two bonds join the same pair.
+//  - Records hold canvas positions (y down); the conformer holds (x, -y, 0).
+struct Structure {
+    Structure();
+
+    RDKit::RWMol molecule;
+    std::unordered_map<AtomId, AtomRecord> atoms;
+    std::unordered_map<AtomId, std::uint32_t> atomIndexById;
+    std::uint64_t nextAtomId = 1;
+    std::unordered_map<BondId, BondRecord> bonds;
+    std::unordered_map<BondId, std::uint32_t> bondIndexById;
+    std::uint64_t nextBondId = 1;
+    KekuleTypeMap kekuleTypes;
+    HydrogenCountMap automaticHydrogens;
+    HydrogenCountMap overriddenAutomaticHydrogens;
+    std::int32_t batchDepth = 0;
+
+    // --- Mutators (raise std::invalid_argument on misuse; nothing changes then) ---
+
+    AtomId addAtom(const std::string& symbol, double x, double y);
+    void insertAtomWithId(AtomId id, const std::string& symbol, double x, double y);
+    void reinsertAtom(AtomId id, const std::string& symbol, double x, double y);
+    BondId addBond(AtomId a, AtomId b, BondType type);
+    void checkNewBond(AtomId a, AtomId b) const;
+    void addBondWithId(BondId id, AtomId a, AtomId b, BondType type);
+    void insertBondWithId(BondId id, AtomId a, AtomId b, BondType type);
+    void removeAtom(AtomId id);
+    void removeBond(BondId id);
+    void moveAtom(AtomId id, double x, double y);
+    // Returns the previous symbol.
+    std::string relabelAtom(AtomId id, const std::string& symbol);
+    // Returns the previous overrides.
+    AtomPropertyOverrides applyAtomPropertyOverrides(AtomId id,
+                                                     const AtomPropertyOverrides& overrides);
+    void raiseIdCounters(std::uint64_t atomFloor, std::uint64_t bondFloor);
+
+    // --- Read-only queries ---
+
+    const AtomRecord* findAtom(AtomId id) const;
+    const BondRecord* findBond(BondId id) const;
+    AtomPropertyOverrides atomPropertyOverrides(AtomId id) const;
+    // Entry i is the id of the library atom (bond) at index i.
+    std::vector<AtomId> atomIdsByIndex() const;
+    std::vector<BondId> bondIdsByIndex() const;
+    std::unordered_map<BondId, BondType> bondTypesById() const;
+    // Ascending ids of the atom's connected fragment, the atom included.
+    std::vector<AtomId> fragmentAtomIds(AtomId id) const;
+    // The hydrogen count the atom would have without its implicitHCount override.
+    std::optional<std::int32_t> automaticHydrogenCount(AtomId id) const;
+    std::unordered_map<AtomId, std::int32_t> automaticHydrogenCounts(
+        const std::vector<AtomId>& ids) const;
+    // Atoms whose implicitHCount override differs from their automatic count.
+    std::vector<AtomId> pinnedHydrogenAtoms() const;
+
+    // --- Aromaticity perception and automatic hydrogens (perception.cpp) ---
+
+    // Never raises; an invalid delta means nothing changed.
+    PerceptionDelta perceiveAromaticity();
+    void applyPerceptionDelta(const PerceptionDelta& delta);
+    // Brings the molecule's hydrogen settings from the current automaticHydrogens to
+    // newHydrogens; the caller assigns the map itself.
+    void applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens);
+
+    // --- Display, stereo and valence queries (in their own source files) ---
+};
+
+// The library bond's type, aromatic flag and direction for a drawn bond type.
+RDKit::Bond::BondType libraryBondType(BondType type);
+void setLibraryBondType(RDKit::Bond& bond, BondType type);
+
+}  // namespace core
