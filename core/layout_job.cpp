@@ -1,0 +1,69 @@
+#include "core/layout_job.h"
+
+#include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/FileParsers/MolFileStereochem.h>
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+
+#include <exception>
+
+namespace core {
+
+std::optional<LayoutJob> layoutJobFromSmiles(const std::string& text)
+{
+    try {
+        std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(text));
+        if (!molecule) {
+            return std::nullopt;
+        }
+        return LayoutJob{std::move(molecule)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void dropRedundantHydrogenSettings(RDKit::RWMol& molecule)
+{
+    for (RDKit::Atom* atom : molecule.atoms()) {
+        const bool noImplicit = atom->getNoImplicit();
+        const unsigned explicitHydrogens = atom->getNumExplicitHs();
+        if (!noImplicit && explicitHydrogens == 0) {
+            continue;
+        }
+        const unsigned totalHydrogens = atom->getTotalNumHs();
+        atom->setNoImplicit(false);
+        atom->setNumExplicitHs(0);
+        try {
+            atom->updatePropertyCache(false);
+            if (atom->getTotalNumHs() == totalHydrogens) {
+                continue;
+            }
+        } catch (const std::exception&) {
+            // A count the library cannot work out by itself stays pinned.
+        }
+        atom->setNoImplicit(noImplicit);
+        atom->setNumExplicitHs(explicitHydrogens);
+        try {
+            atom->updatePropertyCache(false);
+        } catch (const std::exception&) {
+            // The restored settings are what the molecule had; nothing more to do.
+        }
+    }
+}
+
+ParsedStructure runLayoutJob(LayoutJob job, CancellationFlag flag)
+{
+    if (!job.molecule || isCancellationRequested(flag)) {
+        return {};
+    }
+    try {
+        RDKit::RWMol& molecule = *job.molecule;
+        RDDepict::compute2DCoords(molecule);
+        RDKit::WedgeMolBonds(molecule, &molecule.getConformer());
+        return moleculeToParsedStructure(molecule);
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace core
