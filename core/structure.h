@@ -8,6 +8,7 @@
 
 #include <GraphMol/RWMol.h>
 
+#include "core/cip_labels.h"
 #include "core/perception_delta.h"
 #include "core/structure_types.h"
 
@@ -86,6 +87,16 @@ struct Structure {
     void applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens);
 
     // --- Display, stereo and valence queries (in their own source files) ---
+
+    // The type to draw for every bond: aromatic bonds as a Kekulé pattern that
+    // follows the given drawn types where they exist (display_bonds.cpp).
+    std::unordered_map<BondId, BondType> displayBondTypes(const KekuleTypeMap& kekule) const;
+    // R/S and E/Z labels implied by the drawn wedges, hashes and coordinates
+    // (cip_labels.cpp). Empty on any library failure.
+    CipLabels cipLabels() const;
+    // The library's strict valence test of one atom: true when it is over-valent,
+    // absent for an unknown id or another library failure (valence.cpp).
+    std::optional<bool> checkAtomValence(AtomId id) const;
 };
 
 // The library bond's type, aromatic flag and direction for a drawn bond type.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/structure_types.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace RDKit {
+class ROMol;
+class RWMol;
+}
+
+namespace core {
+
+// R/S and E/Z labels as the chemistry library writes them under "_CIPCode"; only
+// labelled atoms and bonds appear.
+struct CipLabels {
+    std::unordered_map<AtomId, std::string> atomLabels;
+    std::unordered_map<BondId, std::string> bondLabels;
+};
+
+// Atom labels keyed by library atom index.
+using CipLabelsByIndex = std::unordered_map<std::int32_t, std::string>;
+
+// Derives stereo from the drawing (wedges, hashes and the given conformer's
+// coordinates) and labels the molecule in place. Raises what the library raises.
+void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId);
+
+// The atom labels of a copy of the molecule, read from its default conformer.
+// Raises what the library raises.
+CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule);
+
+}  // namespace core
