@@ -1,0 +1,87 @@
+#include "ui_qt/canvas_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ui_qt {
+namespace {
+
+constexpr qreal kLabelGap = 4.0;
+constexpr qreal kMaximumLabelTrim = 21.0;
+constexpr qreal kMinimumTrimmedLength = 8.0;
+constexpr qreal kDirectionEpsilon = 1e-9;
+
+constexpr qreal kDoubleHalfWidth = 2.0;
+constexpr qreal kTripleHalfWidth = 4.0;
+constexpr qreal kStereoWideHalfWidth = 4.0;
+constexpr qreal kHashNarrowHalfWidth = 0.6;
+
+// Distance along one axis from `start` to the side the ray heads for.
+qreal distanceToSide(qreal start, qreal direction, qreal low, qreal high)
+{
+    if (std::abs(direction) <= kDirectionEpsilon) {
+        return std::numeric_limits<qreal>::infinity();
+    }
+    const qreal side = direction > 0.0 ? high : low;
+    return (side - start) / direction;
+}
+
+}  // namespace
+
+BondHalfWidths bondHalfWidths(core::BondType type)
+{
+    switch (type) {
+    case core::BondType::Double:
+        return {kDoubleHalfWidth, kDoubleHalfWidth};
+    case core::BondType::Triple:
+        return {kTripleHalfWidth, kTripleHalfWidth};
+    case core::BondType::Wedge:
+        return {0.0, kStereoWideHalfWidth};
+    case core::BondType::Hash:
+        return {kHashNarrowHalfWidth, kStereoWideHalfWidth};
+    default:
+        return {};
+    }
+}
+
+QPointF unitVector(const QPointF& from, const QPointF& to)
+{
+    const QPointF delta = to - from;
+    const qreal length = std::hypot(delta.x(), delta.y());
+    return length > 0.0 ? delta / length : QPointF();
+}
+
+qreal labelExitDistance(const QRectF& labelRect, const QPointF& direction, qreal offset)
+{
+    if (labelRect.isEmpty()) {
+        return 0.0;
+    }
+    const QPointF start = offset * QPointF(-direction.y(), direction.x());
+    const qreal alongX = distanceToSide(start.x(), direction.x(), labelRect.left(), labelRect.right());
+    const qreal alongY = distanceToSide(start.y(), direction.y(), labelRect.top(), labelRect.bottom());
+    const qreal distance = std::min(alongX, alongY);
+    if (!std::isfinite(distance)) {
+        return 0.0;
+    }
+    return std::min(std::max(distance, 0.0) + kLabelGap, kMaximumLabelTrim);
+}
+
+QLineF trimSegment(const QPointF& p, const QPointF& q, qreal trimP, qreal trimQ)
+{
+    const QPointF delta = q - p;
+    const qreal length = std::hypot(delta.x(), delta.y());
+    if (!std::isfinite(length) || length <= 0.0) {
+        return QLineF(p, q);
+    }
+    const qreal totalTrim = trimP + trimQ;
+    if (totalTrim > 0.0 && length - totalTrim < kMinimumTrimmedLength) {
+        const qreal scale = std::max(length - kMinimumTrimmedLength, 0.0) / totalTrim;
+        trimP *= scale;
+        trimQ *= scale;
+    }
+    const QPointF unit = delta / length;
+    return QLineF(p + trimP * unit, q - trimQ * unit);
+}
+
+}  // namespace ui_qt
