@@ -1,0 +1,611 @@
+#include "core/inchi_bridge.h"
+
+#include <GraphMol/Chirality.h>
+#include <GraphMol/MolOps.h>
+#include <GraphMol/PeriodicTable.h>
+#include <GraphMol/RWMol.h>
+#include <inchi_api.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+namespace core {
+namespace {
+
+// The library counts atoms in a signed 16-bit type and documents fewer than 1024.
+constexpr unsigned kMaxInchiAtoms = 1023;
+
+// The library reads its option string through a non-const pointer.
+char noOptions[] = "";
+
+std::string textOf(const char* text)
+{
+    return text ? std::string(text) : std::string();
+}
+
+// Raised inside this file for a molecule the library cannot be given; its text
+// becomes the output's message.
+class Unsupported : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class InchiOutputGuard {
+public:
+    InchiOutputGuard() { std::memset(&output_, 0, sizeof output_); }
+    ~InchiOutputGuard() { FreeStdINCHI(&output_); }
+    InchiOutputGuard(const InchiOutputGuard&) = delete;
+    InchiOutputGuard& operator=(const InchiOutputGuard&) = delete;
+    inchi_Output* get() { return &output_; }
+
+private:
+    inchi_Output output_;
+};
+
+class InchiStructGuard {
+public:
+    InchiStructGuard() { std::memset(&output_, 0, sizeof output_); }
+    ~InchiStructGuard() { FreeStructFromINCHI(&output_); }
+    InchiStructGuard(const InchiStructGuard&) = delete;
+    InchiStructGuard& operator=(const InchiStructGuard&) = delete;
+    inchi_OutputStruct* get() { return &output_; }
+
+private:
+    inchi_OutputStruct output_;
+};
+
+// ---- Molecule to InChI -------------------------------------------------------
+
+void checkSize(const RDKit::ROMol& molecule)
+{
+    if (molecule.getNumAtoms() == 0) {
+        throw Unsupported("The molecule has no atoms.");
+    }
+    if (molecule.getNumAtoms() > kMaxInchiAtoms) {
+        throw Unsupported("The molecule has " + std::to_string(molecule.getNumAtoms()) +
+                          " atoms; the InChI library takes at most " +
+                          std::to_string(kMaxInchiAtoms) + ".");
+    }
+    for (const auto* atom : molecule.atoms()) {
+        if (atom->getDegree() > MAXVAL) {
+            throw Unsupported("Atom " + std::to_string(atom->getIdx() + 1) + " has " +
+                              std::to_string(atom->getDegree()) +
+                              " bonds; the InChI library takes at most " +
+                              std::to_string(MAXVAL) + ".");
+        }
+    }
+}
+
+void kekulizeAromaticBonds(RDKit::RWMol& molecule)
+{
+    const auto isAromatic = [](const RDKit::Bond* bond) {
+        return bond->getIsAromatic() || bond->getBondType() == RDKit::Bond::AROMATIC;
+    };
+    bool anyAromatic = false;
+    for (const auto* bond : molecule.bonds()) {
+        anyAromatic = anyAromatic || isAromatic(bond);
+    }
+    if (!anyAromatic) {
+        return;
+    }
+    if (!molecule.getRingInfo()->isInitialized()) {
+        RDKit::MolOps::fastFindRings(molecule);
+    }
+    try {
+        RDKit::MolOps::Kekulize(molecule);
+    } catch (const RDKit::MolSanitizeException& error) {
+        throw Unsupported(std::string("The aromatic rings have no Kekulé form: ") +
+                          error.what());
+    }
+}
+
+// Coordinates count when they place the atoms somewhere; a conformer of zeros is
+// what a file without coordinates leaves behind.
+bool hasUsableCoordinates(const RDKit::ROMol& molecule)
+{
+    if (molecule.getNumConformers() == 0) {
+        return false;
+    }
+    const auto& positions = molecule.getConformer().getPositions();
+    return std::any_of(positions.begin(), positions.end(), [](const RDGeom::Point3D& p) {
+        return p.x != 0.0 || p.y != 0.0 || p.z != 0.0;
+    });
+}
+
+S_CHAR inchiBondType(const RDKit::Bond& bond)
+{
+    switch (bond.getBondType()) {
+    case RDKit::Bond::SINGLE:
+        return INCHI_BOND_TYPE_SINGLE;
+    case RDKit::Bond::DOUBLE:
+        return INCHI_BOND_TYPE_DOUBLE;
+    case RDKit::Bond::TRIPLE:
+        return INCHI_BOND_TYPE_TRIPLE;
+    default:
+        throw Unsupported("Bond " + std::to_string(bond.getIdx() + 1) +
+                          " is not a single, double, triple or aromatic bond.");
+    }
+}
+
+// Wedge and hash marks have their narrow end at the bond's begin atom, which is
+// where the bond is listed, so the marks are the "sharp end points here" kind.
+S_CHAR inchiBondStereo(const RDKit::Bond& bond)
+{
+    switch (bond.getBondDir()) {
+    case RDKit::Bond::BEGINWEDGE:
+        return INCHI_BOND_STEREO_SINGLE_1UP;
+    case RDKit::Bond::BEGINDASH:
+        return INCHI_BOND_STEREO_SINGLE_1DOWN;
+    case RDKit::Bond::UNKNOWN:
+        return INCHI_BOND_STEREO_SINGLE_1EITHER;
+    case RDKit::Bond::EITHERDOUBLE:
+        return INCHI_BOND_STEREO_DOUBLE_EITHER;
+    default:
+        return static_cast<S_CHAR>(bond.getStereo() == RDKit::Bond::STEREOANY
+                                       ? INCHI_BOND_STEREO_DOUBLE_EITHER
+                                       : INCHI_BOND_STEREO_NONE);
+    }
+}
+
+S_CHAR inchiRadical(unsigned radicalElectrons)
+{
+    if (radicalElectrons == 0) {
+        return INCHI_RADICAL_NONE;
+    }
+    return radicalElectrons % 2 == 1 ? INCHI_RADICAL_DOUBLET : INCHI_RADICAL_TRIPLET;
+}
+
+inchi_Atom inchiAtom(const RDKit::Atom& atom)
+{
+    inchi_Atom result;
+    std::memset(&result, 0, sizeof result);
+    const std::string& symbol = atom.getSymbol();
+    if (atom.getAtomicNum() == 0 || symbol.size() >= ATOM_EL_LEN) {
+        throw Unsupported("Atom " + std::to_string(atom.getIdx() + 1) +
+                          " is not a chemical element.");
+    }
+    std::memcpy(result.elname, symbol.c_str(), symbol.size() + 1);
+    // Larger values would read as the library's shifts from the average mass.
+    if (atom.getIsotope() >= ISOTOPIC_SHIFT_FLAG - ISOTOPIC_SHIFT_MAX) {
+        throw Unsupported("Atom " + std::to_string(atom.getIdx() + 1) + " has the mass number " +
+                          std::to_string(atom.getIsotope()) + ", which InChI cannot record.");
+    }
+    result.isotopic_mass = static_cast<AT_NUM>(atom.getIsotope());
+    result.num_iso_H[0] = static_cast<S_CHAR>(std::min(atom.getTotalNumHs(), 127u));
+    result.charge = static_cast<S_CHAR>(std::clamp(atom.getFormalCharge(), -127, 127));
+    result.radical = inchiRadical(atom.getNumRadicalElectrons());
+    return result;
+}
+
+std::vector<inchi_Atom> inchiAtoms(const RDKit::ROMol& molecule, bool withCoordinates)
+{
+    std::vector<inchi_Atom> atoms;
+    atoms.reserve(molecule.getNumAtoms());
+    for (const auto* atom : molecule.atoms()) {
+        atoms.push_back(inchiAtom(*atom));
+        if (withCoordinates) {
+            const auto& position = molecule.getConformer().getAtomPos(atom->getIdx());
+            atoms.back().x = position.x;
+            atoms.back().y = position.y;
+            atoms.back().z = position.z;
+        }
+    }
+    // Each bond is listed once, at its begin atom.
+    for (const auto* bond : molecule.bonds()) {
+        auto& begin = atoms[bond->getBeginAtomIdx()];
+        begin.neighbor[begin.num_bonds] = static_cast<AT_NUM>(bond->getEndAtomIdx());
+        begin.bond_type[begin.num_bonds] = inchiBondType(*bond);
+        begin.bond_stereo[begin.num_bonds] =
+            withCoordinates ? inchiBondStereo(*bond) : S_CHAR{INCHI_BOND_STEREO_NONE};
+        ++begin.num_bonds;
+    }
+    return atoms;
+}
+
+bool beginsWedgeOrHash(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
+{
+    for (const auto* bond : molecule.atomBonds(&atom)) {
+        const auto direction = bond->getBondDir();
+        if (bond->getBeginAtomIdx() == atom.getIdx() &&
+            (direction == RDKit::Bond::BEGINWEDGE || direction == RDKit::Bond::BEGINDASH)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inchi_Stereo0D stereo0D(const std::vector<AT_NUM>& neighbours, AT_NUM centre, S_CHAR type,
+                        S_CHAR parity)
+{
+    inchi_Stereo0D result;
+    std::copy(neighbours.begin(), neighbours.end(), result.neighbor);
+    result.central_atom = centre;
+    result.type = type;
+    result.parity = parity;
+    return result;
+}
+
+// RDKit's tag reads its neighbours in bond order: seen from the first, the others
+// turn clockwise (CW) or anticlockwise (CCW). An implicit hydrogen or lone pair
+// counts as the last neighbour. InChI's even parity means the last three turn
+// clockwise seen from the first, and a centre with three neighbours stands in for
+// its hydrogen.
+void addTetrahedralParities(const RDKit::ROMol& molecule, bool withCoordinates,
+                            std::vector<inchi_Stereo0D>& parities)
+{
+    for (const auto* atom : molecule.atoms()) {
+        const auto tag = atom->getChiralTag();
+        if (tag != RDKit::Atom::CHI_TETRAHEDRAL_CW && tag != RDKit::Atom::CHI_TETRAHEDRAL_CCW) {
+            continue;
+        }
+        // Where a wedge or hash starts at the centre, the drawing decides.
+        if (withCoordinates && beginsWedgeOrHash(molecule, *atom)) {
+            continue;
+        }
+        std::vector<AT_NUM> neighbours;
+        for (const auto* bond : molecule.atomBonds(atom)) {
+            neighbours.push_back(static_cast<AT_NUM>(bond->getOtherAtomIdx(atom->getIdx())));
+        }
+        const bool clockwise = tag == RDKit::Atom::CHI_TETRAHEDRAL_CW;
+        const auto centre = static_cast<AT_NUM>(atom->getIdx());
+        if (neighbours.size() == 4 && atom->getTotalNumHs() == 0) {
+            parities.push_back(stereo0D(neighbours, centre, INCHI_StereoType_Tetrahedral,
+                                        clockwise ? INCHI_PARITY_EVEN : INCHI_PARITY_ODD));
+        } else if (neighbours.size() == 3 && atom->getTotalNumHs() <= 1) {
+            // Moving the hydrogen from last to first place is an odd permutation.
+            neighbours.insert(neighbours.begin(), centre);
+            parities.push_back(stereo0D(neighbours, centre, INCHI_StereoType_Tetrahedral,
+                                        clockwise ? INCHI_PARITY_ODD : INCHI_PARITY_EVEN));
+        }
+    }
+}
+
+// RDKit keeps the stereo atoms of a double bond with the first on the begin atom;
+// E and Z name the arrangement of those two, the highest ranked neighbours.
+void addDoubleBondParities(const RDKit::ROMol& molecule, std::vector<inchi_Stereo0D>& parities)
+{
+    for (const auto* bond : molecule.bonds()) {
+        const auto stereo = RDKit::Chirality::translateEZLabelToCisTrans(bond->getStereo());
+        if (bond->getBondType() != RDKit::Bond::DOUBLE ||
+            (stereo != RDKit::Bond::STEREOCIS && stereo != RDKit::Bond::STEREOTRANS) ||
+            bond->getStereoAtoms().size() != 2) {
+            continue;
+        }
+        auto first = bond->getStereoAtoms()[0];
+        auto second = bond->getStereoAtoms()[1];
+        const auto begin = static_cast<int>(bond->getBeginAtomIdx());
+        const auto end = static_cast<int>(bond->getEndAtomIdx());
+        if (!molecule.getBondBetweenAtoms(first, begin)) {
+            std::swap(first, second);
+        }
+        if (!molecule.getBondBetweenAtoms(first, begin) ||
+            !molecule.getBondBetweenAtoms(second, end)) {
+            continue;
+        }
+        const std::vector<AT_NUM> neighbours{static_cast<AT_NUM>(first), static_cast<AT_NUM>(begin),
+                                             static_cast<AT_NUM>(end), static_cast<AT_NUM>(second)};
+        parities.push_back(stereo0D(neighbours, NO_ATOM, INCHI_StereoType_DoubleBond,
+                                    stereo == RDKit::Bond::STEREOTRANS ? INCHI_PARITY_EVEN
+                                                                       : INCHI_PARITY_ODD));
+    }
+}
+
+InchiOutput runGetStdInchi(std::vector<inchi_Atom>& atoms, std::vector<inchi_Stereo0D>& parities)
+{
+    inchi_Input input;
+    input.atom = atoms.data();
+    input.stereo0D = parities.empty() ? nullptr : parities.data();
+    input.szOptions = noOptions;
+    input.num_atoms = static_cast<AT_NUM>(atoms.size());
+    input.num_stereo0D = static_cast<AT_NUM>(parities.size());
+
+    InchiOutputGuard output;
+    InchiOutput result;
+    result.returnCode = GetStdINCHI(&input, output.get());
+    result.message = textOf(output.get()->szMessage);
+    result.log = textOf(output.get()->szLog);
+    if (result.returnCode == inchi_Ret_OKAY || result.returnCode == inchi_Ret_WARNING) {
+        result.inchi = textOf(output.get()->szInChI);
+        result.auxInfo = textOf(output.get()->szAuxInfo);
+    } else if (result.message.empty()) {
+        result.message = "The InChI library gave no InChI for this molecule.";
+    }
+    return result;
+}
+
+// ---- InChI to molecule -------------------------------------------------------
+
+S_CHAR connectedParity(S_CHAR parity)
+{
+    // The parity after disconnecting metals sits three bits up and stands alone
+    // only when the connected one is undefined.
+    const S_CHAR connected = parity & 0x07;
+    return connected == INCHI_PARITY_UNDEFINED ? static_cast<S_CHAR>((parity >> 3) & 0x07)
+                                               : connected;
+}
+
+unsigned massNumber(const inchi_Atom& atom, int atomicNumber)
+{
+    if (atom.isotopic_mass == 0) {
+        return 0;
+    }
+    if (atom.isotopic_mass < ISOTOPIC_SHIFT_FLAG - ISOTOPIC_SHIFT_MAX) {
+        return static_cast<unsigned>(atom.isotopic_mass);
+    }
+    // A shift from the element's average mass rounded to a whole number.
+    const double average = RDKit::PeriodicTable::getTable()->getAtomicWeight(atomicNumber);
+    const int mass = static_cast<int>(std::lround(average)) + atom.isotopic_mass - ISOTOPIC_SHIFT_FLAG;
+    return mass > 0 ? static_cast<unsigned>(mass) : 0;
+}
+
+RDKit::Bond::BondType rdkitBondType(S_CHAR type)
+{
+    switch (type) {
+    case INCHI_BOND_TYPE_SINGLE:
+        return RDKit::Bond::SINGLE;
+    case INCHI_BOND_TYPE_DOUBLE:
+        return RDKit::Bond::DOUBLE;
+    case INCHI_BOND_TYPE_TRIPLE:
+        return RDKit::Bond::TRIPLE;
+    case INCHI_BOND_TYPE_ALTERN:
+        return RDKit::Bond::AROMATIC;
+    default:
+        throw std::runtime_error("The InChI library returned an unknown bond type.");
+    }
+}
+
+void addAtoms(const inchi_OutputStruct& structure, RDKit::RWMol& molecule)
+{
+    for (int i = 0; i < structure.num_atoms; ++i) {
+        const auto& source = structure.atom[i];
+        std::string symbol(source.elname, strnlen(source.elname, ATOM_EL_LEN));
+        auto atom = std::make_unique<RDKit::Atom>(
+            RDKit::PeriodicTable::getTable()->getAtomicNumber(symbol));
+        atom->setIsotope(massNumber(source, atom->getAtomicNum()));
+        atom->setFormalCharge(source.charge);
+        atom->setNumRadicalElectrons(source.radical == INCHI_RADICAL_DOUBLET ? 1
+                                     : source.radical == INCHI_RADICAL_NONE  ? 0
+                                                                             : 2);
+        if (source.num_iso_H[0] >= 0) {
+            atom->setNoImplicit(true);
+            atom->setNumExplicitHs(source.num_iso_H[0]);
+        }
+        molecule.addAtom(atom.release(), false, true);
+    }
+}
+
+void addBonds(const inchi_OutputStruct& structure, RDKit::RWMol& molecule)
+{
+    for (int i = 0; i < structure.num_atoms; ++i) {
+        const auto& source = structure.atom[i];
+        for (int j = 0; j < source.num_bonds; ++j) {
+            const int other = source.neighbor[j];
+            if (other < 0 || other >= structure.num_atoms || other == i) {
+                throw std::runtime_error("The InChI library returned a bond to no atom.");
+            }
+            if (!molecule.getBondBetweenAtoms(i, other)) {
+                molecule.addBond(i, other, rdkitBondType(source.bond_type[j]));
+            }
+        }
+    }
+}
+
+// Isotopic hydrogens become atoms, bonded after every other bond so that each is
+// the last neighbour of its atom, where the stereo parities expect the hydrogen.
+void addIsotopicHydrogens(const inchi_OutputStruct& structure, RDKit::RWMol& molecule)
+{
+    for (int i = 0; i < structure.num_atoms; ++i) {
+        for (unsigned mass = 1; mass <= NUM_H_ISOTOPES; ++mass) {
+            for (int n = 0; n < structure.atom[i].num_iso_H[mass]; ++n) {
+                auto hydrogen = std::make_unique<RDKit::Atom>(1);
+                hydrogen->setIsotope(mass);
+                hydrogen->setNoImplicit(true);
+                const auto index = molecule.addAtom(hydrogen.release(), false, true);
+                molecule.addBond(static_cast<unsigned>(i), index, RDKit::Bond::SINGLE);
+            }
+        }
+    }
+}
+
+std::vector<int> neighboursInBondOrder(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
+{
+    std::vector<int> neighbours;
+    for (const auto* bond : molecule.atomBonds(&atom)) {
+        neighbours.push_back(static_cast<int>(bond->getOtherAtomIdx(atom.getIdx())));
+    }
+    return neighbours;
+}
+
+bool isOddPermutation(std::vector<int> order, const std::vector<int>& reference)
+{
+    bool odd = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto found = std::find(order.begin() + static_cast<long>(i), order.end(), reference[i]);
+        if (found != order.begin() + static_cast<long>(i)) {
+            std::iter_swap(found, order.begin() + static_cast<long>(i));
+            odd = !odd;
+        }
+    }
+    return odd;
+}
+
+void applyTetrahedralParity(const inchi_Stereo0D& stereo, S_CHAR parity, RDKit::RWMol& molecule)
+{
+    const int centre = stereo.central_atom;
+    if (centre < 0 || centre >= static_cast<int>(molecule.getNumAtoms())) {
+        return;
+    }
+    auto* atom = molecule.getAtomWithIdx(static_cast<unsigned>(centre));
+    auto reference = neighboursInBondOrder(molecule, *atom);
+    if (reference.size() == 3) {
+        reference.push_back(centre);  // the implicit hydrogen or lone pair
+    }
+    std::vector<int> order(stereo.neighbor, stereo.neighbor + 4);
+    // The centre in the list stands for a hydrogen, which may be an isotopic
+    // hydrogen atom of ours.
+    std::vector<int> missing;
+    std::copy_if(reference.begin(), reference.end(), std::back_inserter(missing),
+                 [&](int n) { return std::find(order.begin(), order.end(), n) == order.end(); });
+    if (missing.size() == 1) {
+        std::replace(order.begin(), order.end(), centre, missing.front());
+    }
+    if (reference.size() != 4 ||
+        !std::is_permutation(order.begin(), order.end(), reference.begin())) {
+        return;
+    }
+    const bool clockwise = (parity == INCHI_PARITY_EVEN) != isOddPermutation(order, reference);
+    atom->setChiralTag(clockwise ? RDKit::Atom::CHI_TETRAHEDRAL_CW
+                                 : RDKit::Atom::CHI_TETRAHEDRAL_CCW);
+}
+
+// The first neighbour of `end` other than `partner`, or -1.
+int otherNeighbour(const RDKit::ROMol& molecule, int end, int partner)
+{
+    for (const int n : neighboursInBondOrder(molecule, *molecule.getAtomWithIdx(end))) {
+        if (n != partner) {
+            return n;
+        }
+    }
+    return -1;
+}
+
+void applyDoubleBondParity(const inchi_Stereo0D& stereo, S_CHAR parity, RDKit::RWMol& molecule)
+{
+    int first = stereo.neighbor[0];
+    const int begin = stereo.neighbor[1];
+    const int end = stereo.neighbor[2];
+    int second = stereo.neighbor[3];
+    const int count = static_cast<int>(molecule.getNumAtoms());
+    for (const int index : {first, begin, end, second}) {
+        if (index < 0 || index >= count) {
+            return;
+        }
+    }
+    auto* bond = molecule.getBondBetweenAtoms(begin, end);
+    if (!bond || bond->getBondType() != RDKit::Bond::DOUBLE) {
+        return;  // a cumulene, which RDKit does not describe
+    }
+    bool trans = parity == INCHI_PARITY_EVEN;
+    // A reference that is no atom of ours (a hydrogen) is replaced by the other
+    // substituent on that end, which sits on the opposite side.
+    const auto substitute = [&](int& reference, int atom, int partner) {
+        if (reference != atom && reference != partner && molecule.getBondBetweenAtoms(reference, atom)) {
+            return true;
+        }
+        reference = otherNeighbour(molecule, atom, partner);
+        trans = !trans;
+        return reference >= 0;
+    };
+    if (!substitute(first, begin, end) || !substitute(second, end, begin)) {
+        return;
+    }
+    bond->setStereoAtoms(static_cast<unsigned>(first), static_cast<unsigned>(second));
+    bond->setStereo(trans ? RDKit::Bond::STEREOTRANS : RDKit::Bond::STEREOCIS);
+}
+
+void applyParities(const inchi_OutputStruct& structure, RDKit::RWMol& molecule)
+{
+    for (int i = 0; i < structure.num_stereo0D; ++i) {
+        const auto& stereo = structure.stereo0D[i];
+        const S_CHAR parity = connectedParity(stereo.parity);
+        if (parity != INCHI_PARITY_EVEN && parity != INCHI_PARITY_ODD) {
+            continue;
+        }
+        if (stereo.type == INCHI_StereoType_Tetrahedral) {
+            applyTetrahedralParity(stereo, parity, molecule);
+        } else if (stereo.type == INCHI_StereoType_DoubleBond) {
+            applyDoubleBondParity(stereo, parity, molecule);
+        }
+    }
+}
+
+std::unique_ptr<RDKit::RWMol> buildMolecule(const inchi_OutputStruct& structure)
+{
+    auto molecule = std::make_unique<RDKit::RWMol>();
+    addAtoms(structure, *molecule);
+    addBonds(structure, *molecule);
+    addIsotopicHydrogens(structure, *molecule);
+    applyParities(structure, *molecule);
+    RDKit::MolOps::sanitizeMol(*molecule);
+    RDKit::MolOps::removeHs(*molecule);
+    RDKit::MolOps::setDoubleBondNeighborDirections(*molecule);
+    RDKit::MolOps::assignStereochemistry(*molecule, true, true);
+    return molecule;
+}
+
+}  // namespace
+
+InchiOutput moleculeToInchi(const RDKit::ROMol& molecule)
+{
+    try {
+        RDKit::RWMol copy(molecule);
+        checkSize(copy);
+        copy.updatePropertyCache(false);
+        kekulizeAromaticBonds(copy);
+        const bool withCoordinates = hasUsableCoordinates(copy);
+        auto atoms = inchiAtoms(copy, withCoordinates);
+        std::vector<inchi_Stereo0D> parities;
+        addTetrahedralParities(copy, withCoordinates, parities);
+        addDoubleBondParities(copy, parities);
+        return runGetStdInchi(atoms, parities);
+    } catch (const std::exception& error) {
+        InchiOutput refused;
+        refused.returnCode = kInchiError;
+        refused.message = error.what();
+        return refused;
+    }
+}
+
+InchiParseResult parseInchi(const std::string& inchi)
+{
+    InchiParseResult result;
+    try {
+        std::vector<char> text(inchi.begin(), inchi.end());
+        text.push_back('\0');
+        inchi_InputINCHI input{text.data(), noOptions};
+        InchiStructGuard structure;
+        result.returnCode = GetStructFromINCHI(&input, structure.get());
+        result.message = textOf(structure.get()->szMessage);
+        result.log = textOf(structure.get()->szLog);
+        if (result.returnCode == inchi_Ret_OKAY || result.returnCode == inchi_Ret_WARNING) {
+            result.molecule = buildMolecule(*structure.get());
+        } else if (result.message.empty()) {
+            // The library answers most unreadable text with no structure and no words.
+            result.message = "The InChI library found no structure in this text.";
+        }
+    } catch (const std::exception& error) {
+        result.molecule.reset();
+        result.message = error.what();
+    }
+    return result;
+}
+
+std::unique_ptr<RDKit::RWMol> moleculeFromInchi(const std::string& inchi)
+{
+    return parseInchi(inchi).molecule;
+}
+
+std::string inchiToInchiKey(const std::string& inchi)
+{
+    // Room beyond the documented 28 bytes, and for the hash extensions the
+    // library may touch even when they are not asked for.
+    char key[64] = {};
+    char extension1[80] = {};
+    char extension2[80] = {};
+    // The key is a hash of any text; only text laid out as an InChI gets one.
+    if (inchi.find('\0') != std::string::npos) {
+        return {};
+    }
+    const int layout = CheckINCHI(inchi.c_str(), 0);
+    if ((layout != INCHI_VALID_STANDARD && layout != INCHI_VALID_NON_STANDARD) ||
+        GetINCHIKeyFromINCHI(inchi.c_str(), 0, 0, key, extension1, extension2) != INCHIKEY_OK) {
+        return {};
+    }
+    return key;
+}
+
+}  // namespace core
