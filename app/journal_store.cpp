@@ -107,7 +107,7 @@ std::unique_ptr<QLockFile> lockJournal(const fs::path& journal)
 {
     if (journal.empty())
         return nullptr;
-    auto lock = std::make_unique<QLockFile>(toQString(journalLockPath(journal)));
+    auto lock = std::make_unique<QLockFile>(qstringFromPath(journalLockPath(journal)));
     lock->setStaleLockTime(0);
     takeOverOwnStaleLock(*lock);
     if (!lock->tryLock(0))
@@ -117,7 +117,7 @@ std::unique_ptr<QLockFile> lockJournal(const fs::path& journal)
 
 std::optional<std::int64_t> journalTimestamp(const fs::path& journal)
 {
-    const QString stem = toQString(journal.stem());
+    const QString stem = qstringFromPath(journal.stem());
     if (stem.size() < kTimestampDigits + 2 || stem.at(kTimestampDigits) != QLatin1Char('-'))
         return std::nullopt;
     bool ok = false;

@@ -41,7 +41,7 @@ TEST_F(JournalStore, NewJournalIsNamedByCreationTimeAndUuidInTheRecoveryFolder)
     EXPECT_EQ(journal.parent_path(), expectedRecoveryFolder());
     EXPECT_TRUE(fs::is_directory(expectedRecoveryFolder()));
     const QRegularExpression shape(QStringLiteral("^\\d{13}-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.journal$"));
-    EXPECT_TRUE(shape.match(app::toQString(journal.filename())).hasMatch()) << journal;
+    EXPECT_TRUE(shape.match(app::qstringFromPath(journal.filename())).hasMatch()) << journal;
     const auto timestamp = app::journalTimestamp(journal);
     ASSERT_TRUE(timestamp.has_value());
     EXPECT_GE(*timestamp, before);
@@ -163,7 +163,7 @@ TEST_F(JournalStore, LockFileLeftByAnEarlierRunUnderThisProcessIdIsTakenOver)
     {
         auto lock = app::lockJournal(journal);
         ASSERT_NE(lock, nullptr);
-        QFile lockFile(app::toQString(app::journalLockPath(journal)));
+        QFile lockFile(app::qstringFromPath(app::journalLockPath(journal)));
         ASSERT_TRUE(lockFile.open(QIODevice::ReadOnly));
         lockBytes = lockFile.readAll();
     }
