@@ -336,9 +336,17 @@ unsigned massNumber(const inchi_Atom& atom, int atomicNumber)
     if (atom.isotopic_mass < ISOTOPIC_SHIFT_FLAG - ISOTOPIC_SHIFT_MAX) {
         return static_cast<unsigned>(atom.isotopic_mass);
     }
-    // A shift from the element's average mass rounded to a whole number.
-    const double average = RDKit::PeriodicTable::getTable()->getAtomicWeight(atomicNumber);
-    const int mass = static_cast<int>(std::lround(average)) + atom.isotopic_mass - ISOTOPIC_SHIFT_FLAG;
+    // A shift from the library's whole-number average mass of the element. Those
+    // equal RDKit's rounded atomic weights up to nobelium; the library's own values
+    // for the two heavier elements it knows differ.
+    int average = static_cast<int>(
+        std::lround(RDKit::PeriodicTable::getTable()->getAtomicWeight(atomicNumber)));
+    if (atomicNumber == 103) {
+        average = 260;
+    } else if (atomicNumber == 104) {
+        average = 261;
+    }
+    const int mass = average + atom.isotopic_mass - ISOTOPIC_SHIFT_FLAG;
     return mass > 0 ? static_cast<unsigned>(mass) : 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/FileParsers/MolFileStereochem.h>
+#include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>
@@ -41,6 +42,17 @@ void layOutWedgeAndForgetStereo(RDKit::RWMol& molecule)
     for (auto* bond : molecule.bonds()) {
         bond->setStereo(RDKit::Bond::STEREONONE);
     }
+}
+
+void addHydrogens(RDKit::RWMol& molecule)
+{
+    RDKit::MolOps::addHs(molecule);
+}
+
+void addHydrogensLayOutAndWedge(RDKit::RWMol& molecule)
+{
+    RDKit::MolOps::addHs(molecule);
+    layOutAndWedge(molecule);
 }
 
 // Wedges that contradict every chiral tag: the drawing must win.
@@ -85,7 +97,7 @@ TEST(InchiBridge, StandardInchiAndKeyMatchTheReferenceProgram)
     }
 }
 
-TEST(InchiBridge, StereoFromCoordinatesAndWedgesMatchesTheReferenceProgram)
+TEST(InchiBridge, DrawingsAndExplicitHydrogensGiveTheReferenceInchi)
 {
     struct Route {
         const char* name;
@@ -96,6 +108,8 @@ TEST(InchiBridge, StereoFromCoordinatesAndWedgesMatchesTheReferenceProgram)
         {"drawing alone", layOutWedgeAndForgetStereo},
         {"wedges against inverted tags", layOutWedgeAndInvertTags},
         {"laid out without wedges", layOut},
+        {"hydrogens as atoms", addHydrogens},
+        {"hydrogens as atoms, laid out and wedged", addHydrogensLayOutAndWedge},
     };
     for (const auto& route : routes) {
         for (const auto& c : kInchiReferenceCases) {
@@ -137,6 +151,10 @@ TEST(InchiBridge, MoleculeFromInchiCarriesStereoIsotopesAndChargesAsRdkitReadsTh
         {"InChI=1S/CH4O/c1-2/h2H,1H3/i1D3", "[2H]C([2H])([2H])O"},
         {"InChI=1S/H2O/h1H2/i/hD2", "[2H]O[2H]"},
         {"InChI=1S/CH4O/c1-2/h2H,1H3/i1+1", "[13CH3]O"},
+        {"InChI=1S/ClH/h1H/i1+2", "[37ClH]"},
+        {"InChI=1S/HI/h1H/i1-2", "[125IH]"},
+        {"InChI=1S/Lr/i1+3", "[263Lr]"},
+        {"InChI=1S/Rf/i1+6", "[267Rf]"},
         {"InChI=1S/C5H11NO2/c1-6(2,3)4-5(7)8/h4H2,1-3H3", "C[N+](C)(C)CC(=O)[O-]"},
         {"InChI=1S/C5H5/c1-2-4-5-3-1/h1-5H/q-1", "[cH-]1cccc1"},
         {"InChI=1S/C8H7N/c1-2-4-8-7(3-1)5-6-9-8/h1-6,9H", "c1ccc2[nH]ccc2c1"},
@@ -203,15 +221,27 @@ TEST(InchiBridge, LibraryWarningsComeWithTheirMessage)
 {
     struct Case {
         const char* smiles;
+        bool sanitize;
+        bool laidOut;
         const char* message;
     };
     const Case cases[] = {
-        {"[NH4+].[Cl-]", "Proton(s) added/removed"},
-        {"[O-][N+](=O)c1ccccc1", "Charges were rearranged"},
+        {"[NH4+].[Cl-]", true, false, "Proton(s) added/removed"},
+        {"[O-][N+](=O)c1ccccc1", true, false, "Charges were rearranged"},
+        // A drawn centre without a wedge is stereo the drawing leaves open.
+        {"CC(N)C(=O)O", true, true, "Omitted undefined stereo"},
+        {"[NH4+].C(C)(C)(C)(C)C", false, false,
+         "Accepted unusual valence(s): C(5); Proton(s) added/removed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.smiles);
-        const auto output = core::moleculeToInchi(*fromSmiles(c.smiles));
+        const std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(c.smiles, 0, c.sanitize));
+        ASSERT_TRUE(molecule);
+        if (c.laidOut) {
+            layOut(*molecule);
+        }
+
+        const auto output = core::moleculeToInchi(*molecule);
 
         EXPECT_EQ(output.returnCode, core::kInchiWarning);
         EXPECT_EQ(output.message, c.message);
