@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/structure_types.h"
+#include "ui_qt/core_meta_types.h"
 
 class QComboBox;
 class QLabel;

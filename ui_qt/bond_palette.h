@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/structure_types.h"
+#include "ui_qt/core_meta_types.h"
 #include "ui_qt/palette_button.h"
 
 class QButtonGroup;
