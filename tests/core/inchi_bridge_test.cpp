@@ -123,6 +123,28 @@ TEST(InchiBridge, DrawingsAndExplicitHydrogensGiveTheReferenceInchi)
     }
 }
 
+// A 2D layout draws an eight-membered ring as a polygon, which makes every ring
+// double bond cis, so only the bond's own stereo can say trans.
+TEST(InchiBridge, RingDoubleBondWithoutCoordinatesKeepsItsStereo)
+{
+    struct Case {
+        const char* smiles;
+        const char* inchi;
+    };
+    const Case cases[] = {
+        {"C1CCC/C=C/CC1", "InChI=1S/C8H14/c1-2-4-6-8-7-5-3-1/h1-2H,3-8H2/b2-1+"},
+        {"C1CCC/C=C\\CC1", "InChI=1S/C8H14/c1-2-4-6-8-7-5-3-1/h1-2H,3-8H2/b2-1-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.smiles);
+        EXPECT_EQ(core::moleculeToInchi(*fromSmiles(c.smiles)).inchi, c.inchi);
+
+        const auto molecule = core::moleculeFromInchi(c.inchi);
+        ASSERT_TRUE(molecule);
+        EXPECT_EQ(RDKit::MolToSmiles(*molecule), RDKit::MolToSmiles(*fromSmiles(c.smiles)));
+    }
+}
+
 TEST(InchiBridge, InchiToMoleculeToInchiGivesTheSameInchi)
 {
     for (const auto& c : kInchiReferenceCases) {
