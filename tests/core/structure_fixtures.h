@@ -67,4 +67,67 @@ inline DrawnRing cyclohexane() {
     return drawRing({"C", "C", "C", "C", "C", "C"}, std::vector<BondType>(6, BondType::Single));
 }
 
+struct DrawnStar {
+    Structure structure;
+    AtomId centre = 0;
+    std::vector<AtomId> ligands;  // evenly spread around the centre, first one up
+    std::vector<BondId> bonds;    // bonds[i] runs from the centre to ligands[i]
+};
+
+// A centre atom bonded to each ligand, e.g. a carbon with five single bonds.
+inline DrawnStar drawStar(const std::string& centre, const std::vector<std::string>& ligands,
+                          const std::vector<BondType>& types) {
+    DrawnStar star;
+    star.centre = star.structure.addAtom(centre, 0.0, 0.0);
+    for (std::size_t i = 0; i < ligands.size(); ++i) {
+        const double angle = -std::numbers::pi / 2.0 +
+                             2.0 * std::numbers::pi * static_cast<double>(i) /
+                                 static_cast<double>(ligands.size());
+        star.ligands.push_back(star.structure.addAtom(ligands[i], kBondLength * std::cos(angle),
+                                                      kBondLength * std::sin(angle)));
+        star.bonds.push_back(star.structure.addBond(star.centre, star.ligands.back(), types[i]));
+    }
+    return star;
+}
+
+// Bromochlorofluoromethane: F straight up, Br lower right, Cl lower left, with the
+// bond to Br drawn as the given type (a wedge gives R). Mirrored swaps Cl and Br
+// across the vertical axis, which inverts the centre.
+inline DrawnStar bromochlorofluoromethane(BondType bromineBond, bool mirrored = false) {
+    using enum BondType;
+    DrawnStar star = drawStar("C", {"F", "Br", "Cl"}, {Single, bromineBond, Single});
+    if (mirrored) {
+        for (const AtomId ligand : star.ligands) {
+            const AtomRecord& atom = star.structure.atoms.at(ligand);
+            star.structure.moveAtom(ligand, -atom.x, atom.y);
+        }
+    }
+    return star;
+}
+
+struct DrawnChain {
+    Structure structure;
+    std::vector<AtomId> atoms;
+    std::vector<BondId> bonds;  // bonds[i] joins atoms[i] and atoms[i + 1]
+};
+
+// But-2-ene with its double bond horizontal: the methyl groups on opposite sides
+// (E) or on the same side (Z).
+inline DrawnChain but2ene(bool trans) {
+    DrawnChain chain;
+    const double rise = kBondLength * std::sin(std::numbers::pi / 3.0);
+    const double run = kBondLength / 2.0;
+    const double positions[4][2] = {{-run, -rise}, {0.0, 0.0}, {kBondLength, 0.0},
+                                    {kBondLength + run, trans ? rise : -rise}};
+    for (const auto& position : positions) {
+        chain.atoms.push_back(chain.structure.addAtom("C", position[0], position[1]));
+    }
+    using enum BondType;
+    const BondType types[] = {Single, Double, Single};
+    for (std::size_t i = 0; i < 3; ++i) {
+        chain.bonds.push_back(chain.structure.addBond(chain.atoms[i], chain.atoms[i + 1], types[i]));
+    }
+    return chain;
+}
+
 }  // namespace core::fixtures

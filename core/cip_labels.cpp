@@ -1,0 +1,63 @@
+#include "core/cip_labels.h"
+
+#include "core/structure.h"
+
+#include <CIPLabeler/CIPLabeler.h>
+#include <GraphMol/MolOps.h>
+#include <GraphMol/RWMol.h>
+
+namespace core {
+
+namespace {
+
+constexpr int kDefaultConformer = -1;
+
+}  // namespace
+
+void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+{
+    molecule.updatePropertyCache(false);
+    RDKit::MolOps::assignChiralTypesFromBondDirs(molecule, conformerId, true);
+    RDKit::MolOps::detectBondStereochemistry(molecule, kDefaultConformer);
+    RDKit::MolOps::assignStereochemistry(molecule, true, true, true);
+    RDKit::CIPLabeler::assignCIPLabels(molecule);
+}
+
+CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule)
+{
+    RDKit::RWMol copy(molecule);
+    labelStereoFromDrawing(copy, kDefaultConformer);
+    CipLabelsByIndex labels;
+    std::string label;
+    for (const RDKit::Atom* atom : copy.atoms()) {
+        if (atom->getPropIfPresent(RDKit::common_properties::_CIPCode, label)) {
+            labels.emplace(static_cast<std::int32_t>(atom->getIdx()), label);
+        }
+    }
+    return labels;
+}
+
+CipLabels Structure::cipLabels() const
+{
+    try {
+        RDKit::RWMol copy(molecule);
+        labelStereoFromDrawing(copy, static_cast<int>(copy.getConformer().getId()));
+        CipLabels labels;
+        std::string label;
+        for (const auto& [id, index] : atomIndexById) {
+            if (copy.getAtomWithIdx(index)->getPropIfPresent(RDKit::common_properties::_CIPCode, label)) {
+                labels.atomLabels.emplace(id, label);
+            }
+        }
+        for (const auto& [id, index] : bondIndexById) {
+            if (copy.getBondWithIdx(index)->getPropIfPresent(RDKit::common_properties::_CIPCode, label)) {
+                labels.bondLabels.emplace(id, label);
+            }
+        }
+        return labels;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace core
