@@ -77,7 +77,7 @@ struct Structure {
     // Atoms whose implicitHCount override differs from their automatic count.
     std::vector<AtomId> pinnedHydrogenAtoms() const;
 
-    // --- Aromaticity perception and automatic hydrogens (perception.cpp) ---
+    // --- Aromaticity perception and automatic hydrogens (structure_perception.cpp) ---
 
     // Never raises; an invalid delta means nothing changed.
     PerceptionDelta perceiveAromaticity();

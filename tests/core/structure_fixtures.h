@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/structure.h"
@@ -20,23 +21,38 @@ struct DrawnRing {
     std::vector<BondId> bonds;  // bonds[i] joins atoms[i] and atoms[i + 1] (cyclically)
 };
 
-// A regular polygon of the given atoms, closed by bonds of the given types.
-inline DrawnRing drawRing(const std::vector<std::string>& symbols,
-                          const std::vector<BondType>& types, double centreX = 0.0,
-                          double centreY = 0.0) {
-    DrawnRing ring;
+struct RingIds {
+    std::vector<AtomId> atoms;  // in ring order
+    std::vector<BondId> bonds;  // bonds[i] joins atoms[i] and atoms[i + 1] (cyclically)
+};
+
+// Adds a regular polygon of the given atoms, closed by bonds of the given types.
+inline RingIds addRing(Structure& structure, const std::vector<std::string>& symbols,
+                       const std::vector<BondType>& types, double centreX = 0.0,
+                       double centreY = 0.0) {
+    RingIds ring;
     const auto n = static_cast<double>(symbols.size());
     const double radius = kBondLength / (2.0 * std::sin(std::numbers::pi / n));
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         const double angle = 2.0 * std::numbers::pi * static_cast<double>(i) / n;
-        ring.atoms.push_back(ring.structure.addAtom(symbols[i], centreX + radius * std::cos(angle),
-                                                    centreY + radius * std::sin(angle)));
+        ring.atoms.push_back(structure.addAtom(symbols[i], centreX + radius * std::cos(angle),
+                                               centreY + radius * std::sin(angle)));
     }
     for (std::size_t i = 0; i < symbols.size(); ++i) {
-        ring.bonds.push_back(ring.structure.addBond(
-            ring.atoms[i], ring.atoms[(i + 1) % symbols.size()], types[i]));
+        ring.bonds.push_back(
+            structure.addBond(ring.atoms[i], ring.atoms[(i + 1) % symbols.size()], types[i]));
     }
     return ring;
+}
+
+// A new structure holding one ring.
+inline DrawnRing drawRing(const std::vector<std::string>& symbols,
+                          const std::vector<BondType>& types) {
+    DrawnRing drawn;
+    RingIds ids = addRing(drawn.structure, symbols, types);
+    drawn.atoms = std::move(ids.atoms);
+    drawn.bonds = std::move(ids.bonds);
+    return drawn;
 }
 
 // Benzene drawn with alternating bonds, starting with a single bond.

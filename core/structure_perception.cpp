@@ -1,0 +1,317 @@
+#include <exception>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <GraphMol/MolOps.h>
+
+#include "core/perception.h"
+#include "core/structure.h"
+
+namespace core {
+namespace {
+
+using LibraryBondTypes = std::vector<RDKit::Bond::BondType>;
+
+bool hasHydrogenOverride(const Structure& structure, AtomId id) {
+    const AtomRecord* record = structure.findAtom(id);
+    return record != nullptr && record->overrides.implicitHCount.has_value();
+}
+
+bool isAromatic(const RDKit::Bond& bond) {
+    return bond.getBondType() == RDKit::Bond::AROMATIC;
+}
+
+std::optional<BondType> rememberedKekuleType(const KekuleTypeMap& kekuleTypes, BondId id) {
+    const auto found = kekuleTypes.find(id);
+    if (found == kekuleTypes.end() || found->second == BondType::Aromatic) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+BondType drawnTypeOf(RDKit::Bond::BondType libraryType) {
+    switch (libraryType) {
+    case RDKit::Bond::DOUBLE:
+        return BondType::Double;
+    case RDKit::Bond::TRIPLE:
+        return BondType::Triple;
+    default:
+        return BondType::Single;
+    }
+}
+
+LibraryBondTypes libraryBondTypes(const RDKit::ROMol& molecule) {
+    LibraryBondTypes types;
+    types.reserve(molecule.getNumBonds());
+    for (const RDKit::Bond* bond : molecule.bonds()) {
+        types.push_back(bond->getBondType());
+    }
+    return types;
+}
+
+// The working molecule that perception reasons about: the structure's molecule
+// without the hydrogens that earlier runs fixed (overrides keep theirs), with rings
+// found and every aromatic bond outside a ring made non-aromatic again.
+RDKit::RWMol workingMolecule(const Structure& structure, const std::vector<BondId>& bondIds) {
+    RDKit::RWMol working(structure.molecule);
+    for (const auto& [id, count] : structure.automaticHydrogens) {
+        const auto index = structure.atomIndexById.find(id);
+        if (hasHydrogenOverride(structure, id) || index == structure.atomIndexById.end()) {
+            continue;
+        }
+        RDKit::Atom* atom = working.getAtomWithIdx(index->second);
+        atom->setNumExplicitHs(0);
+        atom->setNoImplicit(false);
+    }
+    working.updatePropertyCache(false);
+    working.getRingInfo()->reset();
+    RDKit::MolOps::symmetrizeSSSR(working);
+
+    const RDKit::RingInfo& rings = *working.getRingInfo();
+    for (RDKit::Bond* bond : working.bonds()) {
+        if (!isAromatic(*bond) || rings.numBondRings(bond->getIdx()) > 0) {
+            continue;
+        }
+        const auto remembered = rememberedKekuleType(structure.kekuleTypes, bondIds.at(bond->getIdx()));
+        bond->setBondType(libraryBondType(remembered.value_or(BondType::Single)));
+        bond->setIsAromatic(false);
+    }
+    for (RDKit::Atom* atom : working.atoms()) {
+        if (atom->getIsAromatic()) {
+            refreshAtomAromaticFlag(working, atom->getIdx());
+        }
+    }
+    working.updatePropertyCache(false);
+    return working;
+}
+
+// Atoms that look like the drawn NH of a heteroaromatic ring: every drawn bond single.
+std::set<unsigned> preferredHydrogenAtoms(const Structure& structure) {
+    std::set<unsigned> preferred;
+    for (const auto& [id, count] : structure.automaticHydrogens) {
+        if (const auto index = structure.atomIndexById.find(id); index != structure.atomIndexById.end()) {
+            preferred.insert(index->second);
+        }
+    }
+    std::map<AtomId, bool> allSingle;
+    for (const auto& [id, bond] : structure.bonds) {
+        const bool single = bond.type == BondType::Single;
+        for (const AtomId atom : {bond.begin, bond.end}) {
+            const auto [entry, inserted] = allSingle.emplace(atom, single);
+            if (!inserted) {
+                entry->second = entry->second && single;
+            }
+        }
+    }
+    for (const auto& [atom, single] : allSingle) {
+        const auto index = structure.atomIndexById.find(atom);
+        if (single && index != structure.atomIndexById.end()) {
+            preferred.insert(index->second);
+        }
+    }
+    return preferred;
+}
+
+// Step of the run that must not fail half-way: raises before writing anything.
+void checkKekuleTypesValence(const RDKit::RWMol& aromatic, const std::vector<BondId>& bondIds,
+                             const KekuleTypeMap& newKekuleTypes) {
+    RDKit::RWMol test(aromatic);
+    for (RDKit::Bond* bond : test.bonds()) {
+        const auto entry = newKekuleTypes.find(bondIds.at(bond->getIdx()));
+        if (entry == newKekuleTypes.end()) {
+            continue;
+        }
+        bond->setBondType(entry->second == BondType::Double   ? RDKit::Bond::DOUBLE
+                          : entry->second == BondType::Triple ? RDKit::Bond::TRIPLE
+                                                              : RDKit::Bond::SINGLE);
+        bond->setIsAromatic(false);
+        bond->getBeginAtom()->setIsAromatic(false);
+        bond->getEndAtom()->setIsAromatic(false);
+    }
+    test.updatePropertyCache(true);
+}
+
+PerceptionDelta perceiveWithoutBonds(Structure& structure) {
+    for (RDKit::Atom* atom : structure.molecule.atoms()) {
+        atom->setIsAromatic(false);
+    }
+    if (structure.automaticHydrogens.empty() && structure.overriddenAutomaticHydrogens.empty()) {
+        return {};
+    }
+    structure.applyAutomaticHydrogens({});
+    PerceptionDelta delta;
+    delta.valid = true;
+    delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, {});
+    delta.previousAutomaticHydrogens = std::exchange(structure.automaticHydrogens, {});
+    delta.previousOverriddenAutomaticHydrogens =
+        std::exchange(structure.overriddenAutomaticHydrogens, {});
+    return delta;
+}
+
+PerceptionDelta perceive(Structure& structure) {
+    if (structure.molecule.getNumBonds() == 0) {
+        return perceiveWithoutBonds(structure);
+    }
+    const std::vector<AtomId> atomIds = structure.atomIdsByIndex();
+    const std::vector<BondId> bondIds = structure.bondIdsByIndex();
+
+    RDKit::RWMol working = workingMolecule(structure, bondIds);
+    std::set<unsigned> overridden;
+    std::map<unsigned, unsigned> overriddenCounts;
+    for (const auto& [id, record] : structure.atoms) {
+        const auto index = structure.atomIndexById.find(id);
+        if (record.overrides.implicitHCount && index != structure.atomIndexById.end()) {
+            overridden.insert(index->second);
+            overriddenCounts.emplace(index->second, *record.overrides.implicitHCount);
+        }
+    }
+    kekulizeRingSystems(working);
+    LibraryBondTypes preAromaticTypes = libraryBondTypes(working);
+    RDKit::MolOps::setAromaticity(working);
+    if (working.getNumBonds() != structure.molecule.getNumBonds() ||
+        working.getNumAtoms() != structure.molecule.getNumAtoms()) {
+        return {};
+    }
+
+    // An aromatic system without a Kekulé form gets one hydrogen where the drawing
+    // left it out (the NH of pyrrole); overridden atoms keep the user's count.
+    HydrogenCountMap newAutomaticHydrogens;
+    const auto placed =
+        findHydrogenPlacements(working, overridden, overriddenCounts, preferredHydrogenAtoms(structure));
+    for (const unsigned index : placed) {
+        newAutomaticHydrogens[atomIds.at(index)] = 1;
+    }
+    HydrogenCountMap newOverriddenAutomaticHydrogens;
+    if (!overridden.empty()) {
+        for (const unsigned index : findHydrogenPlacements(working, {}, {}, overridden)) {
+            if (overridden.contains(index)) {
+                newOverriddenAutomaticHydrogens[atomIds.at(index)] = 1;
+            }
+        }
+    }
+    if (!newAutomaticHydrogens.empty()) {
+        RDKit::RWMol withHydrogens(working);
+        for (const unsigned index : placed) {
+            RDKit::Atom* atom = withHydrogens.getAtomWithIdx(index);
+            atom->setNumExplicitHs(1);
+            atom->setNoImplicit(true);
+        }
+        withHydrogens.updatePropertyCache(false);
+        kekulizeRingSystems(withHydrogens);
+        for (const RDKit::Bond* bond : withHydrogens.bonds()) {
+            auto& preType = preAromaticTypes[bond->getIdx()];
+            if (preType == RDKit::Bond::AROMATIC && !isAromatic(*bond)) {
+                preType = bond->getBondType();
+            }
+        }
+    }
+
+    // Remember, for every newly aromatic bond, the type to draw: the drawn one
+    // when it was a Kekulé type, else the remembered one, else the library's.
+    KekuleTypeMap newKekuleTypes;
+    for (const RDKit::Bond* bond : working.bonds()) {
+        const RDKit::Bond::BondType preType = preAromaticTypes[bond->getIdx()];
+        if (!isAromatic(*bond) || preType == RDKit::Bond::AROMATIC) {
+            continue;
+        }
+        const BondId id = bondIds.at(bond->getIdx());
+        const BondType drawn = structure.bonds.at(id).type;
+        const bool drawnIsKekule = drawn == BondType::Single || drawn == BondType::Double ||
+                                   drawn == BondType::Wedge || drawn == BondType::Hash;
+        newKekuleTypes[id] = drawnIsKekule ? drawn
+                                           : rememberedKekuleType(structure.kekuleTypes, id)
+                                                 .value_or(drawnTypeOf(preType));
+    }
+    checkKekuleTypesValence(working, bondIds, newKekuleTypes);
+
+    std::vector<std::pair<BondId, BondType>> changes;
+    PerceptionDelta delta;
+    for (const RDKit::Bond* bond : working.bonds()) {
+        const BondId id = bondIds.at(bond->getIdx());
+        const BondType drawn = structure.bonds.at(id).type;
+        if (isAromatic(*bond) == (drawn == BondType::Aromatic)) {
+            continue;
+        }
+        const RDKit::Bond::BondType preType = preAromaticTypes[bond->getIdx()];
+        BondType newType = BondType::Aromatic;
+        if (!isAromatic(*bond)) {
+            newType = rememberedKekuleType(structure.kekuleTypes, id)
+                          .value_or(preType == RDKit::Bond::AROMATIC ? BondType::Aromatic
+                                                                    : drawnTypeOf(preType));
+        }
+        delta.previousBondTypes.emplace_back(id, drawn);
+        changes.emplace_back(id, newType);
+    }
+
+    for (const auto& [id, type] : changes) {
+        structure.bonds.at(id).type = type;
+        setLibraryBondType(*structure.molecule.getBondWithIdx(structure.bondIndexById.at(id)), type);
+    }
+    refreshAtomAromaticFlags(structure.molecule);
+    structure.applyAutomaticHydrogens(newAutomaticHydrogens);
+    delta.valid = true;
+    delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, std::move(newKekuleTypes));
+    delta.previousAutomaticHydrogens =
+        std::exchange(structure.automaticHydrogens, std::move(newAutomaticHydrogens));
+    delta.previousOverriddenAutomaticHydrogens = std::exchange(
+        structure.overriddenAutomaticHydrogens, std::move(newOverriddenAutomaticHydrogens));
+    return delta;
+}
+
+}  // namespace
+
+PerceptionDelta Structure::perceiveAromaticity() {
+    if (batchDepth > 0) {
+        return {};
+    }
+    try {
+        return perceive(*this);
+    } catch (const std::exception&) {
+        // Everything up to the final write works on copies, so nothing has changed.
+        return {};
+    }
+}
+
+void Structure::applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens) {
+    // An atom's own hydrogen override stays in force either way: a restored map may
+    // list an atom that was given an override after the map was made.
+    for (const auto& [id, count] : automaticHydrogens) {
+        const auto index = atomIndexById.find(id);
+        if (newHydrogens.contains(id) || index == atomIndexById.end() || hasHydrogenOverride(*this, id)) {
+            continue;
+        }
+        RDKit::Atom* atom = molecule.getAtomWithIdx(index->second);
+        atom->setNumExplicitHs(0);
+        atom->setNoImplicit(false);
+    }
+    for (const auto& [id, count] : newHydrogens) {
+        const auto index = atomIndexById.find(id);
+        if (index == atomIndexById.end() || hasHydrogenOverride(*this, id)) {
+            continue;
+        }
+        RDKit::Atom* atom = molecule.getAtomWithIdx(index->second);
+        atom->setNumExplicitHs(count);
+        atom->setNoImplicit(true);
+    }
+}
+
+void Structure::applyPerceptionDelta(const PerceptionDelta& delta) {
+    for (const auto& [id, type] : delta.previousBondTypes) {
+        const auto record = bonds.find(id);
+        const auto index = bondIndexById.find(id);
+        if (record == bonds.end() || index == bondIndexById.end()) {
+            continue;
+        }
+        record->second.type = type;
+        setLibraryBondType(*molecule.getBondWithIdx(index->second), type);
+    }
+    kekuleTypes = delta.previousKekuleTypes;
+    refreshAtomAromaticFlags(molecule);
+    applyAutomaticHydrogens(delta.previousAutomaticHydrogens);
+    automaticHydrogens = delta.previousAutomaticHydrogens;
+    overriddenAutomaticHydrogens = delta.previousOverriddenAutomaticHydrogens;
+}
+
+}  // namespace core

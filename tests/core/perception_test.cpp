@@ -1,0 +1,102 @@
+#include "core/perception.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <gtest/gtest.h>
+
+#include "tests/core/structure_fixtures.h"
+
+namespace core {
+namespace {
+
+using enum BondType;
+
+std::unique_ptr<RDKit::RWMol> fromSmiles(const std::string& smiles) {
+    return std::unique_ptr<RDKit::RWMol>(RDKit::SmilesToMol(smiles));
+}
+
+TEST(RingSystems, FusedAndSpiroRingsFormOneSystemAndLinkedRingsTwo) {
+    struct Case {
+        const char* smiles;
+        std::vector<std::size_t> systemSizes;
+    };
+    const Case cases[] = {
+        {"c1ccc2ccccc2c1-c1ccccc1", {10, 6}},
+        {"C1CCC2(C1)CCC2", {8}},
+        {"CCO", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.smiles);
+        const auto molecule = fromSmiles(c.smiles);
+        std::vector<std::size_t> sizes;
+        for (const auto& system : ringSystems(*molecule)) {
+            sizes.push_back(system.size());
+        }
+        std::sort(sizes.begin(), sizes.end(), std::greater<>());
+        EXPECT_EQ(sizes, c.systemSizes);
+    }
+}
+
+TEST(RingSystems, ALaterRingJoiningTwoSystemsMergesThemInRingOrder) {
+    // Rings {0,1,2} and {5,6,7} start apart; ring {2,3,4,5} joins them.
+    RDKit::RWMol bare;
+    for (int i = 0; i < 8; ++i) {
+        bare.addAtom(new RDKit::Atom(6), true, true);
+    }
+    const std::vector<std::pair<int, int>> edges{{0, 1}, {1, 2}, {2, 0}, {5, 6}, {6, 7},
+                                                 {7, 5}, {2, 3}, {3, 4}, {4, 5}};
+    for (const auto& [a, b] : edges) {
+        bare.addBond(a, b, RDKit::Bond::SINGLE);
+    }
+    RDKit::RingInfo* rings = bare.getRingInfo();
+    rings->reset();
+    rings->initialize();
+    rings->addRing({0, 1, 2}, {0, 1, 2});
+    rings->addRing({5, 6, 7}, {3, 4, 5});
+    rings->addRing({2, 3, 4, 5}, {6, 7, 8, 3});
+
+    EXPECT_EQ(ringSystems(bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 5, 6, 7, 3, 4}}));
+}
+
+TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKekulized) {
+    Structure structure;
+    const auto benzene = fixtures::addRing(structure, {"C", "C", "C", "C", "C", "C"},
+                                           std::vector<BondType>(6, Aromatic));
+    const auto five = fixtures::addRing(structure, {"C", "C", "C", "C", "C"},
+                                        std::vector<BondType>(5, Aromatic), 300, 0);
+    RDKit::RWMol molecule(structure.molecule);
+    molecule.updatePropertyCache(false);
+
+    kekulizeRingSystems(molecule);
+
+    int doubles = 0;
+    for (const BondId id : benzene.bonds) {
+        const RDKit::Bond* bond = molecule.getBondWithIdx(structure.bondIndexById.at(id));
+        EXPECT_FALSE(bond->getIsAromatic());
+        doubles += bond->getBondType() == RDKit::Bond::DOUBLE;
+    }
+    EXPECT_EQ(doubles, 3);
+    for (const BondId id : five.bonds) {
+        const RDKit::Bond* bond = molecule.getBondWithIdx(structure.bondIndexById.at(id));
+        EXPECT_EQ(bond->getBondType(), RDKit::Bond::AROMATIC);
+        EXPECT_TRUE(bond->getIsAromatic());
+    }
+    EXPECT_TRUE(molecule.getAtomWithIdx(structure.atomIndexById.at(five.atoms[0]))->getIsAromatic());
+}
+
+TEST(FindHydrogenPlacements, ExcludedAtomsAreNeverCandidates) {
+    const fixtures::DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    RDKit::RWMol molecule(ring.structure.molecule);
+    molecule.updatePropertyCache(false);
+
+    EXPECT_EQ(findHydrogenPlacements(molecule, {}, {}, {}), (std::vector<unsigned>{0}));
+    EXPECT_TRUE(findHydrogenPlacements(molecule, {0}, {}, {}).empty());
+    // A nitrogen fixed at one hydrogen already makes the ring kekulizable.
+    EXPECT_TRUE(findHydrogenPlacements(molecule, {}, {{0, 1}}, {}).empty());
+}
+
+}  // namespace
+}  // namespace core

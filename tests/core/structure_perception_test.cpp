@@ -1,0 +1,332 @@
+#include <functional>
+#include <map>
+#include <ostream>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "core/structure.h"
+#include "tests/core/structure_fixtures.h"
+
+namespace core {
+namespace {
+
+using enum BondType;
+using fixtures::DrawnRing;
+
+KekuleTypeMap drawnTypes(const DrawnRing& ring, const std::vector<BondType>& types) {
+    KekuleTypeMap map;
+    for (std::size_t i = 0; i < ring.bonds.size(); ++i) {
+        map[ring.bonds[i]] = types[i];
+    }
+    return map;
+}
+
+// Everything perception may write, in a comparable form.
+struct PerceivedState {
+    std::map<BondId, BondType> recordTypes;
+    std::map<BondId, std::tuple<int, bool, int>> libraryBonds;  // type, aromatic, direction
+    std::map<AtomId, std::tuple<bool, unsigned, bool>> libraryAtoms;  // aromatic, Hs, no-implicit
+    KekuleTypeMap kekuleTypes;
+    HydrogenCountMap automaticHydrogens;
+    HydrogenCountMap overriddenAutomaticHydrogens;
+
+    bool operator==(const PerceivedState&) const = default;
+};
+
+void PrintTo(const PerceivedState& state, std::ostream* out) {
+    for (const auto& [id, type] : state.recordTypes) {
+        const auto [libraryType, aromatic, direction] = state.libraryBonds.at(id);
+        *out << "\n bond " << id << ": record " << static_cast<int>(type) << ", library "
+             << libraryType << (aromatic ? " aromatic" : "") << " dir " << direction;
+        if (const auto kekule = state.kekuleTypes.find(id); kekule != state.kekuleTypes.end()) {
+            *out << ", Kekule " << static_cast<int>(kekule->second);
+        }
+    }
+    for (const auto& [id, atom] : state.libraryAtoms) {
+        const auto [aromatic, hydrogens, noImplicit] = atom;
+        *out << "\n atom " << id << ":" << (aromatic ? " aromatic" : "") << " H " << hydrogens
+             << (noImplicit ? " fixed" : "") << " auto " << state.automaticHydrogens.contains(id)
+             << " shown " << state.overriddenAutomaticHydrogens.contains(id);
+    }
+}
+
+PerceivedState stateOf(const Structure& structure) {
+    PerceivedState state;
+    for (const auto& [id, bond] : structure.bonds) {
+        state.recordTypes[id] = bond.type;
+        const RDKit::Bond* library = structure.molecule.getBondWithIdx(structure.bondIndexById.at(id));
+        state.libraryBonds[id] = {library->getBondType(), library->getIsAromatic(), library->getBondDir()};
+    }
+    for (const auto& [id, index] : structure.atomIndexById) {
+        const RDKit::Atom* atom = structure.molecule.getAtomWithIdx(index);
+        state.libraryAtoms[id] = {atom->getIsAromatic(), atom->getNumExplicitHs(), atom->getNoImplicit()};
+    }
+    state.kekuleTypes = structure.kekuleTypes;
+    state.automaticHydrogens = structure.automaticHydrogens;
+    state.overriddenAutomaticHydrogens = structure.overriddenAutomaticHydrogens;
+    return state;
+}
+
+TEST(Perception, KekuleBenzeneBecomesAromaticAndRemembersTheDrawnPattern) {
+    DrawnRing ring = fixtures::kekuleBenzene();
+    const std::vector<BondType> drawn{Single, Double, Single, Double, Single, Double};
+
+    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+
+    ASSERT_TRUE(delta.valid);
+    EXPECT_EQ(delta.previousBondTypes.size(), 6u);
+    for (const auto& [id, type] : delta.previousBondTypes) {
+        EXPECT_EQ(type, drawnTypes(ring, drawn).at(id));
+    }
+    for (const BondId id : ring.bonds) {
+        EXPECT_EQ(ring.structure.findBond(id)->type, Aromatic);
+        EXPECT_TRUE(ring.structure.molecule.getBondWithIdx(ring.structure.bondIndexById.at(id))->getIsAromatic());
+    }
+    EXPECT_EQ(ring.structure.kekuleTypes, drawnTypes(ring, drawn));
+    EXPECT_TRUE(ring.structure.automaticHydrogens.empty());
+    EXPECT_TRUE(ring.structure.molecule.getAtomWithIdx(0)->getIsAromatic());
+}
+
+TEST(Perception, SecondRunOnAPerceivedRingChangesNothing) {
+    DrawnRing ring = fixtures::kekuleBenzene();
+    ring.structure.perceiveAromaticity();
+    const PerceivedState perceived = stateOf(ring.structure);
+
+    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+
+    EXPECT_TRUE(delta.valid);
+    EXPECT_TRUE(delta.previousBondTypes.empty());
+    EXPECT_EQ(stateOf(ring.structure), perceived);
+}
+
+TEST(Perception, AromaticPyrroleGetsOneHydrogenOnItsNitrogen) {
+    DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    const AtomId nitrogen = ring.atoms[0];
+
+    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+
+    ASSERT_TRUE(delta.valid);
+    EXPECT_TRUE(delta.previousBondTypes.empty());
+    EXPECT_EQ(ring.structure.automaticHydrogens, (HydrogenCountMap{{nitrogen, 1}}));
+    EXPECT_EQ(ring.structure.kekuleTypes.size(), 5u);
+    // The nitrogen takes the hydrogen, so both of its bonds are single in the Kekulé form.
+    EXPECT_EQ(ring.structure.kekuleTypes.at(ring.bonds[0]), Single);
+    EXPECT_EQ(ring.structure.kekuleTypes.at(ring.bonds[4]), Single);
+    const RDKit::Atom* n = ring.structure.molecule.getAtomWithIdx(0);
+    EXPECT_EQ(n->getNumExplicitHs(), 1u);
+    EXPECT_TRUE(n->getNoImplicit());
+    EXPECT_EQ(ring.structure.automaticHydrogenCount(nitrogen), 1);
+    EXPECT_EQ(ring.structure.findBond(ring.bonds[2])->type, Aromatic);
+}
+
+TEST(Perception, HydrogenGoesToThePreferredNitrogen) {
+    // An imidazole: either nitrogen can carry the hydrogen. Without a hint the lower
+    // index wins; drawn with one nitrogen between two single bonds, that one wins.
+    struct Case {
+        const char* name;
+        std::vector<BondType> types;
+        std::size_t expectedAtom;
+    };
+    const Case cases[] = {
+        {"aromatic bonds", std::vector<BondType>(5, Aromatic), 0},
+        {"N3 between single bonds", {Double, Single, Single, Double, Single}, 2},
+        {"N1 between single bonds", {Single, Double, Single, Double, Single}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnRing ring = fixtures::drawRing({"N", "C", "N", "C", "C"}, c.types);
+        ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+        EXPECT_EQ(ring.structure.automaticHydrogens,
+                  (HydrogenCountMap{{ring.atoms[c.expectedAtom], 1}}));
+        for (const BondId id : ring.bonds) {
+            EXPECT_EQ(ring.structure.findBond(id)->type, Aromatic);
+        }
+    }
+}
+
+TEST(Perception, KekulePyrroleKeepsItsDrawnPatternAndGetsTheHydrogen) {
+    DrawnRing ring = fixtures::kekulePyrroleWithoutHydrogen();
+    const std::vector<BondType> drawn{Single, Double, Single, Double, Single};
+
+    ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+
+    EXPECT_EQ(ring.structure.kekuleTypes, drawnTypes(ring, drawn));
+    EXPECT_EQ(ring.structure.automaticHydrogens, (HydrogenCountMap{{ring.atoms[0], 1}}));
+    EXPECT_EQ(ring.structure.findBond(ring.bonds[1])->type, Aromatic);
+}
+
+TEST(Perception, HashInAnAromaticRingComesBackWhenTheRingIsBroken) {
+    DrawnRing ring = fixtures::drawRing({"C", "C", "C", "C", "C", "C"},
+                                        {Hash, Double, Single, Double, Single, Double});
+    Structure& structure = ring.structure;
+    structure.perceiveAromaticity();
+    ASSERT_EQ(structure.findBond(ring.bonds[0])->type, Aromatic);
+    ASSERT_EQ(structure.kekuleTypes.at(ring.bonds[0]), Hash);
+
+    structure.removeBond(ring.bonds[3]);
+    const PerceptionDelta delta = structure.perceiveAromaticity();
+
+    ASSERT_TRUE(delta.valid);
+    EXPECT_EQ(delta.previousBondTypes.size(), 5u);
+    EXPECT_EQ(structure.findBond(ring.bonds[0])->type, Hash);
+    EXPECT_EQ(structure.findBond(ring.bonds[1])->type, Double);
+    EXPECT_EQ(structure.findBond(ring.bonds[2])->type, Single);
+    const RDKit::Bond* hash = structure.molecule.getBondWithIdx(structure.bondIndexById.at(ring.bonds[0]));
+    EXPECT_EQ(hash->getBondType(), RDKit::Bond::SINGLE);
+    EXPECT_EQ(hash->getBondDir(), RDKit::Bond::BEGINDASH);
+    EXPECT_TRUE(structure.kekuleTypes.empty());
+    for (const RDKit::Atom* atom : structure.molecule.atoms()) {
+        EXPECT_FALSE(atom->getIsAromatic());
+    }
+}
+
+TEST(Perception, AromaticBondOutsideAnyRingTakesItsRememberedType) {
+    struct Case {
+        const char* name;
+        std::optional<BondType> remembered;
+        BondType expected;
+    };
+    const Case cases[] = {
+        {"nothing remembered", std::nullopt, Single},
+        {"remembered double", Double, Double},
+        {"remembered wedge", Wedge, Wedge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Structure structure;
+        const AtomId a = structure.addAtom("C", 0, 0);
+        const AtomId b = structure.addAtom("C", 70, 0);
+        const BondId bond = structure.addBond(a, b, Aromatic);
+        if (c.remembered) {
+            structure.kekuleTypes[bond] = *c.remembered;
+        }
+
+        const PerceptionDelta delta = structure.perceiveAromaticity();
+
+        ASSERT_TRUE(delta.valid);
+        EXPECT_EQ(delta.previousBondTypes, (std::vector<std::pair<BondId, BondType>>{{bond, Aromatic}}));
+        EXPECT_EQ(structure.findBond(bond)->type, c.expected);
+        EXPECT_FALSE(structure.molecule.getAtomWithIdx(0)->getIsAromatic());
+        EXPECT_FALSE(structure.molecule.getBondWithIdx(0)->getIsAromatic());
+    }
+}
+
+TEST(Perception, RingWithoutKekuleFormStaysAromaticWithoutRememberedTypes) {
+    // Five aromatic carbons: no hydrogen placement can help, since carbons never take one.
+    DrawnRing ring = fixtures::drawRing({"C", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic));
+    const PerceivedState drawn = stateOf(ring.structure);
+
+    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+
+    EXPECT_TRUE(delta.previousBondTypes.empty());
+    EXPECT_EQ(stateOf(ring.structure), drawn);
+}
+
+TEST(Perception, KekuleFormBreakingAValenceLeavesTheStructureUnchanged) {
+    // A ring nitrogen pinned to one hydrogen next to its drawn double bond is
+    // aromatic to the library, but the drawn Kekulé form gives it valence 4.
+    DrawnRing ring = fixtures::drawRing({"N", "C", "C", "C", "C", "C"},
+                                        {Single, Double, Single, Double, Single, Double});
+    ring.structure.applyAtomPropertyOverrides(ring.atoms[0],
+                                              {std::nullopt, std::nullopt, 1, std::nullopt});
+    const PerceivedState drawn = stateOf(ring.structure);
+
+    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+
+    EXPECT_FALSE(delta.valid);
+    EXPECT_EQ(stateOf(ring.structure), drawn);
+}
+
+TEST(Perception, DoesNothingInsideABatch) {
+    DrawnRing ring = fixtures::kekuleBenzene();
+    const PerceivedState drawn = stateOf(ring.structure);
+    ring.structure.batchDepth = 1;
+
+    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+
+    EXPECT_FALSE(delta.valid);
+    EXPECT_EQ(stateOf(ring.structure), drawn);
+}
+
+TEST(Perception, StructureWithoutBondsDropsItsAutomaticHydrogens) {
+    DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    Structure& structure = ring.structure;
+    structure.perceiveAromaticity();
+    const KekuleTypeMap kekule = structure.kekuleTypes;
+    for (std::size_t i = 1; i < ring.atoms.size(); ++i) {
+        structure.removeAtom(ring.atoms[i]);
+    }
+    structure.molecule.getAtomWithIdx(0)->setIsAromatic(true);
+
+    const PerceptionDelta delta = structure.perceiveAromaticity();
+
+    ASSERT_TRUE(delta.valid);
+    EXPECT_TRUE(delta.previousBondTypes.empty());
+    EXPECT_EQ(delta.previousKekuleTypes, kekule);
+    EXPECT_EQ(delta.previousAutomaticHydrogens, (HydrogenCountMap{{ring.atoms[0], 1}}));
+    EXPECT_TRUE(structure.kekuleTypes.empty());
+    EXPECT_TRUE(structure.automaticHydrogens.empty());
+    const RDKit::Atom* n = structure.molecule.getAtomWithIdx(0);
+    EXPECT_FALSE(n->getIsAromatic());
+    EXPECT_EQ(n->getNumExplicitHs(), 0u);
+    EXPECT_FALSE(n->getNoImplicit());
+
+    // Nothing left to drop: the run is invalid and leaves stale Kekulé types alone.
+    structure.kekuleTypes[ring.bonds[0]] = Double;
+    EXPECT_FALSE(structure.perceiveAromaticity().valid);
+    EXPECT_EQ(structure.kekuleTypes.size(), 1u);
+}
+
+TEST(Perception, OverriddenNitrogenIsShownButNotGivenTheHydrogen) {
+    DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    Structure& structure = ring.structure;
+    const AtomId nitrogen = ring.atoms[0];
+    structure.applyAtomPropertyOverrides(nitrogen, {std::nullopt, std::nullopt, 0, std::nullopt});
+
+    ASSERT_TRUE(structure.perceiveAromaticity().valid);
+
+    EXPECT_TRUE(structure.automaticHydrogens.empty());
+    EXPECT_EQ(structure.overriddenAutomaticHydrogens, (HydrogenCountMap{{nitrogen, 1}}));
+    EXPECT_EQ(structure.molecule.getAtomWithIdx(0)->getNumExplicitHs(), 0u);
+    EXPECT_EQ(structure.automaticHydrogenCount(nitrogen), 1);
+    EXPECT_EQ(structure.pinnedHydrogenAtoms(), (std::vector<AtomId>{nitrogen}));
+}
+
+TEST(Perception, DeltaPutsThePreviousStateBackExactly) {
+    struct Case {
+        const char* name;
+        std::function<DrawnRing()> draw;
+        std::function<void(DrawnRing&)> editAfterFirstRun;
+    };
+    const Case cases[] = {
+        {"benzene drawn Kekulé", fixtures::kekuleBenzene, nullptr},
+        {"pyrrole drawn Kekulé", fixtures::kekulePyrroleWithoutHydrogen, nullptr},
+        {"ring broken after its hydrogen was placed", fixtures::pyrroleWithoutHydrogen,
+         [](DrawnRing& ring) { ring.structure.removeAtom(ring.atoms[2]); }},
+        {"hydrogen override set after the run", fixtures::pyrroleWithoutHydrogen,
+         [](DrawnRing& ring) {
+             ring.structure.applyAtomPropertyOverrides(
+                 ring.atoms[0], {std::nullopt, std::nullopt, 0, std::nullopt});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnRing ring = c.draw();
+        if (c.editAfterFirstRun) {
+            ring.structure.perceiveAromaticity();
+            c.editAfterFirstRun(ring);
+        }
+        const PerceivedState before = stateOf(ring.structure);
+
+        const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+        ASSERT_TRUE(delta.valid);
+        EXPECT_NE(stateOf(ring.structure), before);
+        ring.structure.applyPerceptionDelta(delta);
+
+        EXPECT_EQ(stateOf(ring.structure), before);
+    }
+}
+
+}  // namespace
+}  // namespace core
