@@ -1,0 +1,105 @@
+// Aromaticity perception on a large hand-drawn structure, next to what the bare
+// library needs to copy the same molecule and perceive its aromaticity.
+
+#include <array>
+#include <tuple>
+#include <utility>
+
+#include <benchmark/benchmark.h>
+#include <GraphMol/MolOps.h>
+
+#include "core/structure.h"
+
+namespace {
+
+using core::AtomId;
+using core::BondType;
+using core::Structure;
+
+constexpr int kUnits = 66;            // 15 atoms each: 990 atoms, 198 rings
+constexpr double kUnitSpacing = 400.0;
+
+// One repeating unit: naphthalene drawn Kekulé, linked to a pyrrole drawn with
+// aromatic bonds and no NH (so perception must place a hydrogen in every unit).
+// Returns the pyrrole atom that links to the next unit.
+AtomId addUnit(Structure& structure, int unit, AtomId previousLink) {
+    const double x0 = unit * kUnitSpacing;
+    std::array<AtomId, 10> naphthalene{};
+    for (std::size_t i = 0; i < naphthalene.size(); ++i) {
+        naphthalene[i] = structure.addAtom("C", x0 + 30.0 * static_cast<double>(i), 0.0);
+    }
+    using enum BondType;
+    const std::array<std::tuple<int, int, BondType>, 11> naphthaleneBonds{{
+        {0, 1, Double}, {1, 2, Single}, {2, 3, Double}, {3, 4, Single}, {4, 5, Double},
+        {5, 6, Single}, {6, 7, Double}, {7, 8, Single}, {8, 3, Single}, {8, 9, Double},
+        {9, 0, Single},
+    }};
+    for (const auto& [a, b, type] : naphthaleneBonds) {
+        structure.addBond(naphthalene[static_cast<std::size_t>(a)],
+                          naphthalene[static_cast<std::size_t>(b)], type);
+    }
+    std::array<AtomId, 5> pyrrole{};
+    for (std::size_t i = 0; i < pyrrole.size(); ++i) {
+        pyrrole[i] = structure.addAtom(i == 0 ? "N" : "C", x0 + 30.0 * static_cast<double>(i), 100.0);
+    }
+    for (std::size_t i = 0; i < pyrrole.size(); ++i) {
+        structure.addBond(pyrrole[i], pyrrole[(i + 1) % pyrrole.size()], Aromatic);
+    }
+    structure.addBond(naphthalene[6], pyrrole[2], Single);
+    if (previousLink != 0) {
+        structure.addBond(previousLink, naphthalene[1], Single);
+    }
+    return pyrrole[3];
+}
+
+const Structure& drawnStructure() {
+    static const Structure drawn = [] {
+        Structure structure;
+        AtomId link = 0;
+        for (int unit = 0; unit < kUnits; ++unit) {
+            link = addUnit(structure, unit, link);
+        }
+        return structure;
+    }();
+    return drawn;
+}
+
+// The first perception after drawing: every ring changes and every pyrrole gets its
+// hydrogen.
+void BM_PerceiveDrawnStructure(benchmark::State& state) {
+    std::size_t placedHydrogens = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Structure structure = drawnStructure();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(structure.perceiveAromaticity());
+        placedHydrogens = structure.automaticHydrogens.size();
+    }
+    state.counters["atoms"] = static_cast<double>(drawnStructure().atoms.size());
+    state.counters["hydrogens"] = static_cast<double>(placedHydrogens);
+}
+BENCHMARK(BM_PerceiveDrawnStructure)->Unit(benchmark::kMillisecond);
+
+// Perception after an edit that changed nothing aromatic: the common case.
+void BM_PerceivePerceivedStructure(benchmark::State& state) {
+    Structure structure = drawnStructure();
+    structure.perceiveAromaticity();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(structure.perceiveAromaticity());
+    }
+}
+BENCHMARK(BM_PerceivePerceivedStructure)->Unit(benchmark::kMillisecond);
+
+// The library alone: copy the molecule, find its rings and perceive aromaticity.
+void BM_LibraryCopyAndAromaticity(benchmark::State& state) {
+    const RDKit::RWMol& molecule = drawnStructure().molecule;
+    for (auto _ : state) {
+        RDKit::RWMol copy(molecule);
+        copy.updatePropertyCache(false);
+        RDKit::MolOps::symmetrizeSSSR(copy);
+        benchmark::DoNotOptimize(RDKit::MolOps::setAromaticity(copy));
+    }
+}
+BENCHMARK(BM_LibraryCopyAndAromaticity)->Unit(benchmark::kMillisecond);
+
+}  // namespace
