@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/structure_types.h"
+
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -12,5 +15,15 @@ struct StructureSummary {
     std::string formula;
     bool valid = false;
 };
+
+struct Structure;
+
+// The whole structure. Falls back to a strict valence update where full
+// sanitisation fails; invalid when that fails too. Never raises.
+StructureSummary summarizeMolecule(const Structure& structure);
+
+// The selected atoms alone, each with the hydrogens it has in the whole structure.
+// Ids without an atom and repeated ids are ignored. Never raises.
+StructureSummary summarizeSelection(const Structure& structure, const std::vector<AtomId>& ids);
 
 }  // namespace core

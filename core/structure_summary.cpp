@@ -1,0 +1,98 @@
+#include "core/structure_summary.h"
+
+#include "core/structure.h"
+
+#include <GraphMol/Descriptors/MolDescriptors.h>
+#include <GraphMol/MolOps.h>
+
+#include <exception>
+#include <unordered_set>
+
+namespace core {
+
+namespace {
+
+StructureSummary summaryOf(const RDKit::ROMol& molecule)
+{
+    constexpr bool kHeavyAtomsOnly = false;
+    constexpr bool kSeparateIsotopes = true;
+    constexpr bool kAbbreviateHydrogenIsotopes = true;
+    return {RDKit::Descriptors::calcExactMW(molecule, kHeavyAtomsOnly),
+            RDKit::Descriptors::calcAMW(molecule, kHeavyAtomsOnly),
+            RDKit::Descriptors::calcMolFormula(molecule, kSeparateIsotopes, kAbbreviateHydrogenIsotopes), true};
+}
+
+// A copy of the molecule with its hydrogens worked out: fully sanitised where the
+// library accepts that, else with only a strict valence update. Raises on a
+// valence violation.
+RDKit::RWMol preparedCopy(const RDKit::RWMol& molecule)
+{
+    try {
+        RDKit::RWMol copy(molecule);
+        RDKit::MolOps::sanitizeMol(copy);
+        return copy;
+    } catch (const std::exception&) {
+        RDKit::RWMol copy(molecule);
+        copy.updatePropertyCache(true);
+        return copy;
+    }
+}
+
+}  // namespace
+
+StructureSummary summarizeMolecule(const Structure& structure)
+{
+    try {
+        RDKit::RWMol copy(structure.molecule);
+        RDKit::MolOps::sanitizeMol(copy);
+        return summaryOf(copy);
+    } catch (const std::exception&) {
+        // Sanitising also kekulizes and perceives aromaticity; a drawing that only
+        // fails those still has a formula.
+    }
+    try {
+        RDKit::RWMol copy(structure.molecule);
+        copy.updatePropertyCache(true);
+        return summaryOf(copy);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+StructureSummary summarizeSelection(const Structure& structure, const std::vector<AtomId>& ids)
+{
+    try {
+        const RDKit::RWMol whole = preparedCopy(structure.molecule);
+        RDKit::RWMol selection;
+        std::vector<unsigned> sourceIndexes;
+        std::unordered_set<AtomId> added;
+        for (const AtomId id : ids) {
+            const auto index = structure.atomIndexById.find(id);
+            if (index == structure.atomIndexById.end() || !structure.atoms.contains(id) ||
+                !added.insert(id).second) {
+                continue;
+            }
+            // Each selected atom keeps the hydrogens it has in the whole structure;
+            // bonds to unselected atoms are cut, not capped.
+            const RDKit::Atom* source = whole.getAtomWithIdx(index->second);
+            RDKit::Atom atom(*source);
+            atom.setNumExplicitHs(source->getTotalNumHs());
+            atom.setNoImplicit(true);
+            selection.addAtom(&atom, true, false);
+            sourceIndexes.push_back(index->second);
+        }
+        for (unsigned first = 0; first < sourceIndexes.size(); ++first) {
+            for (unsigned second = first + 1; second < sourceIndexes.size(); ++second) {
+                if (const RDKit::Bond* bond = whole.getBondBetweenAtoms(sourceIndexes[first], sourceIndexes[second])) {
+                    selection.addBond(first, second, bond->getBondType());
+                }
+            }
+        }
+        selection.updatePropertyCache(true);
+        return summaryOf(selection);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace core
