@@ -1,5 +1,8 @@
 #include "core/layout_job.h"
 
+#include "core/inchi_bridge.h"
+#include "core/inchi_text.h"
+
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/RWMol.h>
@@ -16,6 +19,23 @@ std::optional<LayoutJob> layoutJobFromSmiles(const std::string& text)
         if (!molecule) {
             return std::nullopt;
         }
+        return LayoutJob{std::move(molecule)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<LayoutJob> layoutJobFromInchi(const std::string& text)
+{
+    if (!startsWithInchiPrefix(text)) {
+        return std::nullopt;
+    }
+    try {
+        std::unique_ptr<RDKit::RWMol> molecule = moleculeFromInchi(text);
+        if (!molecule) {
+            return std::nullopt;
+        }
+        dropRedundantHydrogenSettings(*molecule);
         return LayoutJob{std::move(molecule)};
     } catch (const std::exception&) {
         return std::nullopt;

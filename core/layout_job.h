@@ -22,6 +22,10 @@ struct LayoutJob {
 // Parses the whole text as SMILES (sanitised); none when the library cannot read it.
 std::optional<LayoutJob> layoutJobFromSmiles(const std::string& text);
 
+// Reads an InChI string ("InChI=..." only); none when the library cannot read it.
+// The InChI library is not re-entrant: GUI thread only.
+std::optional<LayoutJob> layoutJobFromInchi(const std::string& text);
+
 // Clears each atom's pinned hydrogen settings where the library computes the same
 // count by itself, so that only the counts that matter travel as overrides.
 void dropRedundantHydrogenSettings(RDKit::RWMol& molecule);
