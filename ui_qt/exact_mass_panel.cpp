@@ -27,7 +27,7 @@ const QString kNoValue(QChar(0x2014));
 QLabel* addLabel(QVBoxLayout* layout, const QString& text, const QFont& font)
 {
     auto* label = new QLabel(text, layout->parentWidget());
-    label->setFont(font);
+    setPinnedFont(label, font);
     layout->addWidget(label);
     return label;
 }
@@ -56,7 +56,7 @@ ExactMassPanel::ExactMassPanel(QWidget* parent) : QWidget(parent)
     addLabel(layout, tr("Molecular mass"), QFont(theme::fontFamily, kTitlePointSize, QFont::DemiBold));
 
     formulaLabel_ = new FormulaLabel(this);
-    formulaLabel_->setFont(valueFont());
+    setPinnedFont(formulaLabel_, valueFont());
     formulaLabel_->setMaximumFormulaWidth(kMaximumFormulaWidth);
     formulaLabel_->setAccessibleDescription(tr("Molecular formula"));
     layout->addWidget(formulaLabel_);

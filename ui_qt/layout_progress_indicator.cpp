@@ -30,7 +30,7 @@ LayoutProgressIndicator::LayoutProgressIndicator(QWidget* target) : QWidget(targ
     layout->setContentsMargins(kMarginH, kMarginV, kMarginH, kMarginV);
     layout->setSpacing(kSpacing);
     auto* message = new QLabel(tr("Laying out structure\u2026"), this);
-    message->setFont(QFont(theme::fontFamily, kMessagePointSize));
+    setPinnedFont(message, QFont(theme::fontFamily, kMessagePointSize));
     layout->addWidget(message);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     // The canvas keeps the keyboard focus while the card is up.

@@ -1,6 +1,7 @@
 #include "ui_qt/theme.h"
 
 #include <QBrush>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +147,15 @@ QColor textColorOnFill(const QColor& fill)
     const double brightness = kRedWeight * fill.redF() + kGreenWeight * fill.greenF()
                               + kBlueWeight * fill.blueF();
     return brightness > kLightFillLimit ? QColor(theme::ink) : QColor(Qt::white);
+}
+
+void setPinnedFont(QWidget* widget, const QFont& font)
+{
+    widget->setFont(font);
+    widget->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3;")
+                              .arg(font.family())
+                              .arg(font.pointSize())
+                              .arg(font.weight()));
 }
 
 }  // namespace ui_qt

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLatin1StringView>
 #include <QPen>
 #include <QString>
+
+class QWidget;
 
 // The program's one light theme. Widgets take their colours from these roles and
 // ask the helpers below for a colour, pen or border that stays readable on a
@@ -53,5 +56,10 @@ QPen elementOutlinePen(const QString& symbol);
 
 // Ink on light fills, white on dark ones.
 QColor textColorOnFill(const QColor& fill);
+
+// Gives a widget a font that the application style sheet cannot replace. That
+// sheet sets a family and a size on every QWidget, which wins over setFont; a
+// widget's own sheet wins over its ancestors', so the font is set there as well.
+void setPinnedFont(QWidget* widget, const QFont& font);
 
 }  // namespace ui_qt

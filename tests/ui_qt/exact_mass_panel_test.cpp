@@ -1,6 +1,7 @@
 #include "ui_qt/exact_mass_panel.h"
 
 #include "ui_qt/formula_label.h"
+#include "ui_qt/theme.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -41,6 +42,37 @@ TEST(ExactMassPanel, IsAPassiveCard)
     EXPECT_EQ(f.panel->formulaLabel()->accessibleDescription(), "Molecular formula");
     EXPECT_EQ(f.panel->exactMassLabel()->accessibleDescription(), "Exact mass");
     EXPECT_EQ(f.panel->averageMassLabel()->accessibleDescription(), "Average mass");
+}
+
+TEST(ExactMassPanel, KeepsItsTypeSizesUnderTheApplicationStyleSheet)
+{
+    PanelFixture f;
+    f.host.setStyleSheet(ui_qt::applicationStyleSheet());
+    struct Case {
+        const QWidget* label;
+        int pointSize;
+        int weight;
+    };
+    const auto labelled = [&f](const char* text) {
+        for (auto* label : f.panel->findChildren<QLabel*>()) {
+            if (label->text() == QLatin1StringView(text))
+                return label;
+        }
+        return static_cast<QLabel*>(nullptr);
+    };
+    const Case cases[] = {{labelled("Molecular mass"), 16, QFont::DemiBold},
+                          {f.panel->formulaLabel(), 14, QFont::Medium},
+                          {labelled("Average mass"), 12, QFont::Normal},
+                          {f.panel->averageMassLabel(), 14, QFont::Medium},
+                          {labelled("Exact mass"), 12, QFont::Normal},
+                          {f.panel->exactMassLabel(), 14, QFont::Medium}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.label, nullptr);
+        SCOPED_TRACE(c.label->property("text").toString().toStdString());
+        EXPECT_EQ(c.label->font().family(), "Inter");
+        EXPECT_EQ(c.label->font().pointSize(), c.pointSize);
+        EXPECT_EQ(c.label->font().weight(), c.weight);
+    }
 }
 
 TEST(ExactMassPanel, StartsClearedWithDashesAndNoToolTip)

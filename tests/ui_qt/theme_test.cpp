@@ -1,5 +1,6 @@
 #include "ui_qt/theme.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -154,6 +155,24 @@ TEST(Theme, DisabledToolAndPushButtonsAreGreyed)
         EXPECT_EQ(name(button->palette().color(QPalette::Disabled, QPalette::ButtonText)),
                   "#A6ADB7");
     }
+}
+
+TEST(Theme, APinnedFontSurvivesTheApplicationStyleSheet)
+{
+    QWidget window;
+    window.setStyleSheet(ui_qt::applicationStyleSheet());
+    auto* plain = new QLabel(QStringLiteral("Average mass"), &window);
+    plain->setFont(QFont(QStringLiteral("Inter"), 16, QFont::DemiBold));
+    auto* pinned = new QLabel(QStringLiteral("Molecular mass"), &window);
+    ui_qt::setPinnedFont(pinned, QFont(QStringLiteral("Inter"), 16, QFont::DemiBold));
+    window.show();
+
+    // The sheet's 14 px replaces a font set the ordinary way...
+    EXPECT_EQ(plain->font().pixelSize(), 14);
+    // ...but not a pinned one.
+    EXPECT_EQ(pinned->font().family(), "Inter");
+    EXPECT_EQ(pinned->font().pointSize(), 16);
+    EXPECT_EQ(pinned->font().weight(), QFont::DemiBold);
 }
 
 }  // namespace
