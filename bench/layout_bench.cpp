@@ -1,0 +1,52 @@
+// Clean-up layout of a large drawn structure with a stereocentre in every unit,
+// next to the bare library layout of the same molecule. The argument mirrors every
+// n-th unit (0: none), and each mirrored centre costs one more labelling of the
+// whole molecule.
+
+#include "bench/drawn_peptide.h"
+#include "core/cip_labels.h"
+#include "core/cleanup_layout_job.h"
+
+#include <GraphMol/Depictor/RDDepictor.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const core::Structure& peptide()
+{
+    static const core::Structure drawn = bench::drawnPeptide();
+    return drawn;
+}
+
+void BM_CleanupLayout(benchmark::State& state)
+{
+    const core::Structure drawn = bench::drawnPeptide(static_cast<int>(state.range(0)));
+    std::size_t flipped = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto job = core::makeCleanupLayoutJob(drawn);
+        state.ResumeTiming();
+        const core::CleanupLayoutResult result =
+            core::runCleanupLayoutJob(std::move(*job), core::makeCancellationFlag());
+        flipped = result.bondTypes.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["atoms"] = static_cast<double>(drawn.atoms.size());
+    state.counters["stereocentres"] = static_cast<double>(core::cipLabelsByAtomIndex(drawn.molecule).size());
+    state.counters["flipped"] = static_cast<double>(flipped);
+}
+BENCHMARK(BM_CleanupLayout)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_BareCompute2DCoords(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        RDKit::RWMol copy(peptide().molecule);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(RDDepict::compute2DCoords(copy));
+    }
+}
+BENCHMARK(BM_BareCompute2DCoords)->Unit(benchmark::kMillisecond);
+
+}  // namespace
