@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <unordered_map>
+
 namespace {
 
 using core::BondType;
@@ -58,6 +61,25 @@ TEST(CleanupLayoutJob, PositionsFollowTheLibraryLayoutKeyedByIdWithYDown)
                   (core::AtomPosition{ids[i], conformer.getAtomPos(i).x, -conformer.getAtomPos(i).y}));
     }
     EXPECT_TRUE(result.bondTypes.empty());
+}
+
+TEST(CleanupLayoutJob, PerceivedAromaticRingsAreLaidOutAtTheLibraryBondLength)
+{
+    for (auto ring : {core::fixtures::kekuleBenzene(), core::fixtures::pyrroleWithoutHydrogen()}) {
+        SCOPED_TRACE(ring.atoms.size());
+        ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+        const core::CleanupLayoutResult result = cleanUp(ring.structure);
+        ASSERT_EQ(result.positions.size(), ring.atoms.size());
+        std::unordered_map<core::AtomId, core::AtomPosition> byId;
+        for (const auto& position : result.positions) {
+            byId.emplace(position.id, position);
+        }
+        for (const auto& [id, bond] : ring.structure.bonds) {
+            const auto& a = byId.at(bond.begin);
+            const auto& b = byId.at(bond.end);
+            EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), 1.5, 0.01);
+        }
+    }
 }
 
 TEST(CleanupLayoutJob, MirroredStereocentreKeepsItsLabelByFlippingItsWedge)

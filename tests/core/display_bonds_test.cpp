@@ -38,26 +38,18 @@ TEST(DisplayBondTypes, WithoutAromaticRecordsEveryRecordKeepsItsType)
     EXPECT_EQ(display, star.structure.bondTypesById());
 }
 
-// Turns the ring's bonds aromatic the way perception does: the record becomes
-// Aromatic and the drawn type is remembered.
-void perceiveAsAromatic(DrawnRing& ring)
-{
-    for (const core::BondId id : ring.bonds) {
-        const core::BondRecord drawn = ring.structure.bonds.at(id);
-        ring.structure.kekuleTypes[id] = drawn.type;
-        ring.structure.removeBond(id);
-        ring.structure.addBondWithId(id, drawn.begin, drawn.end, BondType::Aromatic);
-    }
-}
-
-TEST(DisplayBondTypes, PerceivedBenzeneIsDrawnAsTheUserDrewIt)
+TEST(DisplayBondTypes, PerceivedRingsAreDrawnAsTheUserDrewThem)
 {
     using enum BondType;
-    const std::vector<std::vector<BondType>> alternations = {
-        {Single, Double, Single, Double, Single, Double}, {Double, Single, Double, Single, Double, Single}};
-    for (const auto& drawn : alternations) {
-        DrawnRing ring = core::fixtures::drawRing({"C", "C", "C", "C", "C", "C"}, drawn);
-        perceiveAsAromatic(ring);
+    std::vector<DrawnRing> rings;
+    rings.push_back(core::fixtures::kekuleBenzene());
+    rings.push_back(core::fixtures::drawRing({"C", "C", "C", "C", "C", "C"},
+                                             {Double, Single, Double, Single, Double, Single}));
+    rings.push_back(core::fixtures::kekulePyrroleWithoutHydrogen());
+    for (DrawnRing& ring : rings) {
+        SCOPED_TRACE(ring.structure.atoms.size());
+        const std::vector<BondType> drawn = ringDisplay(ring);
+        ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
         ASSERT_EQ(ring.structure.bonds.at(ring.bonds[0]).type, Aromatic);
         EXPECT_EQ(ringDisplay(ring), drawn);
     }
