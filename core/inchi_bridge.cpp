@@ -1,5 +1,7 @@
 #include "core/inchi_bridge.h"
 
+#include "core/inchi_syntax.h"
+
 #include <GraphMol/Chirality.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/PeriodicTable.h>
@@ -571,6 +573,11 @@ InchiOutput moleculeToInchi(const RDKit::ROMol& molecule)
 InchiParseResult parseInchi(const std::string& inchi)
 {
     InchiParseResult result;
+    if (!isWellFormedInchi(inchi)) {
+        result.returnCode = kInchiError;
+        result.message = "This text is not laid out as an InChI.";
+        return result;
+    }
     try {
         std::vector<char> text(inchi.begin(), inchi.end());
         text.push_back('\0');
@@ -605,11 +612,7 @@ std::string inchiToInchiKey(const std::string& inchi)
     char extension1[80] = {};
     char extension2[80] = {};
     // The key is a hash of any text; only text laid out as an InChI gets one.
-    if (inchi.find('\0') != std::string::npos) {
-        return {};
-    }
-    const int layout = CheckINCHI(inchi.c_str(), 0);
-    if ((layout != INCHI_VALID_STANDARD && layout != INCHI_VALID_NON_STANDARD) ||
+    if (!isWellFormedInchi(inchi) ||
         GetINCHIKeyFromINCHI(inchi.c_str(), 0, 0, key, extension1, extension2) != INCHIKEY_OK) {
         return {};
     }

@@ -46,13 +46,16 @@ struct InchiParseResult {
 // The structure of a standard or non-standard InChI, sanitised and with its
 // hydrogens removed (isotopic hydrogens stay as atoms), tetrahedral centres and
 // double-bond stereo from the InChI's parities. No molecule unless the library
-// answered success or warning and the molecule sanitises.
+// answered success or warning and the molecule sanitises. Text that is not laid
+// out as an InChI (isWellFormedInchi) never reaches the library and gets return
+// code kInchiError.
 InchiParseResult parseInchi(const std::string& inchi);
 
 // parseInchi's molecule alone.
 std::unique_ptr<RDKit::RWMol> moleculeFromInchi(const std::string& inchi);
 
-// The InChIKey of a standard or non-standard InChI; empty on failure.
+// The InChIKey of a standard or non-standard InChI; empty on failure and for
+// text that is not laid out as an InChI.
 std::string inchiToInchiKey(const std::string& inchi);
 
 }  // namespace core

@@ -209,6 +209,11 @@ TEST(InchiBridge, MalformedInchiGivesNoMoleculeAndAMessage)
         "not an InChI",
         longChain,
         "InChI=1S/2000CH4/h2000*1H4",
+        // Each of these makes the library's reader write outside its memory.
+        "InChI=1S/C2H4O2/c1-2(3)4;/h1H3,(H,3,4)",
+        "InChI=1S/C5H12/c5",
+        "InChI=1S/C8H7N/c1-2-4-8-7(3-1)5-6-9-6/h1-6,9H",
+        "InChI=1S/C6H8O7.c7-3(8)1-6(13,p5(11)12)2-4(9)10/h13H,1-2H2,(H,7,8)(H,9,10)(H,11,12)",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
