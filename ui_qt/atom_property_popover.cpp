@@ -42,8 +42,8 @@ const QString kEmDash = QStringLiteral("—");
 QLabel* captionLabel(const QString& text, int pointSize, int weight, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(QFont(theme::fontFamily, pointSize, weight));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::secondaryText));
+    setPinnedFont(label, QFont(theme::fontFamily, pointSize, weight));
+    label->setStyleSheet(label->styleSheet() + QStringLiteral(" color: %1;").arg(theme::secondaryText));
     return label;
 }
 
@@ -87,7 +87,7 @@ AtomPropertyOverridePopover::AtomPropertyOverridePopover(core::AtomId atomId, co
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
 
     auto* title = new QLabel(tr("Atom %1 (%2)").arg(atomId_).arg(symbol), this);
-    title->setFont(QFont(theme::fontFamily, kTitlePointSize, QFont::DemiBold));
+    setPinnedFont(title, QFont(theme::fontFamily, kTitlePointSize, QFont::DemiBold));
     layout->addWidget(title);
     QLabel* subtitle = captionLabel(tr("Charge / radical / implicit-H / isotope override"), kCaptionPointSize,
                                     QFont::Normal, this);

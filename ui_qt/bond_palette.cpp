@@ -229,7 +229,7 @@ void BondSidebar::addSectionHeading(const QString& text)
     layout()->addWidget(separator);
 
     auto* heading = new QLabel(text, this);
-    heading->setFont(QFont(theme::fontFamily, kHeadingPointSize, QFont::DemiBold));
+    setPinnedFont(heading, QFont(theme::fontFamily, kHeadingPointSize, QFont::DemiBold));
     layout()->addWidget(heading);
 }
 

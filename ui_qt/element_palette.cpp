@@ -92,7 +92,7 @@ ElementSidebar::ElementSidebar(QWidget* parent) : QWidget(parent)
     layout->setSpacing(kSpacing);
 
     auto* heading = new QLabel(tr("Elements"), this);
-    heading->setFont(QFont(theme::fontFamily, kHeadingPointSize, QFont::DemiBold));
+    setPinnedFont(heading, QFont(theme::fontFamily, kHeadingPointSize, QFont::DemiBold));
     layout->addWidget(heading);
 
     buttonGroup_ = new QButtonGroup(this);

@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "ui_qt/theme.h"
+
 namespace {
 
 using core::AtomPropertyOverrides;
@@ -253,6 +255,38 @@ TEST(AtomPropertyPopover, UnknownHydrogenCountIsAStartingPoint)
     EXPECT_EQ(fixture.statusOf("implicitHResetButton"),
               "Automatically calculated: <s>—</s> — manually set to 2. Persists.");
     EXPECT_EQ(fixture.hydrogens->toolTip(), "");
+}
+
+TEST(AtomPropertyPopover, KeepsItsTypeUnderTheApplicationStyleSheet)
+{
+    PopoverFixture fixture;
+    fixture.parent.setStyleSheet(ui_qt::applicationStyleSheet());
+    fixture.popover->show();
+
+    struct Case {
+        QString text;
+        int pointSize;
+        int weight;
+        const char* colour;
+    };
+    const Case cases[] = {{"Atom 7 (C)", 16, QFont::DemiBold, "#1A1D21"},
+                          {"Charge / radical / implicit-H / isotope override", 12, QFont::Normal, "#5B6472"},
+                          {"Implicit H count", 12, QFont::Medium, "#5B6472"},
+                          {"Automatically calculated: 3.", 11, QFont::Normal, "#5B6472"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QLabel* label = nullptr;
+        for (const QLabel* candidate : fixture.popover->findChildren<QLabel*>()) {
+            if (candidate->text() == c.text) {
+                label = candidate;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->font().pointSize(), c.pointSize);
+        EXPECT_EQ(label->font().weight(), c.weight);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(c.colour));
+    }
+    fixture.popover->close();
 }
 
 TEST(AtomPropertyPopover, StaysInsideTheScreenWhenItGrows)
