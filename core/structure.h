@@ -14,6 +14,8 @@
 
 namespace core {
 
+struct NativeFileContent;
+
 // The editable structure behind a tab: an RDKit molecule kept in step with atom and
 // bond records addressed by stable ids. Library indexes shift on removal; ids never
 // do. Mutators never run aromaticity perception; queries that need the library work
@@ -58,6 +60,11 @@ struct Structure {
     AtomPropertyOverrides applyAtomPropertyOverrides(AtomId id,
                                                      const AtomPropertyOverrides& overrides);
     void raiseIdCounters(std::uint64_t atomFloor, std::uint64_t bondFloor);
+    // Puts validated native content into an empty structure, raises the id counters
+    // above the loaded ids and runs perception once. False, with nothing changed,
+    // when the structure is not empty. The flag tells whether perception changed
+    // the type of a loaded bond (native_file.cpp).
+    bool loadContent(const NativeFileContent& content, bool* perceptionChangedBondTypes = nullptr);
 
     // --- Read-only queries ---
 
