@@ -1,9 +1,11 @@
 #include "core/native_file.h"
 
 #include "core/element_table.h"
+#include "core/structure.h"
 #include "core/file_io.h"
 #include "core/text_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <istream>
@@ -235,6 +237,29 @@ bool writeNativeFile(const std::filesystem::path& path, const NativeFileContent&
             return false;
     }
     return replaceFileWithBytes(path, formatNativeFile(content));
+}
+
+bool Structure::loadContent(const NativeFileContent& content, bool* perceptionChangedBondTypes)
+{
+    if (!atoms.empty() || !bonds.empty())
+        return false;
+    AtomId largestAtomId = 0;
+    for (const auto& atom : content.atoms) {
+        insertAtomWithId(atom.id, atom.symbol, atom.x, atom.y);
+        applyAtomPropertyOverrides(atom.id, atom.overrides);
+        largestAtomId = std::max(largestAtomId, atom.id);
+    }
+    BondId largestBondId = 0;
+    for (const auto& bond : content.bonds) {
+        insertBondWithId(bond.id, bond.begin, bond.end, bond.type);
+        largestBondId = std::max(largestBondId, bond.id);
+    }
+    raiseIdCounters(largestAtomId + 1, largestBondId + 1);
+    // Loading is not an undoable step, so the delta is only read, not kept.
+    const PerceptionDelta delta = perceiveAromaticity();
+    if (perceptionChangedBondTypes != nullptr)
+        *perceptionChangedBondTypes = !delta.previousBondTypes.empty();
+    return true;
 }
 
 }  // namespace core
