@@ -1,5 +1,7 @@
 #include "core/file_io.h"
 
+#include "core/errors.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -32,6 +34,47 @@ bool writeAndSync(const std::filesystem::path& path, std::string_view bytes)
     return ok;
 }
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            // Only the first continuation byte has the narrowed range.
+            const unsigned char min = k == 1 ? low : 0x80;
+            const unsigned char max = k == 1 ? high : 0xBF;
+            if (next < min || next > max)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> readFileBytes(const std::filesystem::path& path)
@@ -61,6 +104,19 @@ bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view 
         return false;
     }
     return true;
+}
+
+std::filesystem::path utf8ToPath(std::string_view text)
+{
+    if (!isValidUtf8(text))
+        raiseInvalidArgument("utf8ToPath", "text is not valid UTF-8");
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string pathToUtf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 }  // namespace core

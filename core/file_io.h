@@ -16,4 +16,9 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 // file is removed and the target is untouched.
 bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes);
 
+// Paths travel in the program's text files as UTF-8. Text that is not valid UTF-8
+// raises std::invalid_argument.
+std::filesystem::path utf8ToPath(std::string_view text);
+std::string pathToUtf8(const std::filesystem::path& path);
+
 }  // namespace core

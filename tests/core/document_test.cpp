@@ -1,0 +1,252 @@
+#include "core/document.h"
+
+#include "core/atom_commands.h"
+#include "core/bond_commands.h"
+#include "core/composite_command.h"
+#include "core/journal_replay.h"
+#include "core/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using core::BondType;
+using core::NativeReadStatus;
+using test_support::readFile;
+
+std::unique_ptr<core::Command> place(core::Document& document, double x = 0, const char* symbol = "C")
+{
+    return std::make_unique<core::PlaceAtomCommand>(&document.structure, symbol, x, 0);
+}
+
+// A command whose undo fails, as an undo that meets a changed structure would.
+class StubbornCommand : public core::Command {
+public:
+    void execute() override {}
+    void undo() override { throw std::invalid_argument("StubbornCommand::undo: refused"); }
+    core::JournalRecord journalRecord() const override { return {}; }
+};
+
+TEST(Document, NullAndNoOpCommandsChangeNothing)
+{
+    test_support::TempDir dir;
+    core::Document document;
+    ASSERT_TRUE(document.openJournal(dir.file("a.journal"), {}));
+    document.execute(place(document));
+    document.undo();
+    const std::string journalBefore = readFile(dir.file("a.journal"));
+
+    document.execute(nullptr);
+    document.execute(std::make_unique<core::CompositeCommand>(&document.structure));
+    document.execute(std::make_unique<core::RelabelAtomCommand>(&document.structure, 5, "N"));
+    EXPECT_TRUE(document.undoStack.empty());
+    EXPECT_EQ(document.redoStack.size(), 1u);
+    EXPECT_EQ(document.nextSequenceNumber, 2u);
+    EXPECT_EQ(readFile(dir.file("a.journal")), journalBefore);
+}
+
+TEST(Document, ModifiedFollowsTheSequenceNumberOnTop)
+{
+    test_support::TempDir dir;
+    core::Document document;
+    EXPECT_FALSE(document.isModified());
+    document.execute(place(document));
+    document.execute(place(document, 70));
+    document.undo();
+    document.undo();
+    EXPECT_FALSE(document.isModified());
+    document.redo();
+    EXPECT_TRUE(document.isModified());
+    ASSERT_TRUE(document.saveNativeFile(dir.file("saved.tsfm")));
+    EXPECT_FALSE(document.isModified());
+    document.undo();
+    EXPECT_TRUE(document.isModified());
+    document.redo();
+    EXPECT_FALSE(document.isModified());
+}
+
+TEST(Document, ANewCommandDropsTheRedoStackAndItsNumbers)
+{
+    core::Document document;
+    document.execute(place(document));
+    document.undo();
+    document.execute(place(document, 70));
+    EXPECT_TRUE(document.redoStack.empty());
+    EXPECT_TRUE(document.redoSequenceNumbers.empty());
+    EXPECT_EQ(document.undoSequenceNumbers, (std::vector<std::uint64_t>{2}));
+    // The undone placement's atom id is not handed out again either.
+    EXPECT_EQ(document.structure.atoms.begin()->first, 2u);
+}
+
+TEST(Document, ACommandThatRaisesLeavesHistoryAndJournalAlone)
+{
+    test_support::TempDir dir;
+    core::Document document;
+    ASSERT_TRUE(document.openJournal(dir.file("a.journal"), {}));
+    document.execute(place(document));
+    EXPECT_THROW(document.execute(std::make_unique<core::MoveAtomCommand>(&document.structure, 9, 1, 1)),
+                 std::invalid_argument);
+    EXPECT_EQ(document.undoStack.size(), 1u);
+    EXPECT_EQ(document.nextSequenceNumber, 2u);
+    EXPECT_EQ(readFile(dir.file("a.journal")), "PLACE_ATOM C 0 0 1\n");
+}
+
+TEST(Document, AnUndoThatRaisesKeepsTheCommandOnTop)
+{
+    test_support::TempDir dir;
+    core::Document document;
+    ASSERT_TRUE(document.openJournal(dir.file("a.journal"), {}));
+    document.execute(std::make_unique<StubbornCommand>());
+    const std::string journalBefore = readFile(dir.file("a.journal"));
+    EXPECT_THROW(document.undo(), std::invalid_argument);
+    EXPECT_EQ(document.undoStack.size(), 1u);
+    EXPECT_EQ(document.undoSequenceNumbers, (std::vector<std::uint64_t>{1}));
+    EXPECT_TRUE(document.redoStack.empty());
+    EXPECT_EQ(readFile(dir.file("a.journal")), journalBefore);
+}
+
+TEST(Document, JournalsEveryStepAsItHappens)
+{
+    test_support::TempDir dir;
+    core::Document document;
+    ASSERT_TRUE(document.openJournal(dir.file("a.journal"), {}));
+    document.execute(place(document, 0.5));
+    document.execute(place(document, -70, "O"));
+    document.execute(std::make_unique<core::PlaceBondCommand>(&document.structure, 1, 2, BondType::Double));
+    document.undo();
+    document.redo();
+    document.undo();
+    document.undo();  // the undo stack still holds the placements
+    EXPECT_EQ(readFile(dir.file("a.journal")),
+              "PLACE_ATOM C 0.5 0 1\nPLACE_ATOM O -70 0 2\nPLACE_BOND 1 2 DOUBLE\nUNDO\nREDO\nUNDO\nUNDO\n");
+    // Nothing to undo or redo writes nothing.
+    document.undo();
+    document.redo();
+    document.redo();
+    document.redo();
+    EXPECT_EQ(readFile(dir.file("a.journal")).size(),
+              std::string("PLACE_ATOM C 0.5 0 1\nPLACE_ATOM O -70 0 2\nPLACE_BOND 1 2 DOUBLE\n"
+                          "UNDO\nREDO\nUNDO\nUNDO\nUNDO\nREDO\nREDO\nREDO\n")
+                  .size());
+}
+
+TEST(Document, AJournalThatCannotBeWrittenIsDroppedAndEditingGoesOn)
+{
+    core::Document document;
+    // Every write to /dev/full fails for lack of space.
+    ASSERT_TRUE(document.openJournal("/dev/full", {}));
+    document.execute(place(document));
+    EXPECT_EQ(document.journal, nullptr);
+    EXPECT_TRUE(document.journalFailed);
+    document.execute(place(document, 70));
+    document.undo();
+    EXPECT_EQ(document.structure.atoms.size(), 1u);
+}
+
+TEST(Document, AJournalThatCannotBeOpenedIsReported)
+{
+    test_support::TempDir dir;
+    core::Document document;
+    EXPECT_FALSE(document.openJournal(dir.file("missing/a.journal"), {}));
+    EXPECT_TRUE(document.journalFailed);
+    EXPECT_EQ(document.journal, nullptr);
+    ASSERT_TRUE(document.openJournal(dir.file("a.journal"), {}));
+    EXPECT_FALSE(document.journalFailed);
+}
+
+TEST(Document, SavesRecordsInAscendingIdOrderWithTheMetadata)
+{
+    test_support::TempDir dir;
+    core::Document document;
+    document.metadata = {"title  kept"};
+    for (int i = 0; i < 3; ++i)
+        document.execute(place(document, 70.0 * i));
+    document.execute(std::make_unique<core::PlaceBondCommand>(&document.structure, 3, 1, BondType::Hash));
+    document.execute(std::make_unique<core::PlaceBondCommand>(&document.structure, 1, 2, BondType::Single));
+    document.execute(std::make_unique<core::SetAtomPropertiesCommand>(
+        &document.structure, 2, core::AtomPropertyOverrides{1, std::nullopt, 0u, 13u}));
+    ASSERT_TRUE(document.saveNativeFile(dir.file("out.tsfm")));
+    EXPECT_EQ(readFile(dir.file("out.tsfm")),
+              "KESTRAVIN_NATIVE 2\nATOM_COUNT 3\nATOM 1 C 0 0 _ _ _ _\nATOM 2 C 70 0 1 _ 0 13\n"
+              "ATOM 3 C 140 0 _ _ _ _\nBOND_COUNT 2\nBOND 1 3 1 HASH\nBOND 2 1 2 SINGLE\n"
+              "METADATA_COUNT 1\ntitle  kept\n");
+}
+
+TEST(Document, AFailedSaveKeepsTheSavedPoint)
+{
+    test_support::TempDir dir;
+    core::Document document;
+    document.execute(place(document));
+    EXPECT_FALSE(document.saveNativeFile(dir.file("missing/out.tsfm")));
+    EXPECT_TRUE(document.isModified());
+}
+
+TEST(Document, LoadsANativeFileAsAnUnmodifiedDocument)
+{
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("in.tsfm"),
+                            "KESTRAVIN_NATIVE 2\nATOM_COUNT 2\nATOM 41 C 0 0 _ _ _ _\nATOM 3 O 70 0 _ _ _ _\n"
+                            "BOND_COUNT 1\nBOND 7 41 3 DOUBLE\nMETADATA_COUNT 1\nnote\n");
+    core::Document document;
+    ASSERT_EQ(document.loadNativeFile(dir.file("in.tsfm")), NativeReadStatus::Ok);
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(document.metadata, std::vector<std::string>{"note"});
+    EXPECT_EQ(*document.structure.findBond(7), (core::BondRecord{7, 41, 3, BondType::Double}));
+    document.execute(place(document, 140));
+    EXPECT_NE(document.structure.findAtom(42), nullptr);
+    EXPECT_EQ(document.structure.nextBondId, 8u);
+}
+
+TEST(Document, LoadReportsTheReaderStatusOrAStructureThatIsNotEmpty)
+{
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("in.tsfm"),
+                            "KESTRAVIN_NATIVE 2\nATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 0\n");
+    core::Document used;
+    used.execute(place(used));
+    EXPECT_EQ(used.loadNativeFile(dir.file("in.tsfm")), NativeReadStatus::ValidationFailed);
+
+    core::Document fresh;
+    EXPECT_EQ(fresh.loadNativeFile(dir.file("none.tsfm")), NativeReadStatus::CannotOpen);
+    test_support::writeFile(dir.file("bad.tsfm"), "KESTRAVIN_NATIVE 3\n");
+    EXPECT_EQ(fresh.loadNativeFile(dir.file("bad.tsfm")), NativeReadStatus::UnsupportedVersion);
+    EXPECT_TRUE(fresh.structure.atoms.empty());
+}
+
+TEST(Document, AJournalForANativeFileNamesItAndKeepsItsBytesAsLoaded)
+{
+    test_support::TempDir dir;
+    const auto source = dir.file("r\xc3\xa9sum\xc3\xa9.tsfm");
+    const std::string original = "KESTRAVIN_NATIVE 2\nATOM_COUNT 1\nATOM 1 C 0 0 _ _ _ _\nBOND_COUNT 0\nMETADATA_COUNT 0\n";
+    test_support::writeFile(source, original);
+    core::Document document;
+    ASSERT_EQ(document.loadNativeFile(source), NativeReadStatus::Ok);
+    test_support::writeFile(source, "changed on disk since\n");
+    const auto journal = dir.file("a.journal");
+    ASSERT_TRUE(document.openJournal(journal, source));
+    EXPECT_EQ(readFile(journal), "NATIVE_SOURCE " + dir.path().string() + "/r\xc3\xa9sum\xc3\xa9.tsfm\n");
+    EXPECT_EQ(readFile(core::journalSourceCopyPath(journal)), original);
+
+    // A journal started again without a source leaves no stale copy behind.
+    ASSERT_TRUE(document.openJournal(journal, {}));
+    EXPECT_EQ(readFile(journal), "");
+    EXPECT_FALSE(std::filesystem::exists(core::journalSourceCopyPath(journal)));
+}
+
+TEST(Document, RemovingAJournalRemovesItsSourceCopy)
+{
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("in.tsfm"), "KESTRAVIN_NATIVE 2\nATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 0\n");
+    core::Document document;
+    ASSERT_EQ(document.loadNativeFile(dir.file("in.tsfm")), NativeReadStatus::Ok);
+    ASSERT_TRUE(document.openJournal(dir.file("a.journal"), dir.file("in.tsfm")));
+    document.journal.reset();
+    core::removeJournalFiles(dir.file("a.journal"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.journal")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.journal.source")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("in.tsfm")));
+}
+
+}  // namespace
