@@ -11,9 +11,11 @@
 // different type from quint64; they are registered under their own names and
 // never assumed to be the toolkit's integer type. core::BondType streams as its
 // 32-bit integer value through the toolkit's operators for enumerations.
-
-Q_DECLARE_METATYPE(core::BondType)
-Q_DECLARE_METATYPE(core::AtomPropertyOverrides)
+//
+// No Q_DECLARE_METATYPE here: moc output of any class that carries these types
+// would otherwise depend on whether this header came first in its translation
+// unit. The meta-type system knows the types from their C++ definitions; the
+// registration below adds their names.
 
 namespace ui_qt {
 
