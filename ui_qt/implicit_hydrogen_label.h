@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "core/structure_types.h"
+
+namespace core {
+class Structure;
+}
+
+namespace ui_qt {
+
+// The hydrogen count to show beside an atom, absent for none. An override that
+// differs from what the structure would compute is always shown; one that equals
+// it looks like a computed count and follows `showImplicitHydrogens`.
+std::optional<int> implicitHydrogenLabelCount(const core::Structure& structure, core::AtomId atom,
+                                              bool showImplicitHydrogens);
+
+}  // namespace ui_qt
