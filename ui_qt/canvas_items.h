@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLineF>
+#include <QList>
+#include <QPen>
+#include <QPointF>
+#include <QString>
+
+#include "core/structure_types.h"
+
+class QGraphicsEllipseItem;
+class QGraphicsItemGroup;
+class QGraphicsRectItem;
+class QGraphicsScene;
+class QGraphicsSimpleTextItem;
+
+namespace ui_qt {
+
+// Data keys set on canvas items so that tests and tools can tell them apart.
+enum CanvasItemData : int {
+    SubLabelTag = 1,          // true on every sub-label
+    SubLabelKindTag = 2,      // the sub-label's SubLabelKind as an int
+    ValenceProblemTag = 3,    // true on the valence-problem ring
+};
+
+// The small texts around an atom's symbol, in the order of their slots.
+enum class SubLabelKind : int {
+    Isotope = 0,
+    ImplicitHydrogens = 1,
+    Radical = 2,
+    Charge = 3,
+};
+
+constexpr qreal kMainLabelZ = 1.0;
+constexpr qreal kValenceRingZ = 0.5;
+constexpr qreal kRelabelPreviewZ = 2.0;
+
+// Fonts of an atom's symbol and of its sub-labels.
+const QFont& atomLabelFont();
+const QFont& subLabelFont();
+
+// A pen with the square cap and bevel join every canvas stroke uses.
+QPen canvasPen(const QColor& color, qreal width, Qt::PenStyle style = Qt::SolidLine);
+
+// A text item (not yet in a scene) in the colours of the element `symbol`.
+QGraphicsSimpleTextItem* makeElementText(const QString& text, const QString& symbol, const QFont& font);
+
+// Radical electrons as shown beside a symbol: one or two dots, otherwise the count
+// followed by one dot.
+QString radicalText(int electrons);
+
+// Draws one bond along its already trimmed segment.
+void addBondDrawing(QGraphicsScene& scene, const QLineF& segment, core::BondType type);
+
+// The ring drawn around a selected atom or the relabel target.
+QGraphicsEllipseItem* addSelectionRing(QGraphicsScene& scene, const QPointF& centre);
+
+// The dashed ring that flags an atom whose valence looks wrong.
+QGraphicsEllipseItem* addValenceProblemRing(QGraphicsScene& scene, const QPointF& centre);
+
+// The rubber band as an empty rectangle at `corner`.
+QGraphicsRectItem* addRubberBand(QGraphicsScene& scene, const QPointF& corner);
+
+// The faded line and circle that preview a new bond towards a candidate position.
+QGraphicsItemGroup* addGhostBond(QGraphicsScene& scene, const QLineF& line, const QPointF& candidate,
+                                 const QString& element);
+
+}  // namespace ui_qt

@@ -1,0 +1,209 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QHash>
+#include <QLineF>
+#include <QList>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "core/structure_types.h"
+#include "ui_qt/core_meta_types.h"
+
+class QGraphicsEllipseItem;
+class QGraphicsItem;
+class QGraphicsItemGroup;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
+class QTimer;
+
+namespace ui_qt {
+
+// The page of one tab: shows a structure handed over as plain values (positions,
+// symbols, bond ends keyed by id) and turns pointer and key input into requests.
+// It never changes a structure and keeps no link to one; the shell clears and
+// refills it after every change, often from inside the canvas's own signals.
+class DrawingCanvas : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    explicit DrawingCanvas(QWidget* parent = nullptr);
+    ~DrawingCanvas() override;
+
+    // Filling the scene.
+    void addAtom(core::AtomId id, const QString& symbol, const QPointF& position,
+                 const core::AtomPropertyOverrides& overrides, std::optional<int> implicitHydrogens,
+                 bool valenceProblem);
+    void addBond(core::BondId id, const QPointF& begin, const QPointF& end, core::BondType type);
+    void clearScene();
+
+    // Tools; none of them draws anything.
+    void setActiveElement(const QString& symbol);
+    void setActiveBondType(std::optional<core::BondType> type);
+    void setRingTemplateMode(bool enabled);
+
+    void setGhostPreview(core::AtomId atom, const QList<QPointF>& candidates, const QString& element);
+    void clearGhostPreview();
+
+    void zoomIn();
+    void zoomOut();
+
+    QRectF visibleSceneRect() const;
+    QRectF placementRect() const;
+    double atomMargin() const;
+    void revealRect(const QRectF& rect);
+
+    const std::optional<core::AtomId>& relabelTarget() const { return relabelTargetId; }
+    const QSet<core::AtomId>& selectedAtoms() const { return selection; }
+
+    void finishRelabel();
+    void toggleSelection(const QList<core::AtomId>& atoms);
+    void restoreSelection(std::optional<core::AtomId> target, const QList<core::AtomId>& atoms);
+
+signals:
+    void canvasClicked(QPointF scenePosition);
+    void bondDraggedToAtom(core::AtomId beginId, core::AtomId endId);
+    void bondDraggedToEmptySpace(core::AtomId beginId, QPointF scenePosition);
+    void atomHoverEntered(core::AtomId id);
+    void atomHoverLeft();
+    void ghostPreviewCommitted(core::AtomId beginId, QPointF ghostPosition);
+    void atomRightClicked(core::AtomId id, QPoint globalPos);
+    void relabelCommitted(core::AtomId id, QString newElement);
+    void selectionMoveCommitted(QList<core::AtomId> atomIds, QPointF delta);
+    void selectionChanged();
+    void componentSelectionRequested(core::AtomId atomId);
+    void atomRetypeRequested(core::AtomId id, QString element);
+    void bondRetypeRequested(core::BondId id, core::BondType type);
+    void ringTemplateRequested(QPointF scenePosition);
+    void ringTemplateOnAtomRequested(core::AtomId id);
+    void ringTemplateOnBondRequested(core::BondId id);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
+private:
+    // The isotope, implicit-hydrogen, radical and charge texts of one atom, each
+    // null when absent.
+    using SubLabels = std::array<QGraphicsSimpleTextItem*, 4>;
+
+    // Drawing (drawing_canvas.cpp).
+    void addSubLabels(core::AtomId id, const QString& symbol, const QRectF& labelRect,
+                      const core::AtomPropertyOverrides& overrides, std::optional<int> implicitHydrogens);
+    qreal labelTrimAt(const QPointF& position, const QPointF& direction, qreal halfWidth) const;
+    std::optional<core::AtomId> atomAtPosition(const QPointF& position) const;
+    void zoomBy(double factor);
+
+    // Selection, relabelling and previews (canvas_selection.cpp).
+    void clearSelection();
+    void toggleAtomSelected(core::AtomId atom);
+    void selectInRect(const QRectF& rect);
+    bool selectionBoxContains(const QPointF& point) const;
+    bool selectionVisible() const;
+    void refreshSelectionRings();
+    void setRelabelTarget(core::AtomId atom);
+    void commitRelabel();
+    void clearRelabelTarget();
+    void updateRelabelPreview(const QString& text);
+    void refreshGhostPreview();
+
+    // Pointer and keys (canvas_input.cpp).
+    std::optional<core::AtomId> atomAt(const QPointF& point) const;
+    std::optional<core::BondId> bondAt(const QPointF& point) const;
+    QPointF scenePoint(const QPointF& viewportPosition) const;
+    qreal dragThreshold() const;
+    void pressLeft(QMouseEvent* event, const QPointF& point);
+    void pressPlainLeft(const QPointF& point);
+    void pressCtrlLeft(const QPointF& point);
+    void pressRingTemplate(const QPointF& point);
+    void pressRight(QMouseEvent* event, const QPointF& point);
+    void startPan(QMouseEvent* event);
+    void releaseLeft(const QPointF& point);
+    void releaseMove(const QPointF& point);
+    void endLeftGesture();
+    void moveWithoutPan(const QPointF& point);
+    void updateHover(const QPointF& point);
+    bool handleRelabelKey(QKeyEvent* event);
+    void typeRelabelLetter(QChar letter);
+    void resetGesture();
+    void restoreCursor();
+
+    // Recorded copies of what is shown.
+    QHash<core::AtomId, QPointF> atomPositions;
+    QHash<core::AtomId, QString> atomLabelTexts;
+    QHash<core::AtomId, QRectF> atomLabelRects;
+    QHash<core::AtomId, SubLabels> atomSubLabels;
+    QHash<core::BondId, std::pair<QPointF, QPointF>> bondEndpoints;
+    // Atoms by the whole-unit cell of their position, so that bonds find the labels
+    // at their ends without scanning every atom.
+    QMultiHash<QPoint, core::AtomId> atomsByCell;
+
+    // Tools.
+    QString activeElement;
+    std::optional<core::BondType> activeBondType;
+    bool ringTemplateMode = false;
+
+    // Ghost preview of a new bond.
+    std::optional<core::AtomId> ghostAtom;
+    QList<QPointF> ghostCandidates;
+    QString ghostElement;
+    int ghostIndex = 0;
+    QGraphicsItemGroup* ghostGroup = nullptr;
+
+    // Typing an element symbol onto an atom.
+    std::optional<core::AtomId> relabelTargetId;
+    QGraphicsEllipseItem* targetRing = nullptr;
+    QString typedSymbol;
+    QGraphicsSimpleTextItem* relabelPreview = nullptr;
+    QTimer* relabelTimer = nullptr;
+
+    QSet<core::AtomId> selection;
+    QList<QGraphicsEllipseItem*> selectionRings;
+    QGraphicsRectItem* rubberBand = nullptr;
+    double zoomFactor = 1.0;
+
+    // State of the gesture under way.
+    std::optional<std::pair<core::BondId, core::BondType>> pendingBondRetype;
+    std::optional<core::AtomId> moveAnchor;
+    bool ringPressPending = false;
+    std::optional<core::AtomId> ringPressAtom;
+    std::optional<core::BondId> ringPressBond;
+    std::optional<core::AtomId> pressedAtom;
+    std::optional<core::AtomId> hoveredAtom;
+    QPointF pressPoint;
+    bool rubberBandPending = false;
+    bool rubberBandActive = false;
+    bool moving = false;
+    QPointF moveDelta;
+    bool movedBeyondThreshold = false;
+    bool selectionVisibleAtPress = false;
+    std::optional<core::AtomId> ctrlToggleAtom;
+    bool ctrlToggleAdded = false;
+    bool additiveRubberBand = false;
+    QSet<core::AtomId> pressSelection;
+    QPointF ghostCommitPosition;
+    bool ghostCommitArmed = false;
+    bool spaceHeld = false;
+    bool panning = false;
+    QPoint lastPanPosition;
+    Qt::MouseButton panButton = Qt::NoButton;
+};
+
+}  // namespace ui_qt
