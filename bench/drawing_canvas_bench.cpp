@@ -1,0 +1,115 @@
+// Filling a canvas the way the shell rebuilds it after every edit: clear, add every
+// atom, add every bond. Goal: a drawing of 1000 atoms and about 1100 bonds within
+// one frame (16 ms).
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
+
+#include "ui_qt/drawing_canvas.h"
+
+namespace {
+
+constexpr int kColumns = 40;
+constexpr int kRows = 25;
+constexpr int kRungEvery = 6;  // a vertical bond every sixth column
+constexpr qreal kSpacing = 70.0;
+constexpr qreal kOrigin = -1400.0;
+
+struct Atom {
+    core::AtomId id;
+    QString symbol;
+    QPointF position;
+    core::AtomPropertyOverrides overrides;
+    std::optional<int> hydrogens;
+};
+
+struct Bond {
+    core::BondId id;
+    QPointF begin;
+    QPointF end;
+    core::BondType type;
+};
+
+// A lattice of mostly carbons with some heteroatoms, charges and every bond type.
+struct Drawing {
+    Drawing()
+    {
+        const std::array<QString, 5> symbols{"C", "C", "N", "C", "O"};
+        const std::array<core::BondType, 6> types{core::BondType::Single, core::BondType::Double,
+                                                   core::BondType::Aromatic, core::BondType::Single,
+                                                   core::BondType::Wedge, core::BondType::Hash};
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const int index = row * kColumns + column;
+                Atom atom{static_cast<core::AtomId>(index + 1), symbols[index % symbols.size()],
+                          QPointF(kOrigin + column * kSpacing, kOrigin + row * kSpacing), {}, index % 3};
+                if (index % 17 == 0) {
+                    atom.overrides.charge = 1;
+                }
+                atoms.push_back(atom);
+            }
+        }
+        const auto at = [&](int row, int column) { return atoms[static_cast<std::size_t>(row * kColumns + column)].position; };
+        const auto addBond = [&](const QPointF& begin, const QPointF& end) {
+            const auto id = static_cast<core::BondId>(bonds.size() + 1);
+            bonds.push_back({id, begin, end, types[bonds.size() % types.size()]});
+        };
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column + 1 < kColumns; ++column) {
+                addBond(at(row, column), at(row, column + 1));
+            }
+        }
+        for (int row = 0; row + 1 < kRows; ++row) {
+            for (int column = 0; column < kColumns; column += kRungEvery) {
+                addBond(at(row, column), at(row + 1, column));
+            }
+        }
+    }
+
+    std::vector<Atom> atoms;
+    std::vector<Bond> bonds;
+};
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "tessaform_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void fillCanvas(benchmark::State& state)
+{
+    application();
+    const Drawing drawing;
+    ui_qt::DrawingCanvas canvas;
+    canvas.resize(1200, 800);
+    canvas.show();
+    for (auto _ : state) {
+        // Between two rebuilds the event loop paints and settles the scene.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        canvas.clearScene();
+        for (const Atom& atom : drawing.atoms) {
+            canvas.addAtom(atom.id, atom.symbol, atom.position, atom.overrides, atom.hydrogens, false);
+        }
+        for (const Bond& bond : drawing.bonds) {
+            canvas.addBond(bond.id, bond.begin, bond.end, bond.type);
+        }
+    }
+    state.counters["atoms"] = static_cast<double>(drawing.atoms.size());
+    state.counters["bonds"] = static_cast<double>(drawing.bonds.size());
+}
+
+BENCHMARK(fillCanvas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
