@@ -169,7 +169,7 @@ void DrawingCanvas::pressPlainLeft(const QPointF& point)
     clearRelabelTarget();
 
     pressedAtom = atomAt(point);
-    ghostCommitArmed = shownCandidate && ghostAtom && pressedAtom == ghostAtom;
+    ghostCommitArmed = shownCandidate && !ghostCandidates.isEmpty() && ghostAtom && pressedAtom == ghostAtom;
     if (ghostCommitArmed) {
         ghostCommitPosition = *shownCandidate;
     }
@@ -495,6 +495,12 @@ void DrawingCanvas::keyReleaseEvent(QKeyEvent* event)
     QGraphicsView::keyReleaseEvent(event);
 }
 
+void DrawingCanvas::focusInEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusInEvent(event);
+    viewport()->update();  // the focus frame is drawn over the viewport
+}
+
 void DrawingCanvas::focusOutEvent(QFocusEvent* event)
 {
     spaceHeld = false;
@@ -502,6 +508,7 @@ void DrawingCanvas::focusOutEvent(QFocusEvent* event)
     panButton = Qt::NoButton;
     viewport()->unsetCursor();
     QGraphicsView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void DrawingCanvas::hideEvent(QHideEvent* event)

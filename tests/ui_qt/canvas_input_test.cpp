@@ -375,6 +375,35 @@ TEST_F(CanvasInput, AGhostBondIsCommittedByClickingItsAtom)
     EXPECT_EQ(committed.size(), 1);
 }
 
+TEST_F(CanvasInput, MiddleDragsAndSpaceDragsPanTheView)
+{
+    QSignalSpy clicked(&canvas, &DrawingCanvas::canvasClicked);
+    QSignalSpy changed(&canvas, &DrawingCanvas::selectionChanged);
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        bool holdSpace;
+    };
+    for (const Case& c : {Case{"middle button", Qt::MiddleButton, false}, Case{"space and left", Qt::LeftButton, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.holdSpace) {
+            QTest::keyPress(&canvas, Qt::Key_Space);
+        }
+        const QPoint start = viewPoint(kEmpty);
+        const QPointF before = canvas.mapToScene(start);
+        press(kEmpty, {}, c.button);
+        send(QEvent::MouseMove, kEmpty + QPointF(40.0, 30.0), Qt::NoButton, c.button, {});
+        release(kEmpty + QPointF(40.0, 30.0), {}, c.button);
+        if (c.holdSpace) {
+            QTest::keyRelease(&canvas, Qt::Key_Space);
+        }
+        // The drawing followed the pointer: what was under the press is under the release.
+        EXPECT_EQ(canvas.mapToScene(start + QPoint(40, 30)), before);
+    }
+    EXPECT_EQ(clicked.size(), 0);
+    EXPECT_EQ(changed.size(), 0);
+}
+
 class Relabelling : public CanvasInput {
 protected:
     Relabelling() { click(atomPosition(1)); }

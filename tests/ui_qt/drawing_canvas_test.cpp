@@ -425,4 +425,43 @@ TEST_F(GhostPreview, NeedsARecordedAtom)
     EXPECT_EQ(ghost(), nullptr);
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(DrawingCanvasScene, KeyboardFocusIsFramedAndRepaintedAtOnce)
+{
+    const QColor accent = ui_qt::accentColorFor(QColor("#FFFFFF"));
+    const QPoint corner(1, 1);
+    EXPECT_NE(canvas.viewport()->grab().toImage().pixelColor(corner), accent);
+
+    canvas.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&canvas));
+    PaintCounter counter;
+    canvas.viewport()->installEventFilter(&counter);
+    for (const bool focused : {false, true, false}) {
+        SCOPED_TRACE(focused);
+        counter.paints = 0;
+        if (focused) {
+            canvas.setFocus();
+        } else {
+            canvas.clearFocus();
+        }
+        ASSERT_EQ(canvas.hasFocus(), focused);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 1000));
+        EXPECT_EQ(canvas.viewport()->grab().toImage().pixelColor(corner) == accent, focused);
+    }
+}
+
 }  // namespace
