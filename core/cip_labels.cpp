@@ -23,18 +23,23 @@ void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
     RDKit::CIPLabeler::assignCIPLabels(molecule);
 }
 
-CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule)
+CipLabelsByIndex atomLabelsByIndex(const RDKit::ROMol& labelled)
 {
-    RDKit::RWMol copy(molecule);
-    labelStereoFromDrawing(copy, kDefaultConformer);
     CipLabelsByIndex labels;
     std::string label;
-    for (const RDKit::Atom* atom : copy.atoms()) {
+    for (const RDKit::Atom* atom : labelled.atoms()) {
         if (atom->getPropIfPresent(RDKit::common_properties::_CIPCode, label)) {
             labels.emplace(static_cast<std::int32_t>(atom->getIdx()), label);
         }
     }
     return labels;
+}
+
+CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule)
+{
+    RDKit::RWMol copy(molecule);
+    labelStereoFromDrawing(copy, kDefaultConformer);
+    return atomLabelsByIndex(copy);
 }
 
 CipLabels Structure::cipLabels() const

@@ -10,6 +10,8 @@ namespace core {
 
 namespace {
 
+constexpr int kDefaultConformer = -1;
+
 bool isStereoWedge(RDKit::Bond::BondDir direction)
 {
     return direction == RDKit::Bond::BEGINWEDGE || direction == RDKit::Bond::BEGINDASH;
@@ -69,6 +71,21 @@ std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule,
     return changes;
 }
 
+// The layout places double bonds by their stereo marks alone, and the copy of a
+// drawing carries none: without this, a drawn cis double bond would come back trans.
+void keepDrawnDoubleBondStereo(RDKit::RWMol& molecule, const RDKit::ROMol& labelled)
+{
+    for (const RDKit::Bond* drawn : labelled.bonds()) {
+        const RDKit::Bond::BondStereo stereo = drawn->getStereo();
+        if (stereo <= RDKit::Bond::STEREOANY || drawn->getStereoAtoms().size() != 2) {
+            continue;
+        }
+        RDKit::Bond* bond = molecule.getBondWithIdx(drawn->getIdx());
+        bond->setStereoAtoms(drawn->getStereoAtoms()[0], drawn->getStereoAtoms()[1]);
+        bond->setStereo(stereo);
+    }
+}
+
 }  // namespace
 
 std::optional<CleanupLayoutJob> makeCleanupLayoutJob(const Structure& structure)
@@ -91,7 +108,10 @@ CleanupLayoutResult runCleanupLayoutJob(CleanupLayoutJob job, CancellationFlag f
     }
     try {
         RDKit::RWMol& molecule = *job.molecule;
-        const CipLabelsByIndex before = cipLabelsByAtomIndex(molecule);
+        RDKit::RWMol drawn(molecule);
+        labelStereoFromDrawing(drawn, kDefaultConformer);
+        const CipLabelsByIndex before = atomLabelsByIndex(drawn);
+        keepDrawnDoubleBondStereo(molecule, drawn);
         RDDepict::compute2DCoords(molecule);
 
         CleanupLayoutResult result;

@@ -51,8 +51,9 @@ struct CleanupLayoutResult {
 // none for an empty structure. GUI thread.
 std::optional<CleanupLayoutJob> makeCleanupLayoutJob(const Structure& structure);
 
-// Lays the molecule out again. Where a stereocentre's label changed, the first
-// wedge or hash starting at it is flipped if that brings the label back. The flag
+// Lays the molecule out again, keeping drawn double bonds cis or trans. Where a
+// stereocentre's label changed, the first wedge or hash starting at it is flipped
+// if that brings the label back. The flag
 // is read once, before anything starts; a run never raises and gives an empty
 // result on any failure.
 CleanupLayoutResult runCleanupLayoutJob(CleanupLayoutJob job, CancellationFlag flag);

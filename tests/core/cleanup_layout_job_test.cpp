@@ -105,6 +105,18 @@ TEST(CleanupLayoutJob, MirroredStereocentreKeepsItsLabelByFlippingItsWedge)
     EXPECT_EQ(flips, 1);
 }
 
+TEST(CleanupLayoutJob, DrawnDoubleBondKeepsItsConfiguration)
+{
+    for (const bool trans : {true, false}) {
+        SCOPED_TRACE(trans);
+        auto chain = core::fixtures::but2ene(trans);
+        const auto drawnLabels = chain.structure.cipLabels().bondLabels;
+        ASSERT_EQ(drawnLabels.size(), 1u);
+        apply(chain.structure, cleanUp(chain.structure));
+        EXPECT_EQ(chain.structure.cipLabels().bondLabels, drawnLabels);
+    }
+}
+
 TEST(CleanupLayoutJob, NothingToDoGivesNoJobOrAnEmptyResult)
 {
     EXPECT_FALSE(core::makeCleanupLayoutJob(core::Structure{}));
