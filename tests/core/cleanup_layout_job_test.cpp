@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <unordered_map>
 
 namespace {
@@ -114,6 +115,34 @@ TEST(CleanupLayoutJob, DrawnDoubleBondKeepsItsConfiguration)
         ASSERT_EQ(drawnLabels.size(), 1u);
         apply(chain.structure, cleanUp(chain.structure));
         EXPECT_EQ(chain.structure.cipLabels().bondLabels, drawnLabels);
+    }
+}
+
+TEST(CleanupLayoutJob, JobsRunAtOnceOnSeparateThreadsMatchJobsRunOneByOne)
+{
+    std::vector<core::Structure> drawings;
+    drawings.push_back(core::fixtures::bromochlorofluoromethane(BondType::Wedge).structure);
+    drawings.push_back(core::fixtures::bromochlorofluoromethane(BondType::Hash, true).structure);
+    drawings.push_back(core::fixtures::but2ene(false).structure);
+    drawings.push_back(core::fixtures::kekuleBenzene().structure);
+    drawings.push_back(core::fixtures::pyrroleWithoutHydrogen().structure);
+    std::vector<core::CleanupLayoutResult> oneByOne;
+    for (const auto& drawing : drawings) {
+        oneByOne.push_back(cleanUp(drawing));
+    }
+
+    std::vector<std::future<core::CleanupLayoutResult>> running;
+    for (const auto& drawing : drawings) {
+        auto job = core::makeCleanupLayoutJob(drawing);
+        ASSERT_TRUE(job);
+        running.push_back(std::async(std::launch::async, core::runCleanupLayoutJob, std::move(*job),
+                                     core::makeCancellationFlag()));
+    }
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        SCOPED_TRACE(i);
+        const core::CleanupLayoutResult concurrent = running[i].get();
+        EXPECT_FALSE(concurrent.positions.empty());
+        EXPECT_EQ(concurrent, oneByOne[i]);
     }
 }
 
