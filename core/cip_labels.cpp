@@ -8,18 +8,16 @@
 
 namespace core {
 
-namespace {
-
-constexpr int kDefaultConformer = -1;
-
-}  // namespace
-
 void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
 {
     molecule.updatePropertyCache(false);
-    RDKit::MolOps::assignChiralTypesFromBondDirs(molecule, conformerId, true);
-    RDKit::MolOps::detectBondStereochemistry(molecule, kDefaultConformer);
-    RDKit::MolOps::assignStereochemistry(molecule, true, true, true);
+    constexpr bool kReplaceExistingTags = true;
+    RDKit::MolOps::assignChiralTypesFromBondDirs(molecule, conformerId, kReplaceExistingTags);
+    RDKit::MolOps::detectBondStereochemistry(molecule, kDefaultConformerId);
+    constexpr bool kCleanIt = true;
+    constexpr bool kForce = true;
+    constexpr bool kFlagPossibleStereoCentres = true;
+    RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce, kFlagPossibleStereoCentres);
     RDKit::CIPLabeler::assignCIPLabels(molecule);
 }
 
@@ -38,7 +36,7 @@ CipLabelsByIndex atomLabelsByIndex(const RDKit::ROMol& labelled)
 CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule)
 {
     RDKit::RWMol copy(molecule);
-    labelStereoFromDrawing(copy, kDefaultConformer);
+    labelStereoFromDrawing(copy, kDefaultConformerId);
     return atomLabelsByIndex(copy);
 }
 

@@ -20,6 +20,9 @@ struct CipLabels {
     std::unordered_map<BondId, std::string> bondLabels;
 };
 
+// The library's name for a molecule's default conformer.
+inline constexpr int kDefaultConformerId = -1;
+
 // Atom labels keyed by library atom index.
 using CipLabelsByIndex = std::unordered_map<std::int32_t, std::string>;
 

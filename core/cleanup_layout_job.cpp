@@ -10,8 +10,6 @@ namespace core {
 
 namespace {
 
-constexpr int kDefaultConformer = -1;
-
 bool isStereoWedge(RDKit::Bond::BondDir direction)
 {
     return direction == RDKit::Bond::BEGINWEDGE || direction == RDKit::Bond::BEGINDASH;
@@ -109,7 +107,7 @@ CleanupLayoutResult runCleanupLayoutJob(CleanupLayoutJob job, CancellationFlag f
     try {
         RDKit::RWMol& molecule = *job.molecule;
         RDKit::RWMol drawn(molecule);
-        labelStereoFromDrawing(drawn, kDefaultConformer);
+        labelStereoFromDrawing(drawn, kDefaultConformerId);
         const CipLabelsByIndex before = atomLabelsByIndex(drawn);
         keepDrawnDoubleBondStereo(molecule, drawn);
         RDDepict::compute2DCoords(molecule);
