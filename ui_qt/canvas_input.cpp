@@ -1,10 +1,9 @@
-// Pointer, wheel and key input of the canvas. Listeners often rebuild the scene
+// Pointer and wheel input of the canvas. Listeners often rebuild the scene
 // synchronously inside a signal, so no handler keeps an item, iterator or looked-up
 // position across an emit; gesture state is taken into locals and reset first.
 #include "ui_qt/drawing_canvas.h"
 
 #include <QGraphicsRectItem>
-#include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -422,104 +421,6 @@ void DrawingCanvas::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void DrawingCanvas::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-        if (!event->isAutoRepeat()) {
-            spaceHeld = true;
-            if (!panning) {
-                viewport()->setCursor(Qt::OpenHandCursor);
-            }
-        }
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Tab) {
-        if (!ghostCandidates.isEmpty()) {
-            ghostIndex = (ghostIndex + 1) % ghostCandidates.size();
-            refreshGhostPreview();
-        }
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && !selection.isEmpty()) {
-        clearSelection();
-        event->accept();
-        return;
-    }
-    if (relabelTargetId && handleRelabelKey(event)) {
-        event->accept();
-        return;
-    }
-    QGraphicsView::keyPressEvent(event);
-}
-
-bool DrawingCanvas::handleRelabelKey(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        relabelTimer->stop();
-        typedSymbol.clear();
-        updateRelabelPreview(QString());
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        commitRelabel();
-        return true;
-    case Qt::Key_Backspace:
-        if (!typedSymbol.isEmpty()) {
-            typedSymbol.chop(1);
-            relabelTimer->start();
-            updateRelabelPreview(typedSymbol);
-        }
-        return true;
-    default:
-        break;
-    }
-    const QString text = event->text();
-    if (text.size() == 1 && text.front().isLetter()) {
-        typeRelabelLetter(text.front());
-        return true;
-    }
-    return false;
-}
-
-void DrawingCanvas::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
-        spaceHeld = false;
-        if (!panning) {
-            viewport()->unsetCursor();
-        }
-    }
-    QGraphicsView::keyReleaseEvent(event);
-}
-
-void DrawingCanvas::focusInEvent(QFocusEvent* event)
-{
-    QGraphicsView::focusInEvent(event);
-    viewport()->update();  // the focus frame is drawn over the viewport
-}
-
-void DrawingCanvas::focusOutEvent(QFocusEvent* event)
-{
-    spaceHeld = false;
-    panning = false;
-    panButton = Qt::NoButton;
-    viewport()->unsetCursor();
-    QGraphicsView::focusOutEvent(event);
-    viewport()->update();
-}
-
-void DrawingCanvas::hideEvent(QHideEvent* event)
-{
-    spaceHeld = false;
-    panning = false;
-    panButton = Qt::NoButton;
-    viewport()->unsetCursor();
-    QGraphicsView::hideEvent(event);
-}
-
 void DrawingCanvas::leaveEvent(QEvent* event)
 {
     if (hoveredAtom) {
@@ -527,15 +428,6 @@ void DrawingCanvas::leaveEvent(QEvent* event)
         emit atomHoverLeft();
     }
     QGraphicsView::leaveEvent(event);
-}
-
-bool DrawingCanvas::focusNextPrevChild(bool next)
-{
-    // Tab cycles the ghost candidates; focus never leaves the canvas forwards.
-    if (next) {
-        return false;
-    }
-    return QGraphicsView::focusNextPrevChild(next);
 }
 
 void DrawingCanvas::resetGesture()

@@ -122,10 +122,11 @@ private:
     void setRelabelTarget(core::AtomId atom);
     void commitRelabel();
     void clearRelabelTarget();
+    void typeRelabelLetter(QChar letter);
     void updateRelabelPreview(const QString& text);
     void refreshGhostPreview();
 
-    // Pointer and keys (canvas_input.cpp).
+    // Pointer and wheel (canvas_input.cpp).
     std::optional<core::AtomId> atomAt(const QPointF& point) const;
     std::optional<core::BondId> bondAt(const QPointF& point) const;
     QPointF scenePoint(const QPointF& viewportPosition) const;
@@ -141,10 +142,12 @@ private:
     void endLeftGesture();
     void moveWithoutPan(const QPointF& point);
     void updateHover(const QPointF& point);
-    bool handleRelabelKey(QKeyEvent* event);
-    void typeRelabelLetter(QChar letter);
     void resetGesture();
     void restoreCursor();
+
+    // Keys and focus (canvas_keys.cpp).
+    bool handleRelabelKey(QKeyEvent* event);
+    void forgetPanning();
 
     // Recorded copies of what is shown.
     QHash<core::AtomId, QPointF> atomPositions;
