@@ -1,7 +1,6 @@
 // Filling a canvas the way the shell rebuilds it after every edit: clear, add every
 // atom, add every bond. Goal: a drawing of 1000 atoms and about 1100 bonds within
 // one frame (16 ms).
-#include <QApplication>
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -74,21 +73,8 @@ struct Drawing {
     std::vector<Bond> bonds;
 };
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "tessaform_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void fillCanvas(benchmark::State& state)
 {
-    application();
     const Drawing drawing;
     ui_qt::DrawingCanvas canvas;
     canvas.resize(1200, 800);
