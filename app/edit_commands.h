@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/composite_command.h"
+#include "core/placement_geometry.h"
+#include "core/structure_types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace core {
+struct Structure;
+}
+
+namespace app {
+
+// The commands behind the edit handlers, built from the structure as it stands.
+// Each composite is one undoable step; atoms that do not exist are left out.
+
+// The new bond of a drag between two atoms, or the retype of the bond that already
+// joins them; null when that bond would not change.
+std::unique_ptr<core::Command> makeBondBetweenCommand(core::Structure& structure, core::AtomId begin,
+                                                      core::AtomId end, core::BondType type);
+
+// A new atom at the point bonded to an existing one; null when the atom is missing.
+std::unique_ptr<core::CompositeCommand> makeGrowBondCommand(core::Structure& structure, core::AtomId from,
+                                                            const std::string& element, core::ScenePoint point,
+                                                            core::BondType type);
+
+std::unique_ptr<core::CompositeCommand> makeMoveAtomsCommand(core::Structure& structure,
+                                                             const std::vector<core::AtomId>& atoms, double dx,
+                                                             double dy);
+
+std::unique_ptr<core::CompositeCommand> makeRemoveAtomsCommand(core::Structure& structure,
+                                                               const std::vector<core::AtomId>& atoms);
+
+// Copies of the atoms 20 right and 20 down with their overrides, and copies of the
+// bonds between them with the same type and direction; bonds to atoms outside the
+// list are not copied. The atoms are copied in ascending id order.
+std::unique_ptr<core::CompositeCommand> makeDuplicateCommand(core::Structure& structure,
+                                                             const std::vector<core::AtomId>& atoms);
+
+// Where the ghost preview offers a new bond of the type from the atom, best first,
+// one bond length away; empty when the atom is missing or has no room for it.
+std::vector<core::ScenePoint> ghostCandidatePoints(const core::Structure& structure, core::AtomId atom,
+                                                   core::BondType type);
+
+} // namespace app
