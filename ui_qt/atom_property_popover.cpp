@@ -78,6 +78,8 @@ AtomPropertyOverridePopover::AtomPropertyOverridePopover(core::AtomId atomId, co
     setObjectName(QStringLiteral("AtomPropertyOverridePopover"));
     setAccessibleName(tr("Atom property overrides"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A plain widget paints the card of its style sheet only when asked to.
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#AtomPropertyOverridePopover { background-color: %1; "
                                  "border: 1px solid %2; border-radius: %3px; }")
                       .arg(theme::background, theme::border)

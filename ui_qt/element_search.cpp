@@ -56,6 +56,8 @@ ElementSearchPopover::ElementSearchPopover(QWidget* parent) : QWidget(parent, Qt
     setObjectName(QStringLiteral("ElementSearchPopover"));
     setAccessibleName(tr("Element search"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A plain widget paints the card of its style sheet only when asked to.
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#ElementSearchPopover { background-color: %1; border: 1px solid %2; "
                                  "border-radius: %3px; }")
                       .arg(theme::background, theme::border)

@@ -289,6 +289,15 @@ TEST(AtomPropertyPopover, KeepsItsTypeUnderTheApplicationStyleSheet)
     fixture.popover->close();
 }
 
+TEST(AtomPropertyPopover, DrawsItsCardBorder)
+{
+    PopoverFixture fixture;
+    const QImage card = fixture.popover->grab().toImage();
+
+    EXPECT_EQ(card.pixelColor(card.width() / 2, 0), QColor("#E2E5EA"));
+    EXPECT_EQ(card.pixelColor(card.width() / 2, 4), QColor("#FFFFFF"));
+}
+
 TEST(AtomPropertyPopover, StaysInsideTheScreenWhenItGrows)
 {
     PopoverFixture fixture;

@@ -166,6 +166,15 @@ TEST(ElementSearch, ClickOnAResultChoosesIt)
     EXPECT_EQ(search.chosen.at(0).at(0).toString(), "Ne");
 }
 
+TEST(ElementSearch, DrawsItsCardBorder)
+{
+    SearchFixture search;
+    const QImage card = search.popover->grab().toImage();
+
+    EXPECT_EQ(card.pixelColor(card.width() / 2, 0), QColor("#E2E5EA"));
+    EXPECT_EQ(card.pixelColor(card.width() / 2, 4), QColor("#FFFFFF"));
+}
+
 TEST(ElementSearch, EscapeClosesWithoutAChoice)
 {
     SearchFixture search;
