@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -104,6 +105,52 @@ bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view 
         return false;
     }
     return true;
+}
+
+FileReadBuffer::FileReadBuffer(const std::filesystem::path& path)
+    : buffer_(std::size_t{1} << 16)
+{
+    file_.open(path, std::ios::in | std::ios::binary);
+    setg(buffer_.data(), buffer_.data(), buffer_.data());
+}
+
+FileReadBuffer::int_type FileReadBuffer::underflow()
+{
+    if (gptr() < egptr())
+        return traits_type::to_int_type(*gptr());
+    bufferStart_ += static_cast<std::uint64_t>(egptr() - eback());
+    const std::streamsize count =
+        file_.is_open() ? file_.sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size())) : 0;
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + std::max<std::streamsize>(count, 0));
+    return count > 0 ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+}
+
+FileReadBuffer::pos_type FileReadBuffer::seekoff(off_type offset, std::ios_base::seekdir direction,
+                                                 std::ios_base::openmode which)
+{
+    const auto current = static_cast<off_type>(bufferStart_ + static_cast<std::uint64_t>(gptr() - eback()));
+    if (direction == std::ios_base::cur)
+        return offset == 0 ? pos_type(current) : seekpos(pos_type(current + offset), which);
+    if (direction == std::ios_base::beg)
+        return seekpos(pos_type(offset), which);
+    return pos_type(off_type(-1));
+}
+
+FileReadBuffer::pos_type FileReadBuffer::seekpos(pos_type position, std::ios_base::openmode)
+{
+    const auto target = static_cast<off_type>(position);
+    const auto start = static_cast<off_type>(bufferStart_);
+    if (target < 0 || !file_.is_open())
+        return pos_type(off_type(-1));
+    if (target >= start && target <= start + (egptr() - eback())) {
+        setg(eback(), eback() + (target - start), egptr());
+        return position;
+    }
+    if (file_.pubseekpos(position, std::ios_base::in) == pos_type(off_type(-1)))
+        return pos_type(off_type(-1));
+    bufferStart_ = static_cast<std::uint64_t>(target);
+    setg(buffer_.data(), buffer_.data(), buffer_.data());
+    return position;
 }
 
 std::filesystem::path utf8ToPath(std::string_view text)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <streambuf>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +18,26 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 // old file or the whole new one, also after a power cut. On failure the ".part"
 // file is removed and the target is untouched.
 bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes);
+
+// Reads a file through its own buffer and tells its position without asking
+// the system, so a reader that notes where every record starts stays cheap
+// (a file stream's tellg costs a system call each time).
+class FileReadBuffer : public std::streambuf {
+public:
+    explicit FileReadBuffer(const std::filesystem::path& path);
+    bool isOpen() const { return file_.is_open(); }
+    void close() { file_.close(); }
+
+protected:
+    int_type underflow() override;
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+
+private:
+    std::filebuf file_;
+    std::vector<char> buffer_;
+    std::uint64_t bufferStart_ = 0;  // file offset of the buffer's first byte
+};
 
 // Paths travel in the program's text files as UTF-8. Text that is not valid UTF-8
 // raises std::invalid_argument.

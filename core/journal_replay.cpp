@@ -81,8 +81,9 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
     const std::uintmax_t queriedSize = std::filesystem::file_size(path, sizeError);
     const std::uint64_t fileSize = sizeError ? 0 : queriedSize;
 
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    result.opened = in.is_open();
+    FileReadBuffer file(path);
+    std::istream in(&file);
+    result.opened = file.isOpen();
     if (!result.opened)
         return result;
 
@@ -114,7 +115,7 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
         }
         ++result.recordsReplayed;
     }
-    in.close();
+    file.close();
 
     if (result.tailDropped && !sizeError && recordStart < fileSize) {
         std::error_code error;

@@ -1,0 +1,72 @@
+#include "core/file_io.h"
+
+#include "core/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <istream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+TEST(FileIo, ReadBufferTellsAndSeeksByteOffsets)
+{
+    test_support::TempDir dir;
+    // Long enough to span several buffer fills.
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    test_support::writeFile(dir.file("lines.txt"), text);
+
+    core::FileReadBuffer buffer(dir.file("lines.txt"));
+    ASSERT_TRUE(buffer.isOpen());
+    std::istream in(&buffer);
+    std::string line;
+    std::streamoff expected = 0;
+    std::streamoff offsetOfLine100 = 0;
+    for (int i = 0; std::getline(in, line); ++i) {
+        expected += static_cast<std::streamoff>(line.size() + 1);
+        ASSERT_EQ(static_cast<std::streamoff>(in.tellg()), expected);
+        if (i == 99)
+            offsetOfLine100 = expected;
+    }
+    EXPECT_EQ(expected, static_cast<std::streamoff>(text.size()));
+
+    // Back to a spot outside the current buffer, and then inside it.
+    in.clear();
+    in.seekg(offsetOfLine100);
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "line 100");
+    in.seekg(offsetOfLine100);
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "line 100");
+
+    core::FileReadBuffer missing(dir.file("none.txt"));
+    EXPECT_FALSE(missing.isOpen());
+}
+
+TEST(FileIo, ReplacesAFileWholeAndLeavesNoPartFile)
+{
+    test_support::TempDir dir;
+    const auto target = dir.file("out.txt");
+    test_support::writeFile(target, "old");
+    ASSERT_TRUE(core::replaceFileWithBytes(target, "new contents"));
+    EXPECT_EQ(test_support::readFile(target), "new contents");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt.part")));
+    EXPECT_FALSE(core::replaceFileWithBytes(dir.file("missing/out.txt"), "x"));
+    EXPECT_EQ(core::readFileBytes(target), "new contents");
+    EXPECT_FALSE(core::readFileBytes(dir.file("none.txt")));
+}
+
+TEST(FileIo, PathsTravelAsUtf8)
+{
+    const std::string name = "/tmp/r\xc3\xa9sum\xc3\xa9 \xf0\x9f\xa7\xaa.tsfm";
+    EXPECT_EQ(core::pathToUtf8(core::utf8ToPath(name)), name);
+    for (const char* bad : {"\xff", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(core::utf8ToPath(bad), std::invalid_argument);
+    }
+}
+
+}  // namespace
