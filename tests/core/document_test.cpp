@@ -249,4 +249,38 @@ TEST(Document, RemovingAJournalRemovesItsSourceCopy)
     EXPECT_TRUE(std::filesystem::exists(dir.file("in.tsfm")));
 }
 
+TEST(Document, ALoadThatPerceptionRetypesCountsAsModified)
+{
+    struct Case {
+        const char* name;
+        const char* bondType;
+        const char* lastBondType;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"Kekule benzene becomes aromatic", "SINGLE", "DOUBLE", true},
+        {"aromatic benzene stays aromatic", "AROMATIC", "AROMATIC", false},
+        {"cyclohexane stays as drawn", "SINGLE", "SINGLE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "KESTRAVIN_NATIVE 2\nATOM_COUNT 6\n";
+        for (int i = 1; i <= 6; ++i)
+            text += "ATOM " + std::to_string(i) + " C " + std::to_string(i * 10) + " " + std::to_string(i % 2) + " _ _ _ _\n";
+        text += "BOND_COUNT 6\n";
+        for (int i = 1; i <= 6; ++i) {
+            const char* type = i % 2 == 1 ? c.bondType : c.lastBondType;
+            text += "BOND " + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i % 6 + 1) + " " + type + "\n";
+        }
+        text += "METADATA_COUNT 0\n";
+        test_support::TempDir dir;
+        test_support::writeFile(dir.file("ring.tsfm"), text);
+        core::Document document;
+        ASSERT_EQ(document.loadNativeFile(dir.file("ring.tsfm")), NativeReadStatus::Ok);
+        EXPECT_EQ(document.isModified(), c.modified);
+        // Loading is no step of the history.
+        EXPECT_TRUE(document.undoStack.empty());
+    }
+}
+
 }  // namespace
