@@ -2,6 +2,8 @@
 
 #include "app/native_path.h"
 
+#include "core/journal_replay.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -21,7 +23,6 @@ namespace {
 constexpr auto kRecoveryFolderName = "crash-recovery";
 constexpr auto kJournalExtension = ".journal";
 constexpr auto kLockSuffix = ".lock";
-constexpr auto kSourceCopySuffix = ".source";
 constexpr int kTimestampDigits = 13;
 constexpr int kDecimal = 10;
 
@@ -96,13 +97,6 @@ fs::path journalLockPath(const fs::path& journal)
     return lockPath;
 }
 
-fs::path journalSourceCopyPath(const fs::path& journal)
-{
-    fs::path copyPath = journal;
-    copyPath += kSourceCopySuffix;
-    return copyPath;
-}
-
 std::unique_ptr<QLockFile> lockJournal(const fs::path& journal)
 {
     if (journal.empty())
@@ -175,7 +169,7 @@ bool discardLockedJournal(const fs::path& journal, std::unique_ptr<QLockFile> lo
     // A journal that stays will be replayed again, and then needs its copy of the
     // source as it was loaded.
     if (removed)
-        fs::remove(journalSourceCopyPath(journal), error);
+        fs::remove(core::journalSourceCopyPath(journal), error);
     lock.reset();
     return removed;
 }

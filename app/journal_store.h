@@ -23,9 +23,6 @@ std::filesystem::path newJournalPath();
 
 std::filesystem::path journalLockPath(const std::filesystem::path& journal);
 
-// The byte copy of the native file a journal was started from, kept beside it.
-std::filesystem::path journalSourceCopyPath(const std::filesystem::path& journal);
-
 // The held lock of a journal, or null when another running instance holds it
 // (or the path is empty). Never waits.
 std::unique_ptr<QLockFile> lockJournal(const std::filesystem::path& journal);

@@ -1,4 +1,5 @@
 #include "app/journal_store.h"
+#include "core/journal_replay.h"
 #include "app/native_path.h"
 
 #include "tests/app/temporary_data_home.h"
@@ -177,12 +178,12 @@ TEST_F(JournalStore, DiscardRemovesJournalWithItsCopyAndLock)
 {
     const fs::path journal = app::recoveryDirectory() / "0000000000100-a.journal";
     writeFile(journal, "REMOVE_ATOM 1\n");
-    writeFile(app::journalSourceCopyPath(journal), "native copy");
+    writeFile(core::journalSourceCopyPath(journal), "native copy");
 
     EXPECT_TRUE(app::discardJournal(journal));
 
     EXPECT_FALSE(fs::exists(journal));
-    EXPECT_FALSE(fs::exists(app::journalSourceCopyPath(journal)));
+    EXPECT_FALSE(fs::exists(core::journalSourceCopyPath(journal)));
     EXPECT_FALSE(fs::exists(app::journalLockPath(journal)));
     EXPECT_TRUE(app::discardJournal(journal)) << "a journal already gone counts as discarded";
 }
@@ -191,13 +192,13 @@ TEST_F(JournalStore, DiscardRefusesAJournalInUse)
 {
     const fs::path journal = app::recoveryDirectory() / "0000000000100-a.journal";
     writeFile(journal, "REMOVE_ATOM 1\n");
-    writeFile(app::journalSourceCopyPath(journal), "native copy");
+    writeFile(core::journalSourceCopyPath(journal), "native copy");
     const auto held = app::lockJournal(journal);
 
     EXPECT_FALSE(app::discardJournal(journal));
 
     EXPECT_TRUE(fs::exists(journal));
-    EXPECT_TRUE(fs::exists(app::journalSourceCopyPath(journal)));
+    EXPECT_TRUE(fs::exists(core::journalSourceCopyPath(journal)));
     EXPECT_TRUE(fs::exists(app::journalLockPath(journal)));
 }
 
@@ -206,11 +207,11 @@ TEST_F(JournalStore, DiscardKeepsTheSourceCopyOfAJournalThatCannotBeRemoved)
     // A non-empty folder by the journal's name cannot be removed like a file.
     const fs::path journal = app::recoveryDirectory() / "0000000000100-a.journal";
     fs::create_directories(journal / "inside");
-    writeFile(app::journalSourceCopyPath(journal), "native copy");
+    writeFile(core::journalSourceCopyPath(journal), "native copy");
 
     EXPECT_FALSE(app::discardJournal(journal));
 
-    EXPECT_TRUE(fs::exists(app::journalSourceCopyPath(journal)));
+    EXPECT_TRUE(fs::exists(core::journalSourceCopyPath(journal)));
     EXPECT_FALSE(fs::exists(app::journalLockPath(journal)));
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/document.h"
+
+#include <QLockFile>
+
+#include <filesystem>
+#include <memory>
+
+namespace app {
+
+// A document and the held lock of its recovery journal; the lock is null when the
+// document has no journal. The lock is released before the document goes.
+struct JournaledDocument
+{
+    std::unique_ptr<core::Document> document;
+    std::unique_ptr<QLockFile> journalLock;
+};
+
+// A new, empty document writing to a fresh journal in the recovery folder. Without
+// a folder or a lock it simply has no journal.
+JournaledDocument newDocumentWithJournal();
+
+// Starts a fresh journal for a document just loaded from a native file; the
+// journal names the file. Returns the held lock, or null.
+std::unique_ptr<QLockFile> createJournalForOpenedFile(core::Document& document, const std::filesystem::path& nativeFile);
+
+} // namespace app
