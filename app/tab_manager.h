@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/cancellation.h"
+#include "core/document.h"
+#include "core/structure_types.h"
+
+#include <QLockFile>
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTimer;
+
+namespace ui_qt {
+class DrawingCanvas;
+class LayoutProgressIndicator;
+class MainWindow;
+} // namespace ui_qt
+
+namespace app {
+
+// The application controller: one session per tab of the main window, binding the
+// tab's canvas to its document and the lock of the document's recovery journal. It
+// wires the window's actions, palettes and canvases, keeps the actions, mass panel
+// and unsaved markers in step with the current tab, and closes the journals at exit.
+class TabManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct TabSession
+    {
+        std::unique_ptr<core::Document> document;
+        std::unique_ptr<QLockFile> journalLock;
+        std::optional<std::filesystem::path> filePath;
+        ui_qt::DrawingCanvas* canvas = nullptr;
+        ui_qt::LayoutProgressIndicator* progressIndicator = nullptr;
+        QTimer* progressTimer = nullptr;
+        std::vector<core::CancellationFlag> pendingJobs;
+        bool busy = false;
+        std::optional<core::AtomId> hoveredAtom;
+    };
+
+    // Binds a new journalled document to the window's first tab and wires the window.
+    TabManager(ui_qt::MainWindow* window, QObject* parent);
+    ~TabManager() override;
+
+    TabManager(const TabManager&) = delete;
+    TabManager& operator=(const TabManager&) = delete;
+
+    // The canvas must already be the last tab; the caller moves the journal lock in.
+    TabSession& createTabSession(ui_qt::DrawingCanvas* canvas, std::unique_ptr<core::Document> document);
+    void newTab();
+    void closeTab(int index);
+
+    // The session of the current tab; throws std::out_of_range when tabs and
+    // sessions are out of step.
+    TabSession& currentSession();
+    const std::vector<std::unique_ptr<TabSession>>& tabSessions() const { return sessions; }
+
+    void refreshUi();
+    void refreshModifiedMarker(int index);
+    void endBusy(TabSession& session);
+
+    void applyToolState(TabSession& session);
+    void applyToolStateToAllCanvases();
+    void setImplicitHydrogensShown();
+
+    // Closes every journal stream, deletes the journals that stayed empty and
+    // releases every lock; the other journals are offered at the next start.
+    void releaseJournals();
+
+    // Session restore: replays one journal into a new tab.
+    bool restoreJournal(const std::filesystem::path& journal);
+    // Closes the start-up tab once restored tabs make it redundant.
+    void closeInitialBlankTab();
+
+private:
+    void connectCanvas(TabSession& session);
+    void connectWindow();
+
+    // The current session, or null while the tab widget and the sessions are
+    // briefly out of step (a tab being added or removed).
+    TabSession* findCurrentSession();
+    int sessionIndex(const TabSession& session) const;
+    bool implicitHydrogensShown() const;
+
+    void onAtomHoverLeft(TabSession& session);
+    void onCanvasSelectionChanged(const TabSession& session);
+    void onElementSelected(const QString& symbol);
+    void onSelectionToolChosen();
+    void showAutosaveWarningOnce();
+
+    ui_qt::MainWindow* window;
+    std::vector<std::unique_ptr<TabSession>> sessions;
+    bool autosaveWarningShown = false;
+};
+
+} // namespace app
