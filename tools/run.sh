@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh
-echo "The editor's window is not built yet: this build holds the structure core and its tests."
+exec build/app/tessaform

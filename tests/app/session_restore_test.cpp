@@ -1,0 +1,220 @@
+#include "app/journal_store.h"
+#include "core/journal_replay.h"
+#include "app/journaled_document.h"
+#include "app/native_path.h"
+#include "app/session_restore.h"
+#include "app/tab_manager.h"
+
+#include "core/atom_commands.h"
+#include "tests/app/edit_script.h"
+#include "tests/app/modal_answer.h"
+#include "tests/app/tab_test_support.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SessionRestore : public app_test::TabManagerFixture
+{
+protected:
+    // A journal as an earlier run leaves it: written, then unlocked at exit.
+    fs::path leaveJournal(void (*draw)(core::Document&))
+    {
+        app::JournaledDocument earlier = app::newDocumentWithJournal();
+        draw(*earlier.document);
+        return earlier.document->journalPath;
+    }
+
+    // A journal of a document that was loaded from a native file and then edited.
+    fs::path leaveJournalOfFile(const fs::path& nativeFile)
+    {
+        auto document = std::make_unique<core::Document>();
+        EXPECT_EQ(document->loadNativeFile(nativeFile), core::NativeReadStatus::Ok);
+        auto lock = app::createJournalForOpenedFile(*document, nativeFile);
+        EXPECT_NE(lock, nullptr);
+        placeOxygen(*document);
+        return document->journalPath;
+    }
+
+    fs::path saveSampleFile(const std::string& name)
+    {
+        core::Document document;
+        app_test::drawSampleSession(document);
+        const fs::path file = homePath() / name;
+        EXPECT_TRUE(document.saveNativeFile(file));
+        return file;
+    }
+
+    static void placeOxygen(core::Document& document)
+    {
+        document.execute(std::make_unique<core::PlaceAtomCommand>(&document.structure, "O", 500.0, 0.0));
+    }
+};
+
+TEST_F(SessionRestore, DismissingKeepsEveryJournalForTheNextStart)
+{
+    const std::vector<fs::path> journals = {leaveJournal(app_test::drawSampleSession), leaveJournal(placeOxygen)};
+
+    const auto counts = app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Dismissed);
+
+    EXPECT_EQ(counts.restored + counts.discarded + counts.discardFailed + counts.restoreFailed, 0);
+    EXPECT_EQ(manager->tabSessions().size(), 1u);
+    EXPECT_EQ(app::scanRecoverableJournals().size(), 2u);
+}
+
+TEST_F(SessionRestore, DiscardDeletesJournalsAndCountsTheOnesInUse)
+{
+    const std::vector<fs::path> journals = {leaveJournal(app_test::drawSampleSession), leaveJournal(placeOxygen)};
+    const auto inUse = app::lockJournal(journals[1]);
+
+    const auto counts = app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Discard);
+
+    EXPECT_EQ(counts.discarded, 1);
+    EXPECT_EQ(counts.discardFailed, 1);
+    EXPECT_FALSE(fs::exists(journals[0]));
+    EXPECT_TRUE(fs::exists(journals[1]));
+}
+
+TEST_F(SessionRestore, RestoreReplaysJournalsIntoTabsOldestFirstAndDropsTheBlankTab)
+{
+    const std::vector<fs::path> journals = {leaveJournal(app_test::drawSampleSession), leaveJournal(placeOxygen)};
+    core::Document expected;
+    app_test::drawSampleSession(expected);
+
+    const auto counts = app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Restore);
+
+    EXPECT_EQ(counts.restored, 2);
+    EXPECT_EQ(counts.restoreFailed, 0);
+    ASSERT_EQ(manager->tabSessions().size(), 2u);
+    EXPECT_EQ(tabTexts(), (QStringList{"Untitled 2*", "Untitled 3*"})) << "a replayed history is unsaved";
+    EXPECT_EQ(window->tabs->currentIndex(), 1);
+    EXPECT_EQ(document(0).structure.atoms, expected.structure.atoms);
+    EXPECT_EQ(document(0).structure.bonds, expected.structure.bonds);
+    EXPECT_EQ(app_test::drawnAtomLabels(*session(0).canvas), app_test::expectedAtomLabels(expected.structure));
+    EXPECT_EQ(document(0).journalPath, journals[0]);
+    EXPECT_NE(session(0).journalLock, nullptr);
+    EXPECT_EQ(app::lockJournal(journals[0]), nullptr) << "a restored journal belongs to its tab";
+    EXPECT_TRUE(document(0).undoStack.size() > 0) << "the history comes back with the drawing";
+}
+
+TEST_F(SessionRestore, RestoredTabsGoOnAppendingToTheirJournal)
+{
+    const fs::path journal = leaveJournal(placeOxygen);
+    ASSERT_TRUE(manager->restoreJournal(journal));
+    const auto before = fs::file_size(journal);
+
+    placeOxygen(document(1));
+
+    EXPECT_GT(fs::file_size(journal), before);
+}
+
+TEST_F(SessionRestore, FailedRestoresAreCountedAndKeepTheInitialTab)
+{
+    const fs::path file = saveSampleFile("deleted-later.tsfm");
+    const fs::path orphan = leaveJournalOfFile(file);
+    fs::remove(file);
+    fs::remove(core::journalSourceCopyPath(orphan));
+    const fs::path inUse = leaveJournal(placeOxygen);
+    const auto otherInstance = app::lockJournal(inUse);
+
+    const auto counts = app::applySessionRestoreChoice(*manager, {orphan, inUse}, ui_qt::SessionRestoreChoice::Restore);
+
+    EXPECT_EQ(counts.restored, 0);
+    EXPECT_EQ(counts.restoreFailed, 2);
+    EXPECT_EQ(tabTexts(), QStringList{QStringLiteral("Untitled")});
+    EXPECT_TRUE(fs::exists(orphan));
+}
+
+TEST_F(SessionRestore, ATabRestoredFromAFileIsNamedAfterItAndSavesBackToIt)
+{
+    const fs::path file = saveSampleFile("caffeine.tsfm");
+    const fs::path journal = leaveJournalOfFile(file);
+
+    ASSERT_TRUE(manager->restoreJournal(journal));
+
+    EXPECT_EQ(window->tabName(1), QStringLiteral("caffeine"));
+    EXPECT_EQ(session(1).filePath, std::optional<fs::path>(file));
+}
+
+TEST_F(SessionRestore, ASecondJournalOfTheSameFileComesBackUntitled)
+{
+    const fs::path file = saveSampleFile("shared.tsfm");
+    const std::vector<fs::path> journals = {leaveJournalOfFile(file), leaveJournalOfFile(file)};
+
+    const auto counts = app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Restore);
+
+    EXPECT_EQ(counts.restored, 2);
+    ASSERT_EQ(manager->tabSessions().size(), 2u);
+    EXPECT_EQ(window->tabName(0), QStringLiteral("shared"));
+    EXPECT_EQ(window->tabName(1), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(session(0).filePath, std::optional<fs::path>(file));
+    EXPECT_EQ(session(1).filePath, std::nullopt);
+    EXPECT_EQ(document(1).structure.atoms, document(0).structure.atoms);
+}
+
+TEST_F(SessionRestore, TheOfferAsksOnlyWhenThereIsSomethingToRestore)
+{
+    app::offerSessionRestore(window.get(), *manager, {});
+    EXPECT_EQ(manager->tabSessions().size(), 1u);
+
+    const fs::path file = saveSampleFile("gone.tsfm");
+    const fs::path orphan = leaveJournalOfFile(file);
+    fs::remove(file);
+    fs::remove(core::journalSourceCopyPath(orphan));
+    const std::vector<fs::path> journals = {leaveJournal(placeOxygen), orphan};
+
+    app_test::answerNextMessageBox(QStringLiteral("Restore"));
+    app::offerSessionRestore(window.get(), *manager, journals);
+
+    EXPECT_EQ(manager->tabSessions().size(), 1u) << "the blank tab gave way to the restored one";
+    EXPECT_EQ(app_test::noticeTitles(), QStringList{QStringLiteral("Could Not Restore")});
+    EXPECT_EQ(app_test::noticeTexts(), QStringList{QStringLiteral("1 of the previous session's structures could not be restored.")});
+}
+
+TEST_F(SessionRestore, ClosingThePromptWithoutAnAnswerKeepsTheJournals)
+{
+    const std::vector<fs::path> journals = {leaveJournal(placeOxygen)};
+
+    app_test::answerNextMessageBox(QString());
+    app::offerSessionRestore(window.get(), *manager, journals);
+
+    EXPECT_EQ(manager->tabSessions().size(), 1u);
+    EXPECT_TRUE(fs::exists(journals[0]));
+    EXPECT_TRUE(app_test::noticeTitles().isEmpty());
+}
+
+// A process that draws into a journalled document and is then killed outright
+// leaves a journal that comes back as the same drawing.
+TEST_F(SessionRestore, AJournalLeftByAKilledProcessRestoresWhatItHadDrawn)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(TESSAFORM_JOURNAL_CRASH_CHILD), {});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().toStdString();
+    const fs::path journal = app::toNativePath(QString::fromUtf8(child.readLine()).trimmed());
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    const auto journals = app::scanRecoverableJournals();
+    ASSERT_EQ(journals, std::vector<fs::path>{journal});
+    ASSERT_TRUE(manager->restoreJournal(journal));
+
+    core::Document expected;
+    app_test::drawSampleSession(expected);
+    EXPECT_EQ(document(1).structure.atoms, expected.structure.atoms);
+    EXPECT_EQ(document(1).structure.bonds, expected.structure.bonds);
+    EXPECT_EQ(app_test::drawnAtomLabels(*session(1).canvas), app_test::expectedAtomLabels(expected.structure));
+}
+
+} // namespace
