@@ -13,16 +13,47 @@ namespace app {
 
 void TabManager::connectCanvas(TabSession& session)
 {
-    ui_qt::DrawingCanvas* canvas = session.canvas;
+    using Canvas = ui_qt::DrawingCanvas;
+    Canvas* canvas = session.canvas;
     TabSession* target = &session;
-    connect(canvas, &ui_qt::DrawingCanvas::atomHoverLeft, this, [this, target] { onAtomHoverLeft(*target); });
-    connect(canvas, &ui_qt::DrawingCanvas::selectionChanged, this,
-            [this, target] { onCanvasSelectionChanged(*target); });
+    connect(canvas, &Canvas::canvasClicked, this, [this, target](QPointF point) { placeAtomAtPoint(*target, point); });
+    connect(canvas, &Canvas::bondDraggedToAtom, this,
+            [this, target](core::AtomId begin, core::AtomId end) { bondAtoms(*target, begin, end); });
+    connect(canvas, &Canvas::bondDraggedToEmptySpace, this,
+            [this, target](core::AtomId atom, QPointF point) { onBondDraggedToPoint(*target, atom, point); });
+    connect(canvas, &Canvas::atomRetypeRequested, this,
+            [this, target](core::AtomId atom, const QString& element) { retypeAtom(*target, atom, element); });
+    connect(canvas, &Canvas::bondRetypeRequested, this,
+            [this, target](core::BondId bond, core::BondType type) { onBondRetypeRequested(*target, bond, type); });
+    connect(canvas, &Canvas::ringTemplateRequested, this,
+            [this, target](QPointF point) { onRingTemplateRequested(*target, point); });
+    connect(canvas, &Canvas::ringTemplateOnAtomRequested, this,
+            [this, target](core::AtomId atom) { onRingTemplateOnAtomRequested(*target, atom); });
+    connect(canvas, &Canvas::ringTemplateOnBondRequested, this,
+            [this, target](core::BondId bond) { onRingTemplateOnBondRequested(*target, bond); });
+    connect(canvas, &Canvas::atomHoverEntered, this,
+            [this, target](core::AtomId atom) { onAtomHoverEntered(*target, atom); });
+    connect(canvas, &Canvas::atomHoverLeft, this, [this, target] { onAtomHoverLeft(*target); });
+    connect(canvas, &Canvas::ghostPreviewCommitted, this,
+            [this, target](core::AtomId atom, QPointF point) { onBondDraggedToPoint(*target, atom, point); });
+    connect(canvas, &Canvas::atomRightClicked, this,
+            [this, target](core::AtomId atom, QPoint global) { openAtomPropertyPopover(*target, atom, global); });
+    connect(canvas, &Canvas::relabelCommitted, this,
+            [this, target](core::AtomId atom, const QString& element) { onRelabelCommitted(*target, atom, element); });
+    connect(canvas, &Canvas::selectionMoveCommitted, this,
+            [this, target](const QList<core::AtomId>& atoms, QPointF offset) { moveSelection(*target, atoms, offset); });
+    connect(canvas, &Canvas::selectionChanged, this, [this, target] { onCanvasSelectionChanged(*target); });
+    connect(canvas, &Canvas::componentSelectionRequested, this,
+            [this, target](core::AtomId atom) { onComponentSelectionRequested(*target, atom); });
 }
 
 void TabManager::connectWindow()
 {
     connect(window->implicitHydrogensAction, &QAction::toggled, this, &TabManager::setImplicitHydrogensShown);
+    connect(window->undoAction, &QAction::triggered, this, &TabManager::undo);
+    connect(window->redoAction, &QAction::triggered, this, &TabManager::redo);
+    connect(window->deleteSelectionAction, &QAction::triggered, this, &TabManager::deleteSelection);
+    connect(window->duplicateSelectionAction, &QAction::triggered, this, &TabManager::duplicateSelection);
     connect(window->zoomInAction, &QAction::triggered, this, [this] {
         if (TabSession* session = findCurrentSession())
             session->canvas->zoomIn();

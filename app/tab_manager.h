@@ -5,7 +5,11 @@
 #include "core/structure_types.h"
 
 #include <QLockFile>
+#include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
 
 #include <filesystem>
 #include <memory>
@@ -73,6 +77,37 @@ public:
     // releases every lock; the other journals are offered at the next start.
     void releaseJournals();
 
+    // Edit handlers (edit_handlers.cpp): each turns one request of a tab's canvas,
+    // popover or the window into a command on that tab's document.
+    void placeAtomAtPoint(TabSession& session, QPointF point);
+    void bondAtoms(TabSession& session, core::AtomId begin, core::AtomId end);
+    void onBondDraggedToPoint(TabSession& session, core::AtomId atom, QPointF point);
+    void growBondFromAtom(TabSession& session, core::AtomId atom, QPointF point);
+    void retypeAtom(TabSession& session, core::AtomId atom, const QString& element);
+    void onRelabelCommitted(TabSession& session, core::AtomId atom, const QString& element);
+    void onBondRetypeRequested(TabSession& session, core::BondId bond, core::BondType type);
+    void moveSelection(TabSession& session, const QList<core::AtomId>& atoms, QPointF offset);
+    void deleteSelection();
+    void duplicateSelection();
+    void openAtomPropertyPopover(TabSession& session, core::AtomId atom, QPoint globalPoint);
+    void onAtomPropertiesApplied(TabSession& session, core::AtomId atom, const core::AtomPropertyOverrides& overrides);
+    void onComponentSelectionRequested(TabSession& session, core::AtomId atom);
+    void onAtomHoverEntered(TabSession& session, core::AtomId atom);
+    void updateGhostPreview(TabSession& session);
+    void undo();
+    void redo();
+
+    // Ring templates (ring_handlers.cpp): a benzene as one step, then a rebuild.
+    void onRingTemplateRequested(TabSession& session, QPointF point);
+    void onRingTemplateOnAtomRequested(TabSession& session, core::AtomId atom);
+    void onRingTemplateOnBondRequested(TabSession& session, core::BondId bond);
+    void placeRingAtPoint(core::Document& document, ui_qt::DrawingCanvas& canvas, QPointF point,
+                          bool implicitHydrogensShown);
+    void attachRingToAtom(core::Document& document, ui_qt::DrawingCanvas& canvas, core::AtomId atom,
+                          bool implicitHydrogensShown);
+    void fuseRingOntoBond(core::Document& document, ui_qt::DrawingCanvas& canvas, core::BondId bond,
+                          bool implicitHydrogensShown);
+
     // Session restore: replays one journal into a new tab.
     bool restoreJournal(const std::filesystem::path& journal);
     // Closes the start-up tab once restored tabs make it redundant.
@@ -87,6 +122,9 @@ private:
     TabSession* findCurrentSession();
     int sessionIndex(const TabSession& session) const;
     bool implicitHydrogensShown() const;
+
+    void executeAndRebuild(TabSession& session, std::unique_ptr<core::Command> command);
+    void rebuild(TabSession& session);
 
     void onAtomHoverLeft(TabSession& session);
     void onCanvasSelectionChanged(const TabSession& session);

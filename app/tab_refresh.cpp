@@ -109,6 +109,8 @@ void TabManager::applyToolStateToAllCanvases()
     window->bondSidebar->setSelectionToolChecked(noTool);
     for (const auto& session : sessions)
         applyToolState(*session);
+    if (TabSession* session = findCurrentSession())
+        updateGhostPreview(*session);
 }
 
 void TabManager::setImplicitHydrogensShown()
