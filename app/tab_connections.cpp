@@ -63,6 +63,11 @@ void TabManager::connectWindow()
             session->canvas->zoomOut();
     });
 
+    connect(window->pasteStructureAction, &QAction::triggered, this, [this] { dispatchPaste(currentSession()); });
+    connect(window->cleanupAction, &QAction::triggered, this, [this] { dispatchCleanup(currentSession()); });
+    connect(window->saveAction, &QAction::triggered, this, [this] { save(currentSession()); });
+    connect(window->openAction, &QAction::triggered, this, &TabManager::promptOpen);
+
     ui_qt::BondSidebar* bonds = window->bondSidebar;
     connect(bonds, &ui_qt::BondSidebar::bondTypeSelected, this, &TabManager::applyToolStateToAllCanvases);
     connect(bonds, &ui_qt::BondSidebar::bondSelectionCleared, this, &TabManager::applyToolStateToAllCanvases);

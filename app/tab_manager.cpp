@@ -81,6 +81,8 @@ TabManager::TabSession& TabManager::createTabSession(ui_qt::DrawingCanvas* canva
         indicator->raise();
         indicator->show();
     });
+    connect(indicator, &ui_qt::LayoutProgressIndicator::cancelRequested, indicator,
+            [this, &session] { onLayoutCancelRequested(session); });
     connectCanvas(session);
     applyToolState(session);
     return session;
@@ -108,9 +110,9 @@ void TabManager::closeTab(int index)
             cancelJobs(session);
             session.pendingJobs.clear();
             endBusy(session);
-            // Saving from here belongs to the native file flows; until a save can
-            // succeed, the tab stays as it does after a failed save.
-            return;
+            if (!save(session))
+                return;
+            break;
         case ui_qt::UnsavedTabChoice::DontSave:
             break;
         }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "app/structure_placement.h"
 #include "core/cancellation.h"
+#include "core/cleanup_layout_job.h"
 #include "core/document.h"
+#include "core/parsed_structure.h"
 #include "core/structure_types.h"
 
+#include <QFutureWatcher>
 #include <QLockFile>
 #include <QList>
 #include <QObject>
@@ -113,7 +117,38 @@ public:
     // Closes the start-up tab once restored tabs make it redundant.
     void closeInitialBlankTab();
 
+    // Native open and save (native_file_flows.cpp).
+    void promptOpen();
+    // A core::NativeReadStatus value; a file a tab already holds brings that tab forward.
+    int openFile(const std::filesystem::path& path);
+    // Saves in place, else through Save As; false when nothing was saved.
+    bool save(TabSession& session);
+    bool saveAs(TabSession& session);
+    bool saveToPath(TabSession& session, const std::filesystem::path& path, bool notifyOnFailure);
+    // The first session other than the excluded one whose file is the same file.
+    const TabSession* sessionForPath(const std::filesystem::path& path, const TabSession* excluded) const;
+
+    // Builds the commands that bring parsed structures in beside the session's drawing.
+    PlacementResult placeIncomingStructures(TabSession& session, const std::vector<core::ParsedStructure>& structures,
+                                            core::CompositeCommand& composite);
+
 private:
+    // Clean-up and paste run on the thread pool while the tab is busy (background_jobs.cpp).
+    void dispatchCleanup(TabSession& session);
+    void dispatchPaste(TabSession& session);
+    core::CancellationFlag beginJob(TabSession& session);
+    // Bookkeeping when a job ends; false when it was cancelled and changes nothing.
+    bool finishJob(TabSession& session, const core::CancellationFlag& flag, QFutureWatcherBase& watcher);
+    void applyCleanupResult(TabSession& session, const core::CancellationFlag& flag,
+                            QFutureWatcher<core::CleanupLayoutResult>& watcher);
+    void applyPasteResult(TabSession& session, const core::CancellationFlag& flag,
+                          QFutureWatcher<std::vector<core::ParsedStructure>>& watcher);
+    // Each false when there was nothing to apply.
+    bool applyCleanup(TabSession& session, const core::CleanupLayoutResult& result);
+    bool applyPaste(TabSession& session, const std::vector<core::ParsedStructure>& structures);
+    void refreshAfterJob(TabSession& session);
+    void onLayoutCancelRequested(TabSession& session);
+
     void connectCanvas(TabSession& session);
     void connectWindow();
 

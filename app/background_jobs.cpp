@@ -1,0 +1,244 @@
+// Clean-up and paste: layouts computed on the global thread pool while the tab
+// stays busy, applied as one undoable step when they come back.
+
+#include "app/tab_manager.h"
+
+#include "app/canvas_population.h"
+#include "core/atom_commands.h"
+#include "core/bond_commands.h"
+#include "core/composite_command.h"
+#include "core/inchi_text.h"
+#include "core/layout_job.h"
+#include "ui_qt/drawing_canvas.h"
+#include "ui_qt/layout_progress_indicator.h"
+#include "ui_qt/notice_window.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+// Moves smaller than this on both axes are rounding noise, not a new layout.
+constexpr double kNegligibleMove = 1e-6;
+
+std::vector<core::LayoutJob> pasteJobsFromText(const std::string& text)
+{
+    std::vector<core::LayoutJob> jobs;
+    auto keep = [&jobs](std::optional<core::LayoutJob> job) {
+        if (job)
+            jobs.push_back(std::move(*job));
+    };
+    if (core::startsWithInchiPrefix(text)) {
+        for (const auto& [lineNumber, line] : core::findInchiLines(text))
+            keep(core::layoutJobFromInchi(line));
+    } else {
+        keep(core::layoutJobFromSmiles(text));
+    }
+    return jobs;
+}
+
+bool hasAnyAtom(const std::vector<core::ParsedStructure>& structures)
+{
+    return std::any_of(structures.begin(), structures.end(),
+                       [](const core::ParsedStructure& parsed) { return !parsed.atoms.empty(); });
+}
+
+} // namespace
+
+void TabManager::dispatchCleanup(TabSession& session)
+{
+    if (session.busy)
+        return;
+    session.canvas->finishRelabel();
+    std::optional<core::CleanupLayoutJob> job = core::makeCleanupLayoutJob(session.document->structure);
+    if (!job)
+        return;
+    const core::CancellationFlag flag = beginJob(session);
+    auto input = std::make_shared<core::CleanupLayoutJob>(std::move(*job));
+    auto* watcher = new QFutureWatcher<core::CleanupLayoutResult>(session.canvas);
+    connect(watcher, &QFutureWatcherBase::finished, session.canvas,
+            [this, &session, flag, watcher] { applyCleanupResult(session, flag, *watcher); });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [input, flag] {
+        return core::runCleanupLayoutJob(std::move(*input), flag);
+    }));
+}
+
+void TabManager::dispatchPaste(TabSession& session)
+{
+    if (session.busy)
+        return;
+    session.canvas->finishRelabel();
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard).trimmed();
+    if (text.isEmpty())
+        return;
+    auto input = std::make_shared<std::vector<core::LayoutJob>>(pasteJobsFromText(text.toStdString()));
+    if (input->empty())
+        return;
+    const core::CancellationFlag flag = beginJob(session);
+    using Watcher = QFutureWatcher<std::vector<core::ParsedStructure>>;
+    auto* watcher = new Watcher(session.canvas);
+    connect(watcher, &QFutureWatcherBase::finished, session.canvas,
+            [this, &session, flag, watcher] { applyPasteResult(session, flag, *watcher); });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [input, flag] {
+        std::vector<core::ParsedStructure> structures;
+        for (core::LayoutJob& job : *input) {
+            // A cancel stops a paste between its structures; a layout already
+            // under way runs to its end.
+            if (core::isCancellationRequested(flag))
+                break;
+            structures.push_back(core::runLayoutJob(std::move(job), flag));
+        }
+        return structures;
+    }));
+}
+
+core::CancellationFlag TabManager::beginJob(TabSession& session)
+{
+    core::CancellationFlag flag = core::makeCancellationFlag();
+    session.pendingJobs.push_back(flag);
+    session.busy = true;
+    refreshUi();
+    if (!session.progressTimer->isActive())
+        session.progressTimer->start();
+    return flag;
+}
+
+void TabManager::onLayoutCancelRequested(TabSession& session)
+{
+    for (const core::CancellationFlag& flag : session.pendingJobs)
+        core::requestCancellation(flag);
+    session.pendingJobs.clear();
+    endBusy(session);
+}
+
+bool TabManager::finishJob(TabSession& session, const core::CancellationFlag& flag, QFutureWatcherBase& watcher)
+{
+    std::erase(session.pendingJobs, flag);
+    if (session.pendingJobs.empty())
+        endBusy(session);
+    watcher.deleteLater();
+    return !core::isCancellationRequested(flag);
+}
+
+void TabManager::refreshAfterJob(TabSession& session)
+{
+    populateCanvas(*session.document, *session.canvas, implicitHydrogensShown());
+    refreshModifiedMarker(sessionIndex(session));
+    if (findCurrentSession() == &session)
+        refreshUi();
+}
+
+void TabManager::applyCleanupResult(TabSession& session, const core::CancellationFlag& flag,
+                                    QFutureWatcher<core::CleanupLayoutResult>& watcher)
+{
+    if (!finishJob(session, flag, watcher))
+        return;
+    try {
+        if (!applyCleanup(session, watcher.result()))
+            return;
+    } catch (const std::exception&) {
+        // The document put itself back; show whatever it holds now.
+    }
+    refreshAfterJob(session);
+}
+
+void TabManager::applyPasteResult(TabSession& session, const core::CancellationFlag& flag,
+                                  QFutureWatcher<std::vector<core::ParsedStructure>>& watcher)
+{
+    if (!finishJob(session, flag, watcher))
+        return;
+    try {
+        if (!applyPaste(session, watcher.result()))
+            return;
+    } catch (const std::exception&) {
+        // The document put itself back; show whatever it holds now.
+    }
+    refreshAfterJob(session);
+}
+
+bool TabManager::applyCleanup(TabSession& session, const core::CleanupLayoutResult& result)
+{
+    core::Structure& structure = session.document->structure;
+    // The new layout keeps the drawing's centre.
+    double currentX = 0.0, currentY = 0.0, newX = 0.0, newY = 0.0;
+    std::size_t matched = 0;
+    for (const core::AtomPosition& position : result.positions) {
+        if (const core::AtomRecord* atom = structure.findAtom(position.id)) {
+            currentX += atom->x;
+            currentY += atom->y;
+            newX += position.x * kLayoutToSceneScale;
+            newY += position.y * kLayoutToSceneScale;
+            ++matched;
+        }
+    }
+    const double count = matched == 0 ? 1.0 : static_cast<double>(matched);
+    const double offsetX = (currentX - newX) / count;
+    const double offsetY = (currentY - newY) / count;
+
+    auto composite = std::make_unique<core::CompositeCommand>(&structure);
+    for (const core::AtomPosition& position : result.positions) {
+        const core::AtomRecord* atom = structure.findAtom(position.id);
+        if (!atom)
+            continue;
+        const double dx = position.x * kLayoutToSceneScale + offsetX - atom->x;
+        const double dy = position.y * kLayoutToSceneScale + offsetY - atom->y;
+        if (std::abs(dx) < kNegligibleMove && std::abs(dy) < kNegligibleMove)
+            continue;
+        composite->add(std::make_unique<core::MoveAtomCommand>(&structure, position.id, dx, dy));
+    }
+    for (const core::BondTypeChange& change : result.bondTypes) {
+        if (structure.findBond(change.id))
+            composite->add(std::make_unique<core::ChangeBondTypeCommand>(&structure, change.id, change.type));
+    }
+    if (composite->children.empty())
+        return false;
+    session.document->execute(std::move(composite));
+    return true;
+}
+
+bool TabManager::applyPaste(TabSession& session, const std::vector<core::ParsedStructure>& structures)
+{
+    if (!hasAnyAtom(structures))
+        return false;
+    auto composite = std::make_unique<core::CompositeCommand>(&session.document->structure);
+    const PlacementResult placement = placeIncomingStructures(session, structures, *composite);
+    if (!placement.placed)
+        return false;
+    session.document->execute(std::move(composite));
+    session.canvas->revealRect(
+        QRectF(QPointF(placement.left, placement.top), QPointF(placement.right, placement.bottom)));
+    if (findCurrentSession() != &session)
+        return true;
+    QWidget* parent = session.canvas->window();
+    if (placement.doesNotFit)
+        ui_qt::showNotice(parent, tr("Pasted Structure Does Not Fit"),
+                          tr("The pasted structure is larger than the canvas, so part of it lies past the edge "
+                             "and cannot be scrolled to. Paste a smaller fragment, or delete the part you do "
+                             "not need."),
+                          ui_qt::NoticeTone::Changed, QString());
+    else if (placement.overlaps)
+        ui_qt::showNotice(parent, tr("No Room Left For the Paste"),
+                          tr("There was no room left to the right of what is already on the canvas, so the "
+                             "pasted structure may overlap it. Move it somewhere clearer, or clean up the "
+                             "canvas and paste again."),
+                          ui_qt::NoticeTone::Changed, QString());
+    return true;
+}
+
+PlacementResult TabManager::placeIncomingStructures(TabSession& session,
+                                                    const std::vector<core::ParsedStructure>& structures,
+                                                    core::CompositeCommand& composite)
+{
+    const ui_qt::DrawingCanvas& canvas = *session.canvas;
+    const PlacementArea area{canvas.visibleSceneRect(), canvas.placementRect(), canvas.atomMargin()};
+    return placeParsedStructures(session.document->structure, area, structures, composite);
+}
+
+} // namespace app

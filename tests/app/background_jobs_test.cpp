@@ -1,0 +1,222 @@
+#include "app/tab_manager.h"
+
+#include "core/atom_commands.h"
+#include "core/bond_commands.h"
+#include "tests/app/modal_answer.h"
+#include "tests/app/tab_test_support.h"
+#include "ui_qt/layout_progress_indicator.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <QThreadPool>
+
+namespace {
+
+constexpr int kJobWaitMs = 20000;
+
+class BackgroundJobs : public app_test::TabManagerFixture
+{
+protected:
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        for (QWidget* notice : app_test::visibleNotices())
+            notice->close();
+        app_test::TabManagerFixture::TearDown();
+    }
+
+    bool waitUntilIdle(std::size_t index)
+    {
+        return QTest::qWaitFor([&] { return !session(index).busy; }, kJobWaitMs);
+    }
+
+    // Lets every started layout end and its watcher report, without waiting for a
+    // busy state that a cancel has already ended.
+    void drainJobs()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(50);
+    }
+
+    void paste(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        window->pasteStructureAction->trigger();
+    }
+
+    // A bent propane chain drawn by hand, far from any layout the library makes.
+    void drawChain(core::Document& doc)
+    {
+        core::Structure* structure = &doc.structure;
+        doc.execute(std::make_unique<core::PlaceAtomCommand>(structure, "C", 100.0, 100.0));
+        doc.execute(std::make_unique<core::PlaceAtomCommand>(structure, "C", 130.0, 190.0));
+        doc.execute(std::make_unique<core::PlaceAtomCommand>(structure, "O", 300.0, 120.0));
+        doc.execute(std::make_unique<core::PlaceBondCommand>(structure, 1, 2, core::BondType::Single));
+        doc.execute(std::make_unique<core::PlaceBondCommand>(structure, 2, 3, core::BondType::Single));
+    }
+};
+
+std::pair<double, double> meanPosition(const core::Structure& structure)
+{
+    double x = 0.0, y = 0.0;
+    for (const auto& [id, atom] : structure.atoms) {
+        x += atom.x;
+        y += atom.y;
+    }
+    const auto n = static_cast<double>(structure.atoms.size());
+    return {x / n, y / n};
+}
+
+TEST_F(BackgroundJobs, PastedSmilesArrivesAsOneUndoStep)
+{
+    paste("  CC(=O)Oc1ccccc1C(=O)O\n");
+    EXPECT_TRUE(session(0).busy);
+    ASSERT_TRUE(waitUntilIdle(0));
+
+    EXPECT_EQ(document(0).structure.atoms.size(), 13u);
+    EXPECT_EQ(document(0).undoStack.size(), 1u);
+    EXPECT_EQ(app_test::drawnAtomLabels(*session(0).canvas), app_test::expectedAtomLabels(document(0).structure));
+    EXPECT_EQ(tabTexts(), QStringList{"Untitled*"});
+    EXPECT_TRUE(window->undoAction->isEnabled());
+    EXPECT_TRUE(app_test::visibleNotices().isEmpty());
+}
+
+TEST_F(BackgroundJobs, PastedInchiLinesLieSideBySide)
+{
+    paste("InChI=1S/C2H6O/c1-2-3/h3H,2H2,1H3\n\nInChI=1S/CH4/h1H4\n");
+    ASSERT_TRUE(waitUntilIdle(0));
+
+    ASSERT_EQ(document(0).structure.atoms.size(), 4u);
+    EXPECT_EQ(document(0).undoStack.size(), 1u);
+    // Methane, the fourth atom placed, sits 70 right of ethanol's right edge.
+    double ethanolRight = -1e9;
+    for (const auto& [id, atom] : document(0).structure.atoms)
+        if (id != 4)
+            ethanolRight = std::max(ethanolRight, atom.x);
+    EXPECT_NEAR(document(0).structure.findAtom(4)->x, ethanolRight + 70.0, 1e-6);
+}
+
+TEST_F(BackgroundJobs, UnreadableTextChangesNothing)
+{
+    for (const QString& text : {QString("not a molecule ((("), QString("   "), QString("InChI=garbage")}) {
+        SCOPED_TRACE(text.toStdString());
+        paste(text);
+        EXPECT_FALSE(session(0).busy);
+    }
+    drainJobs();
+    EXPECT_TRUE(document(0).structure.atoms.empty());
+    EXPECT_TRUE(app_test::visibleNotices().isEmpty());
+}
+
+TEST_F(BackgroundJobs, CleanupLaysOutAroundTheSameCentre)
+{
+    drawChain(document(0));
+    const auto centre = meanPosition(document(0).structure);
+    const std::size_t historyBefore = document(0).undoStack.size();
+
+    window->cleanupAction->trigger();
+    ASSERT_TRUE(waitUntilIdle(0));
+
+    EXPECT_EQ(document(0).undoStack.size(), historyBefore + 1);
+    const auto after = meanPosition(document(0).structure);
+    EXPECT_NEAR(after.first, centre.first, 1e-6);
+    EXPECT_NEAR(after.second, centre.second, 1e-6);
+    const core::AtomRecord* a = document(0).structure.findAtom(1);
+    const core::AtomRecord* b = document(0).structure.findAtom(2);
+    EXPECT_NEAR(std::hypot(a->x - b->x, a->y - b->y), 70.0, 1.0);
+
+    // A second clean-up finds nothing left to move.
+    window->cleanupAction->trigger();
+    ASSERT_TRUE(waitUntilIdle(0));
+    EXPECT_EQ(document(0).undoStack.size(), historyBefore + 1);
+}
+
+TEST_F(BackgroundJobs, CleanupOfAnEmptyCanvasNeverGetsBusy)
+{
+    window->cleanupAction->trigger();
+    EXPECT_FALSE(session(0).busy);
+    EXPECT_TRUE(session(0).pendingJobs.empty());
+}
+
+TEST_F(BackgroundJobs, BusyTabDisablesExactlyItsEditingActions)
+{
+    paste("c1ccccc1");
+    ASSERT_TRUE(session(0).busy);
+
+    const std::vector<QAction*> disabled = {window->undoAction,          window->redoAction,
+                                            window->deleteSelectionAction, window->duplicateSelectionAction,
+                                            window->pasteStructureAction,  window->cleanupAction,
+                                            window->saveAction,            window->openAction,
+                                            window->importAction,          window->exportAction};
+    const std::vector<QAction*> enabled = {window->copyInchiKeyAction, window->newTabAction,
+                                           window->closeTabAction,     window->zoomInAction,
+                                           window->zoomOutAction,      window->implicitHydrogensAction};
+    for (QAction* action : disabled)
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    for (QAction* action : enabled)
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+
+    ASSERT_TRUE(waitUntilIdle(0));
+    for (QAction* action : {window->pasteStructureAction, window->cleanupAction, window->saveAction,
+                            window->openAction, window->undoAction})
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+}
+
+TEST_F(BackgroundJobs, CancelledPasteNeverArrives)
+{
+    paste("CC(=O)Oc1ccccc1C(=O)O");
+    ASSERT_TRUE(session(0).busy);
+
+    emit session(0).progressIndicator->cancelRequested();
+    EXPECT_FALSE(session(0).busy);
+    EXPECT_TRUE(session(0).pendingJobs.empty());
+    EXPECT_FALSE(session(0).progressIndicator->isVisible());
+    EXPECT_TRUE(window->pasteStructureAction->isEnabled());
+
+    drainJobs();
+    EXPECT_TRUE(document(0).structure.atoms.empty());
+    EXPECT_TRUE(document(0).undoStack.empty());
+}
+
+TEST_F(BackgroundJobs, PasteFinishesIntoItsOwnTabWithoutNotice)
+{
+    document(0).execute(std::make_unique<core::PlaceAtomCommand>(&document(0).structure, "C", 1900.0, 500.0));
+    window->tabs->setCurrentIndex(0);
+    paste("CCCC");
+    manager->newTab();
+
+    ASSERT_TRUE(waitUntilIdle(0));
+    EXPECT_EQ(document(0).structure.atoms.size(), 5u);
+    EXPECT_TRUE(document(1).structure.atoms.empty());
+    // The paste overlaps the atom at the edge, but its tab is not the current one.
+    EXPECT_TRUE(app_test::visibleNotices().isEmpty());
+}
+
+TEST_F(BackgroundJobs, PasteAgainstTheEdgeWarnsOfOverlap)
+{
+    document(0).execute(std::make_unique<core::PlaceAtomCommand>(&document(0).structure, "C", 1900.0, 500.0));
+    paste("CCCC");
+    ASSERT_TRUE(waitUntilIdle(0));
+    EXPECT_EQ(app_test::noticeTitles(), QStringList{"No Room Left For the Paste"});
+}
+
+TEST_F(BackgroundJobs, ClosingABusyTabDropsItsCleanup)
+{
+    drawChain(document(0));
+    manager->newTab();
+    window->tabs->setCurrentIndex(0);
+    window->cleanupAction->trigger();
+    ASSERT_TRUE(session(0).busy);
+
+    app_test::answerNextMessageBox("Don't Save");
+    manager->closeTab(0);
+    drainJobs();
+    ASSERT_EQ(manager->tabSessions().size(), 1u);
+    EXPECT_TRUE(document(0).structure.atoms.empty());
+    EXPECT_TRUE(document(0).undoStack.empty());
+}
+
+} // namespace
