@@ -119,9 +119,10 @@ TEST_F(NativeFileFlows, OpeningAFileAlreadyOpenShowsItsTab)
     for (QWidget* notice : app_test::visibleNotices())
         notice->close();
 
-    // From another tab it only switches back.
+    // From another tab it only switches back, here through a link to the file.
+    std::filesystem::create_symlink(filePath("held.tsfm"), filePath("link.tsfm"));
     manager->newTab();
-    ASSERT_EQ(manager->openFile(filePath("held.tsfm")), 0);
+    ASSERT_EQ(manager->openFile(filePath("link.tsfm")), 0);
     EXPECT_EQ(window->tabs->count(), 2);
     EXPECT_EQ(window->tabs->currentIndex(), 0);
     EXPECT_TRUE(app_test::visibleNotices().isEmpty());
@@ -192,6 +193,13 @@ TEST_F(NativeFileFlows, FailedSaveLeavesTheDocumentModifiedAndSaysSo)
     EXPECT_TRUE(document(0).isModified());
     EXPECT_FALSE(session(0).filePath);
     EXPECT_EQ(window->tabName(0), "Untitled");
+
+    // A target that cannot be replaced stays as it was, and no partial file is left.
+    std::filesystem::create_directories(filePath("taken.tsfm") / "inside");
+    savePathAnswer = app::qstringFromPath(filePath("taken.tsfm"));
+    EXPECT_FALSE(manager->save(session(0)));
+    EXPECT_TRUE(std::filesystem::is_directory(filePath("taken.tsfm") / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(filePath("taken.tsfm.part")));
 
     // A cancelled dialog is no save either.
     savePathAnswer.clear();
