@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -169,8 +170,12 @@ TEST_F(BackgroundJobs, CancelledPasteNeverArrives)
 {
     paste("CC(=O)Oc1ccccc1C(=O)O");
     ASSERT_TRUE(session(0).busy);
+    // The card waits for its timer, so that quick jobs never flash it.
+    EXPECT_TRUE(session(0).progressTimer->isActive());
+    EXPECT_TRUE(session(0).progressIndicator->isHidden());
 
     emit session(0).progressIndicator->cancelRequested();
+    EXPECT_FALSE(session(0).progressTimer->isActive());
     EXPECT_FALSE(session(0).busy);
     EXPECT_TRUE(session(0).pendingJobs.empty());
     EXPECT_FALSE(session(0).progressIndicator->isVisible());
