@@ -67,13 +67,6 @@ std::filesystem::path journalSourceCopyPath(const std::filesystem::path& journal
     return copy;
 }
 
-void removeJournalFiles(const std::filesystem::path& journalPath)
-{
-    std::error_code error;
-    std::filesystem::remove(journalPath, error);
-    std::filesystem::remove(journalSourceCopyPath(journalPath), error);
-}
-
 JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
 {
     JournalReplayResult result;

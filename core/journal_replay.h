@@ -20,7 +20,4 @@ struct JournalReplayResult {
 // journal still holds every edit made since the load.
 std::filesystem::path journalSourceCopyPath(const std::filesystem::path& journalPath);
 
-// Deletes a journal together with its source copy; missing files are no error.
-void removeJournalFiles(const std::filesystem::path& journalPath);
-
 }  // namespace core

@@ -118,18 +118,19 @@ TEST(Document, JournalsEveryStepAsItHappens)
     document.undo();
     document.redo();
     document.undo();
-    document.undo();  // the undo stack still holds the placements
+    document.undo();
     EXPECT_EQ(readFile(dir.file("a.journal")),
               "PLACE_ATOM C 0.5 0 1\nPLACE_ATOM O -70 0 2\nPLACE_BOND 1 2 DOUBLE\nUNDO\nREDO\nUNDO\nUNDO\n");
-    // Nothing to undo or redo writes nothing.
     document.undo();
     document.redo();
     document.redo();
     document.redo();
-    EXPECT_EQ(readFile(dir.file("a.journal")).size(),
-              std::string("PLACE_ATOM C 0.5 0 1\nPLACE_ATOM O -70 0 2\nPLACE_BOND 1 2 DOUBLE\n"
-                          "UNDO\nREDO\nUNDO\nUNDO\nUNDO\nREDO\nREDO\nREDO\n")
-                  .size());
+    const std::string expected = "PLACE_ATOM C 0.5 0 1\nPLACE_ATOM O -70 0 2\nPLACE_BOND 1 2 DOUBLE\nUNDO\nREDO\n"
+                                 "UNDO\nUNDO\nUNDO\nREDO\nREDO\nREDO\n";
+    EXPECT_EQ(readFile(dir.file("a.journal")), expected);
+    // A redo with nothing to redo writes nothing.
+    document.redo();
+    EXPECT_EQ(readFile(dir.file("a.journal")), expected);
 }
 
 TEST(Document, AJournalThatCannotBeWrittenIsDroppedAndEditingGoesOn)
@@ -233,20 +234,6 @@ TEST(Document, AJournalForANativeFileNamesItAndKeepsItsBytesAsLoaded)
     ASSERT_TRUE(document.openJournal(journal, {}));
     EXPECT_EQ(readFile(journal), "");
     EXPECT_FALSE(std::filesystem::exists(core::journalSourceCopyPath(journal)));
-}
-
-TEST(Document, RemovingAJournalRemovesItsSourceCopy)
-{
-    test_support::TempDir dir;
-    test_support::writeFile(dir.file("in.tsfm"), "KESTRAVIN_NATIVE 2\nATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 0\n");
-    core::Document document;
-    ASSERT_EQ(document.loadNativeFile(dir.file("in.tsfm")), NativeReadStatus::Ok);
-    ASSERT_TRUE(document.openJournal(dir.file("a.journal"), dir.file("in.tsfm")));
-    document.journal.reset();
-    core::removeJournalFiles(dir.file("a.journal"));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("a.journal")));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("a.journal.source")));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("in.tsfm")));
 }
 
 TEST(Document, ALoadThatPerceptionRetypesCountsAsModified)
