@@ -25,10 +25,11 @@ void populateCanvas(const core::Document& document, ui_qt::DrawingCanvas& canvas
 {
     const core::Structure& structure = document.structure;
     canvas.clearScene();
+    const auto overValent = core::atomsWithValenceProblems(structure);
     for (const auto& [id, atom] : structure.atoms) {
         canvas.addAtom(id, QString::fromStdString(atom.symbol), positionOf(atom), atom.overrides,
                        ui_qt::implicitHydrogenLabelCount(structure, id, implicitHydrogensShown),
-                       core::hasValenceProblem(structure, id));
+                       overValent.contains(id));
     }
     const auto displayTypes = structure.displayBondTypes(structure.kekuleTypes);
     for (const auto& [id, bond] : structure.bonds) {

@@ -104,6 +104,9 @@ struct Structure {
     // The library's strict valence test of one atom: true when it is over-valent,
     // absent for an unknown id or another library failure (valence.cpp).
     std::optional<bool> checkAtomValence(AtomId id) const;
+    // The same test for several atoms on one shared copy; an unknown id or another
+    // library failure leaves the atom out.
+    std::unordered_map<AtomId, bool> checkAtomValences(const std::vector<AtomId>& ids) const;
 };
 
 // The library bond's type, aromatic flag and direction for a drawn bond type.

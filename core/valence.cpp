@@ -6,6 +6,9 @@
 #include <GraphMol/SanitException.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 #include <exception>
 
 namespace core {
@@ -45,6 +48,27 @@ double bondSum(const Structure& structure, AtomId atom)
         }
     }
     return sum;
+}
+
+// Counting bonds and overrides clears most atoms (false); absent when the library's
+// strict check has to decide: charged atoms and those over the element's largest
+// valence by the count, such as a ring-fusion carbon whose aromatic bonds add to 4.5.
+std::optional<bool> valenceDecidedByCount(const Structure& structure, const AtomRecord& record)
+{
+    const AtomPropertyOverrides& overrides = record.overrides;
+    const double hydrogens = overrides.implicitHCount.value_or(0);
+    const double radicals = std::max(overrides.radicalElectrons.value_or(0), 0);
+    const double total = radicals + (bondSum(structure, record.id) + hydrogens);
+    if (total <= 0.0) {
+        return false;
+    }
+    if (overrides.charge.value_or(0) == 0) {
+        const auto largest = largestValence(record.symbol);
+        if (largest && total <= *largest) {
+            return false;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -107,40 +131,69 @@ bool hasValenceProblem(const Structure& structure, AtomId atom)
     if (!record) {
         return false;
     }
-    const AtomPropertyOverrides& overrides = record->overrides;
-    const double hydrogens = overrides.implicitHCount.value_or(0);
-    const double radicals = std::max(overrides.radicalElectrons.value_or(0), 0);
-    const double total = radicals + (bondSum(structure, atom) + hydrogens);
-    if (total <= 0.0) {
-        return false;
-    }
-    if (overrides.charge.value_or(0) == 0) {
-        const auto largest = largestValence(record->symbol);
-        if (largest && total <= *largest) {
-            return false;
-        }
+    if (const auto decided = valenceDecidedByCount(structure, *record)) {
+        return *decided;
     }
     return structure.checkAtomValence(atom).value_or(false);
 }
 
+std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure)
+{
+    std::vector<AtomId> undecided;
+    for (const auto& [id, record] : structure.atoms) {
+        if (!valenceDecidedByCount(structure, record)) {
+            undecided.push_back(id);
+        }
+    }
+    std::unordered_set<AtomId> problems;
+    for (const auto& [id, overValent] : structure.checkAtomValences(undecided)) {
+        if (overValent) {
+            problems.insert(id);
+        }
+    }
+    return problems;
+}
+
 std::optional<bool> Structure::checkAtomValence(AtomId id) const
 {
-    const auto found = atomIndexById.find(id);
-    if (found == atomIndexById.end()) {
+    const auto checked = checkAtomValences({id});
+    const auto found = checked.find(id);
+    if (found == checked.end()) {
         return std::nullopt;
+    }
+    return found->second;
+}
+
+std::unordered_map<AtomId, bool> Structure::checkAtomValences(const std::vector<AtomId>& ids) const
+{
+    std::unordered_map<AtomId, bool> overValent;
+    if (ids.empty()) {
+        return overValent;
     }
     try {
+        // One copy serves every atom: an atom's strict check reads only its own
+        // bonds and hydrogens, never another atom's cached valence.
         RDKit::RWMol copy(molecule);
         copy.updatePropertyCache(false);
-        RDKit::Atom* atom = copy.getAtomWithIdx(found->second);
-        atom->calcExplicitValence(true);
-        atom->calcImplicitValence(true);
-        return false;
-    } catch (const RDKit::AtomValenceException&) {
-        return true;
+        for (const AtomId id : ids) {
+            const auto found = atomIndexById.find(id);
+            if (found == atomIndexById.end()) {
+                continue;
+            }
+            RDKit::Atom* atom = copy.getAtomWithIdx(found->second);
+            try {
+                atom->calcExplicitValence(true);
+                atom->calcImplicitValence(true);
+                overValent[id] = false;
+            } catch (const RDKit::AtomValenceException&) {
+                overValent[id] = true;
+            } catch (const std::exception&) {
+            }
+        }
     } catch (const std::exception&) {
-        return std::nullopt;
+        overValent.clear();
     }
+    return overValent;
 }
 
 }  // namespace core

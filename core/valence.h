@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace core {
 
@@ -25,5 +26,9 @@ std::optional<std::int32_t> largestValence(const std::string& symbol);
 // Whether the atom is over its valence. Counting bonds and overrides clears most
 // atoms; the library decides charged atoms and those the count cannot clear.
 bool hasValenceProblem(const Structure& structure, AtomId atom);
+
+// Every atom hasValenceProblem flags, with one library copy of the molecule for all
+// the atoms the count cannot clear; a canvas rebuild asks this once.
+std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure);
 
 }  // namespace core

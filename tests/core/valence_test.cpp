@@ -124,4 +124,30 @@ TEST(Valence, LibraryTestOfOneAtom)
     EXPECT_FALSE(core::hasValenceProblem(crowded.structure, 999));
 }
 
+TEST(Valence, LibraryTestOfSeveralAtomsShareOneCopy)
+{
+    const auto crowded = drawStar("C", {"C", "C", "C", "C", "C"}, singles(5));
+    const auto checked = crowded.structure.checkAtomValences({crowded.centre, crowded.ligands[0], 999});
+    EXPECT_EQ(checked, (std::unordered_map<core::AtomId, bool>{{crowded.centre, true}, {crowded.ligands[0], false}}));
+}
+
+TEST(Valence, AllProblemsAtOnceMatchTheOneByOneAnswer)
+{
+    auto star = drawStar("C", {"C", "C", "C", "C", "C"}, singles(5));
+    core::Structure& structure = star.structure;
+    const core::AtomId nitrogen = structure.addAtom("N", 100.0, 0.0);
+    for (int i = 0; i < 3; ++i) {
+        structure.addBond(nitrogen, structure.addAtom("C", 100.0 + 10.0 * i, 10.0), BondType::Single);
+    }
+    setCharge(structure, nitrogen, -1);
+
+    const auto problems = core::atomsWithValenceProblems(structure);
+
+    EXPECT_EQ(problems, (std::unordered_set<core::AtomId>{star.centre, nitrogen}));
+    for (const auto& [id, atom] : structure.atoms) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(problems.contains(id), core::hasValenceProblem(structure, id));
+    }
+}
+
 }  // namespace
