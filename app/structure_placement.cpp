@@ -1,22 +1,14 @@
 #include "app/structure_placement.h"
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/composite_command.h"
 #include "core/parsed_structure.h"
+#include "core/parsed_structure_commands.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 namespace app {
 
 namespace {
-
-bool hasOverride(const core::AtomPropertyOverrides& overrides)
-{
-    return overrides.charge || overrides.radicalElectrons || overrides.implicitHCount || overrides.isotope;
-}
 
 core::BoundingBox scaledBox(const core::BoundingBox& box)
 {
@@ -44,25 +36,7 @@ bool liesOutside(const PlacementFit& box, const QRectF& area)
 void addCreationCommands(const core::ParsedStructure& parsed, double dx, double dy,
                          core::CompositeCommand& composite)
 {
-    std::vector<core::PlaceAtomCommand*> placements;
-    placements.reserve(parsed.atoms.size());
-    for (const core::ParsedAtom& atom : parsed.atoms) {
-        auto place = std::make_unique<core::PlaceAtomCommand>(composite.structure, atom.symbol,
-                                                              atom.x * kLayoutToSceneScale + dx,
-                                                              atom.y * kLayoutToSceneScale + dy);
-        core::PlaceAtomCommand* placement = place.get();
-        placements.push_back(placement);
-        composite.add(std::move(place));
-        if (hasOverride(atom.overrides))
-            composite.add(std::make_unique<core::SetAtomPropertiesCommand>(composite.structure, placement,
-                                                                           atom.overrides));
-    }
-    for (const core::ParsedBond& bond : parsed.bonds) {
-        if (bond.begin >= placements.size() || bond.end >= placements.size())
-            continue;
-        composite.add(std::make_unique<core::PlaceBondCommand>(composite.structure, placements[bond.begin],
-                                                               placements[bond.end], bond.kind));
-    }
+    core::addParsedStructureCommands(parsed, {kLayoutToSceneScale, dx, dy}, composite);
 }
 
 } // namespace

@@ -41,6 +41,8 @@ AtomPropertyOverrides overridesOf(const RDKit::Atom& atom)
     return overrides;
 }
 
+}  // namespace
+
 BondType parsedBondKind(const RDKit::Bond& bond)
 {
     switch (bond.getBondDir()) {
@@ -62,8 +64,6 @@ BondType parsedBondKind(const RDKit::Bond& bond)
         return BondType::Single;
     }
 }
-
-}  // namespace
 
 ParsedStructure moleculeToParsedStructure(const RDKit::ROMol& molecule)
 {

@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace RDKit {
+class Bond;
 class ROMol;
-}
+}  // namespace RDKit
 
 namespace core {
 
@@ -53,6 +54,10 @@ enum class FormattingFeature : std::int32_t {
 
 // The word shown to the user for a feature; empty for a value outside the enumeration.
 std::string formattingFeatureName(FormattingFeature feature);
+
+// A bond's drawn kind: a wedge or hash direction wins over the bond's order, so a
+// wedged double bond is a Wedge.
+BondType parsedBondKind(const RDKit::Bond& bond);
 
 // Reads a laid-out molecule through its default conformer. A hydrogen count becomes
 // an override only where the molecule pins it.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+namespace RDKit {
+class ROMol;
+class RWMol;
+}  // namespace RDKit
+
+namespace formats_common {
+
+// The bond length of the chemistry library's own 2D layout, which every drawing is
+// brought to on its way in and out.
+double layoutBondLength();
+
+// Median of the finite values; 0 when there is none.
+double medianOfFinite(std::vector<double> values);
+
+// Median 2D length over every bond of the default conformer; 0 without a conformer
+// or a bond.
+double medianBondLength(const RDKit::ROMol& molecule);
+
+// Median over atoms of the 2D distance to the nearest other atom; 0 without a
+// conformer or with fewer than two atoms. Quadratic: meant for bondless drawings.
+double medianNearestNeighbourDistance(const RDKit::ROMol& molecule);
+
+// Scales the default conformer so that the median bond (or, without bonds, the
+// median nearest-neighbour distance) becomes the layout bond length. Degenerate
+// drawings stay as they are; atoms with a non-finite x or y keep their position.
+void normaliseBondLength(RDKit::RWMol& molecule);
+
+}  // namespace formats_common

@@ -1,0 +1,359 @@
+#include "formats/common/xml_reading.h"
+
+#include "formats/common/plugin_results.h"
+
+#include <GraphMol/MolOps.h>
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SanitException.h>
+
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace formats_common {
+
+namespace {
+
+constexpr std::uint64_t kDeepestNesting = 100;
+constexpr std::size_t kLargestFile = 64u * 1024u * 1024u;
+constexpr std::uint64_t kMostElements = 1'000'000;
+constexpr double kLargestWholeNumber = 1e9;
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool endsTagName(char c)
+{
+    return isXmlSpace(c) || c == '/' || c == '>' || c == '?';
+}
+
+bool endsAttributeName(char c)
+{
+    return isXmlSpace(c) || c == '!' || c == '/' || c == '<' || c == '=' || c == '>' || c == '?';
+}
+
+struct NestingScan {
+    std::uint64_t deepest = 0;
+    std::uint64_t elements = 0;
+};
+
+// One pass over the raw bytes up to the first NUL, counting start tags and their
+// depth. Anything the scan cannot follow ends it; the parser reports the error.
+class NestingScanner {
+public:
+    explicit NestingScanner(std::string_view text) : text(text.substr(0, text.find('\0'))) {}
+
+    NestingScan run()
+    {
+        while (position < text.size()) {
+            if (text[position] != '<') {
+                ++position;
+                continue;
+            }
+            if (!scanMarkup()) {
+                break;
+            }
+        }
+        return result;
+    }
+
+private:
+    bool startsWith(std::string_view prefix) const { return text.substr(position).starts_with(prefix); }
+
+    void skipSpace()
+    {
+        while (position < text.size() && isXmlSpace(text[position])) {
+            ++position;
+        }
+    }
+
+    // Moves past the first terminator at or after `from`; false when there is none.
+    bool skipPast(std::size_t from, std::string_view terminator)
+    {
+        const std::size_t found = text.find(terminator, from);
+        if (found == std::string_view::npos) {
+            return false;
+        }
+        position = found + terminator.size();
+        return true;
+    }
+
+    // At a "<"; false when the scan must stop.
+    bool scanMarkup()
+    {
+        if (startsWith("</")) {
+            return scanEndTag();
+        }
+        if (startsWith("<?")) {
+            return skipPast(position + 2, "?>");
+        }
+        if (startsWith("<!--")) {
+            return skipPast(position + 4, "-->");
+        }
+        if (startsWith("<![CDATA[")) {
+            return skipPast(position + 9, "]]>");
+        }
+        if (startsWith("<!DOCTYPE") && position + 9 < text.size() && isXmlSpace(text[position + 9])) {
+            return scanDoctype();
+        }
+        if (startsWith("<!")) {
+            return skipPast(position + 2, ">");
+        }
+        return scanStartTag();
+    }
+
+    bool scanEndTag()
+    {
+        position += 2;
+        while (position < text.size() && !endsTagName(text[position])) {
+            ++position;
+        }
+        skipSpace();
+        if (position >= text.size() || text[position] != '>') {
+            return false;
+        }
+        ++position;
+        if (depth > 0) {
+            --depth;
+        }
+        return true;
+    }
+
+    bool scanDoctype()
+    {
+        position += 10;
+        int subsetDepth = 0;
+        for (; position < text.size(); ++position) {
+            const char c = text[position];
+            if (c == '[') {
+                ++subsetDepth;
+            } else if (c == ']' && subsetDepth > 0) {
+                --subsetDepth;
+            } else if (c == '>' && subsetDepth == 0) {
+                ++position;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool scanStartTag()
+    {
+        ++position;
+        const std::size_t nameStart = position;
+        while (position < text.size() && !endsTagName(text[position])) {
+            ++position;
+        }
+        if (position == nameStart) {
+            return false;
+        }
+        ++result.elements;
+        skipSpace();
+        while (position < text.size()) {
+            const char c = text[position];
+            if (c == '>') {
+                ++position;
+                ++depth;
+                result.deepest = std::max(result.deepest, depth);
+                return true;
+            }
+            if (startsWith("/>")) {
+                position += 2;
+                return true;
+            }
+            if (c == '!' || c == '/' || c == '<' || c == '=' || c == '?') {
+                return false;
+            }
+            if (!scanAttribute()) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool scanAttribute()
+    {
+        while (position < text.size() && !endsAttributeName(text[position])) {
+            ++position;
+        }
+        skipSpace();
+        if (position >= text.size() || text[position] != '=') {
+            return false;
+        }
+        ++position;
+        skipSpace();
+        if (position >= text.size() || (text[position] != '"' && text[position] != '\'')) {
+            return false;
+        }
+        const char quote = text[position];
+        const std::size_t closing = text.find(quote, position + 1);
+        if (closing == std::string_view::npos) {
+            return false;
+        }
+        position = closing + 1;
+        skipSpace();
+        return true;
+    }
+
+    std::string_view text;
+    std::size_t position = 0;
+    std::uint64_t depth = 0;
+    NestingScan result;
+};
+
+// Drops a "+" sign that std::from_chars would not take; "+-7" and "++7" keep it.
+std::string_view withoutPlusSign(std::string_view text)
+{
+    if (text.size() >= 2 && text[0] == '+' && text[1] != '+' && text[1] != '-') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::uint64_t maxElementDepth(std::string_view text)
+{
+    return NestingScanner(text).run().deepest;
+}
+
+XmlDocument readXmlDocument(const std::string& text, std::string_view generalSentence)
+{
+    XmlDocument document;
+    const NestingScan scan = NestingScanner(text).run();
+    if (scan.deepest > kDeepestNesting) {
+        document.refusal = refusedImport("This file nests its elements " + std::to_string(scan.deepest) +
+                                      " levels deep, far more than any chemistry file needs, so none of it was "
+                                      "imported.");
+        return document;
+    }
+    // A tree of this size would take gigabytes; no chemistry file comes near it.
+    if (text.size() > kLargestFile || scan.elements > kMostElements) {
+        document.refusal = refusedImport(std::string(generalSentence));
+        return document;
+    }
+    try {
+        std::istringstream stream(text);
+        boost::property_tree::read_xml(stream, document.tree, 0);
+    } catch (const boost::property_tree::xml_parser_error& error) {
+        document.tree.clear();
+        document.refusal = refusedImport("This file is not well-formed XML: its markup breaks on line " +
+                                          std::to_string(error.line()) + ", so none of it was imported.",
+                                      error.message());
+    } catch (const std::exception& error) {
+        document.tree.clear();
+        document.refusal = refusedImport(std::string(generalSentence), error.what());
+    }
+    return document;
+}
+
+std::optional<std::string> findAttribute(const XmlTree& node, std::string_view name)
+{
+    const auto attributes = node.find("<xmlattr>");
+    if (attributes == node.not_found()) {
+        return std::nullopt;
+    }
+    for (const auto& [key, attribute] : attributes->second) {
+        if (localName(key) == name) {
+            return attribute.data();
+        }
+    }
+    return std::nullopt;
+}
+
+bool isMetadataKey(std::string_view key)
+{
+    return key == "<xmlattr>" || key == "<xmlcomment>";
+}
+
+std::string_view localName(std::string_view key)
+{
+    const std::size_t colon = key.find(':');
+    return colon == std::string_view::npos ? key : key.substr(colon + 1);
+}
+
+std::string_view trimAsciiWhitespace(std::string_view text)
+{
+    while (!text.empty() && isXmlSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isXmlSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::optional<double> parseReal(std::string_view text)
+{
+    const std::string_view number = withoutPlusSign(trimAsciiWhitespace(text));
+    if (number.empty()) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> parseWholeNumber(std::string_view text)
+{
+    const std::optional<double> value = parseReal(text);
+    if (!value || !std::isfinite(*value) || *value != std::floor(*value) ||
+        std::fabs(*value) > kLargestWholeNumber) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
+}
+
+std::vector<std::string> splitOnWhitespace(std::string_view text)
+{
+    const auto separates = [](char c) { return isXmlSpace(c) || c == '\v' || c == '\f'; };
+    std::vector<std::string> tokens;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        while (position < text.size() && separates(text[position])) {
+            ++position;
+        }
+        const std::size_t start = position;
+        while (position < text.size() && !separates(text[position])) {
+            ++position;
+        }
+        if (position > start) {
+            tokens.emplace_back(text.substr(start, position - start));
+        }
+    }
+    return tokens;
+}
+
+void sanitizeWithOperations(RDKit::RWMol& molecule, unsigned int operations)
+{
+    molecule.updatePropertyCache(false);
+    unsigned int failedOperation = 0;
+    RDKit::MolOps::sanitizeMol(molecule, failedOperation, operations);
+}
+
+void sanitizeBuiltMolecule(RDKit::RWMol& molecule, bool fileGaveAromaticBond)
+{
+    RDKit::RWMol sanitized(molecule);
+    try {
+        sanitizeWithOperations(sanitized, kSanitizeAllButRadicals);
+    } catch (const RDKit::AtomKekulizeException&) {
+        throw;
+    } catch (const RDKit::KekulizeException&) {
+        if (!fileGaveAromaticBond) {
+            throw;
+        }
+        sanitizeWithOperations(molecule, kSanitizeAllButRadicalsAndKekulize);
+        return;
+    }
+    // Copy-assigned: assigning a molecule by move would leak the atoms it replaces.
+    molecule = sanitized;
+}
+
+}  // namespace formats_common

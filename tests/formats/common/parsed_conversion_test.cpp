@@ -1,0 +1,42 @@
+#include "formats/common/parsed_conversion.h"
+
+#include "tests/formats/molecule_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using formats_test::moleculeAt;
+
+TEST(ParsedConversion, DirectionWinsOverBondOrder)
+{
+    auto molecule = moleculeAt("C=CC#N", {{0, 0}, {1.5, 0}, {3, 0}, {4.5, 0}});
+    EXPECT_EQ(formats_common::bondKindOf(*molecule->getBondWithIdx(0)), static_cast<int>(core::BondType::Double));
+    EXPECT_EQ(formats_common::bondKindOf(*molecule->getBondWithIdx(2)), static_cast<int>(core::BondType::Triple));
+    molecule->getBondWithIdx(0)->setBondDir(RDKit::Bond::BEGINWEDGE);
+    molecule->getBondWithIdx(1)->setBondDir(RDKit::Bond::BEGINDASH);
+    EXPECT_EQ(formats_common::bondKindOf(*molecule->getBondWithIdx(0)), static_cast<int>(core::BondType::Wedge));
+    EXPECT_EQ(formats_common::bondKindOf(*molecule->getBondWithIdx(1)), static_cast<int>(core::BondType::Hash));
+}
+
+TEST(ParsedConversion, FlipsYAndPinsOnlyHydrogenCountsTheMoleculeFixes)
+{
+    // Two explicit hydrogens plus one implicit count as three; a plain carbon has no override.
+    auto molecule = moleculeAt("CC[13CH2-]", {{0, 1}, {1.5, -1}, {3, 0}});
+    molecule->getAtomWithIdx(0)->setNumExplicitHs(2);
+    molecule->updatePropertyCache(false);
+    const core::ParsedStructure parsed = formats_common::toParsedStructure(*molecule);
+
+    ASSERT_EQ(parsed.atoms.size(), 3u);
+    EXPECT_DOUBLE_EQ(parsed.atoms[0].y, -1.0);
+    EXPECT_EQ(parsed.atoms[0].overrides.implicitHCount, 3u);
+    EXPECT_FALSE(parsed.atoms[1].overrides.implicitHCount.has_value());
+    EXPECT_EQ(parsed.atoms[2].overrides.charge, -1);
+    EXPECT_EQ(parsed.atoms[2].overrides.isotope, 13u);
+    EXPECT_EQ(parsed.atoms[2].overrides.implicitHCount, 2u);
+    ASSERT_EQ(parsed.bonds.size(), 2u);
+    EXPECT_EQ(parsed.bonds[1].begin, 1u);
+    EXPECT_EQ(parsed.bonds[1].end, 2u);
+}
+
+}  // namespace

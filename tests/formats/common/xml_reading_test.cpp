@@ -1,0 +1,208 @@
+#include "formats/common/xml_reading.h"
+
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SanitException.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr std::string_view kGeneral = "This file could not be read, so nothing was imported.";
+
+std::string nested(int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += "<a>";
+    }
+    for (int i = 0; i < levels; ++i) {
+        text += "</a>";
+    }
+    return text;
+}
+
+TEST(XmlNestingScan, CountsOnlyElementNesting)
+{
+    struct Case {
+        std::string text;
+        std::uint64_t depth;
+    };
+    const Case cases[] = {
+        {"<a><b></b></a>", 2},
+        {"<a/>", 0},
+        {"<a><b/></a>", 1},
+        {"</x></y><a>", 1},
+        {"<!-- <x><y> --><a>", 1},
+        {"<a><![CDATA[<b><c>]]></a>", 1},
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a>", 1},
+        {"<?xml version=\"1.0\"?><a x='1' y = \"<b>\"><c>", 2},
+        {"\0<a>"s, 0},
+        {"<a><b>\0<c><d>"s, 2},
+        {"<a b=c><d>", 0},
+        {"<a><!-- never closed <b>", 1},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formats_common::maxElementDepth(c.text), c.depth);
+    }
+}
+
+TEST(XmlDocumentReading, RefusesDeepNestingBeforeParsing)
+{
+    EXPECT_FALSE(formats_common::readXmlDocument(nested(100), kGeneral).refusal.has_value());
+
+    const auto deep = formats_common::readXmlDocument(nested(101), kGeneral);
+    ASSERT_TRUE(deep.refusal.has_value());
+    EXPECT_EQ(deep.refusal->message, "This file nests its elements 101 levels deep, far more than any chemistry "
+                                     "file needs, so none of it was imported.");
+    EXPECT_EQ(deep.refusal->refusalKind, core::RefusalKind::ImportRefused);
+    EXPECT_TRUE(deep.refusal->details.empty());
+
+    // Far deeper than any parser's stack would survive.
+    std::string abyss;
+    for (int i = 0; i < 100000; ++i) {
+        abyss += "<a>";
+    }
+    const auto refused = formats_common::readXmlDocument(abyss, kGeneral);
+    ASSERT_TRUE(refused.refusal.has_value());
+    EXPECT_NE(refused.refusal->message.find("100000 levels deep"), std::string::npos);
+}
+
+TEST(XmlDocumentReading, RefusesHugeElementCountsBeforeParsing)
+{
+    std::string flat = "<r>";
+    for (int i = 0; i < 1'000'001; ++i) {
+        flat += "<a/>";
+    }
+    flat += "</r>";
+    const auto refused = formats_common::readXmlDocument(flat, kGeneral);
+    ASSERT_TRUE(refused.refusal.has_value());
+    EXPECT_EQ(refused.refusal->message, kGeneral);
+}
+
+TEST(XmlDocumentReading, BrokenMarkupNamesItsLine)
+{
+    const auto broken = formats_common::readXmlDocument("<a>\n<b/>\n<c x=></c>\n</a>", kGeneral);
+    ASSERT_TRUE(broken.refusal.has_value());
+    EXPECT_EQ(broken.refusal->message,
+              "This file is not well-formed XML: its markup breaks on line 3, so none of it was imported.");
+    EXPECT_FALSE(broken.refusal->details.empty());
+    EXPECT_EQ(broken.refusal->details.find("line"), std::string::npos);
+
+    const auto truncated = formats_common::readXmlDocument("<a><b x=\"1\"", kGeneral);
+    EXPECT_TRUE(truncated.refusal.has_value());
+}
+
+TEST(XmlDocumentReading, EntitiesAreNotExpanded)
+{
+    const std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\">"
+                             "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><l>&b;&amp;&#65;</l>";
+    const auto document = formats_common::readXmlDocument(bomb, kGeneral);
+    if (!document.refusal) {
+        const std::string content = document.tree.get<std::string>("l", "");
+        EXPECT_LT(content.size(), 20u);
+    }
+}
+
+TEST(XmlDocumentReading, KeepsAttributesCommentsAndUntrimmedText)
+{
+    const auto document =
+        formats_common::readXmlDocument("<cml:atom xmlns:cml=\"u\" cml:id=\"a1\"><!--c--> text </cml:atom>", kGeneral);
+    ASSERT_FALSE(document.refusal.has_value());
+    const formats_common::XmlTree& atom = document.tree.get_child("cml:atom");
+    EXPECT_EQ(atom.data(), " text ");
+    EXPECT_EQ(formats_common::findAttribute(atom, "id"), "a1");
+    EXPECT_EQ(formats_common::findAttribute(atom, "cml"), "u");
+    EXPECT_FALSE(formats_common::findAttribute(atom, "ID").has_value());
+    int elements = 0;
+    for (const auto& [key, child] : atom) {
+        elements += formats_common::isMetadataKey(key) ? 0 : 1;
+    }
+    EXPECT_EQ(elements, 0);
+    EXPECT_EQ(formats_common::localName("cml:atom"), "atom");
+    EXPECT_EQ(formats_common::localName("atom"), "atom");
+    EXPECT_EQ(formats_common::localName("a:"), "");
+}
+
+TEST(XmlNumbers, RealsAndWholeNumbers)
+{
+    struct RealCase {
+        std::string text;
+        std::optional<double> value;
+    };
+    const RealCase reals[] = {
+        {"  1.5\n", 1.5}, {"+2", 2.0},           {"-2", -2.0},           {"+", std::nullopt},
+        {"", std::nullopt}, {"1,5", std::nullopt}, {"1e400", std::nullopt}, {"+-7", std::nullopt},
+        {"2.5e1", 25.0},
+    };
+    for (const RealCase& c : reals) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formats_common::parseReal(c.text), c.value);
+    }
+    const auto infinity = formats_common::parseReal("inf");
+    ASSERT_TRUE(infinity.has_value());
+    EXPECT_TRUE(std::isinf(*infinity));
+
+    struct WholeCase {
+        std::string text;
+        std::optional<int> value;
+    };
+    const WholeCase wholes[] = {
+        {"-0", 0},  {"1000000000", 1000000000}, {"1000000001", std::nullopt}, {"-1000000001", std::nullopt},
+        {" 4 ", 4}, {"3.0", 3},                 {"1e3", 1000},                {"+7", 7},
+        {"2.5", std::nullopt}, {"1e10", std::nullopt}, {"0x10", std::nullopt}, {"nan", std::nullopt},
+    };
+    for (const WholeCase& c : wholes) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formats_common::parseWholeNumber(c.text), c.value);
+    }
+}
+
+TEST(XmlText, TokensAndTrim)
+{
+    EXPECT_EQ(formats_common::splitOnWhitespace("a1 \t a2\n"), (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(formats_common::splitOnWhitespace("x\vy"), (std::vector<std::string>{"x", "y"}));
+    EXPECT_TRUE(formats_common::splitOnWhitespace(" \r\n").empty());
+    EXPECT_EQ(formats_common::trimAsciiWhitespace("\v a \t"), "\v a");
+    EXPECT_EQ(formats_common::trimAsciiWhitespace(" \r\n"), "");
+}
+
+// Benzene's six atoms joined by aromatic bonds, and a five-ring with no Kekulé form.
+RDKit::RWMol aromaticRing(int size)
+{
+    RDKit::RWMol molecule;
+    for (int i = 0; i < size; ++i) {
+        auto* atom = new RDKit::Atom(6);
+        atom->setIsAromatic(true);
+        molecule.addAtom(atom, false, true);
+    }
+    for (int i = 0; i < size; ++i) {
+        const unsigned int a = i;
+        const unsigned int b = (i + 1) % size;
+        molecule.addBond(a, b, RDKit::Bond::AROMATIC);
+        molecule.getBondBetweenAtoms(a, b)->setIsAromatic(true);
+    }
+    return molecule;
+}
+
+TEST(XmlSanitizing, KeepsAromaticRingsWithoutKekuleFormOnlyWhenTheFileDrewThem)
+{
+    RDKit::RWMol benzene = aromaticRing(6);
+    formats_common::sanitizeBuiltMolecule(benzene, true);
+    EXPECT_EQ(benzene.getNumAtoms(), 6u);
+
+    RDKit::RWMol drawnAromatic = aromaticRing(5);
+    EXPECT_NO_THROW(formats_common::sanitizeBuiltMolecule(drawnAromatic, true));
+    EXPECT_EQ(drawnAromatic.getBondWithIdx(0)->getBondType(), RDKit::Bond::AROMATIC);
+
+    RDKit::RWMol notDrawnAromatic = aromaticRing(5);
+    EXPECT_THROW(formats_common::sanitizeBuiltMolecule(notDrawnAromatic, false), RDKit::KekulizeException);
+}
+
+}  // namespace
