@@ -173,8 +173,8 @@ bool TabManager::applyCleanup(TabSession& session, const core::CleanupLayoutResu
         if (const core::AtomRecord* atom = structure.findAtom(position.id)) {
             currentX += atom->x;
             currentY += atom->y;
-            newX += position.x * kLayoutToSceneScale;
-            newY += position.y * kLayoutToSceneScale;
+            newX += position.x * core::kLayoutToSceneScale;
+            newY += position.y * core::kLayoutToSceneScale;
             ++matched;
         }
     }
@@ -187,8 +187,8 @@ bool TabManager::applyCleanup(TabSession& session, const core::CleanupLayoutResu
         const core::AtomRecord* atom = structure.findAtom(position.id);
         if (!atom)
             continue;
-        const double dx = position.x * kLayoutToSceneScale + offsetX - atom->x;
-        const double dy = position.y * kLayoutToSceneScale + offsetY - atom->y;
+        const double dx = position.x * core::kLayoutToSceneScale + offsetX - atom->x;
+        const double dy = position.y * core::kLayoutToSceneScale + offsetY - atom->y;
         if (std::abs(dx) < kNegligibleMove && std::abs(dy) < kNegligibleMove)
             continue;
         composite->add(std::make_unique<core::MoveAtomCommand>(&structure, position.id, dx, dy));

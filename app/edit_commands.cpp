@@ -4,19 +4,18 @@
 
 #include "core/atom_commands.h"
 #include "core/bond_commands.h"
+#include "core/scene_units.h"
 #include "core/structure.h"
 #include "core/valence.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_map>
 
 namespace app {
 
 namespace {
 
-constexpr double kBondLength = 70.0;
 constexpr double kDuplicateOffset = 20.0;
 
 const core::BondRecord* bondBetween(const core::Structure& structure, core::AtomId a, core::AtomId b)
@@ -111,8 +110,9 @@ std::vector<core::ScenePoint> ghostCandidatePoints(const core::Structure& struct
         return {};
     std::vector<core::ScenePoint> points;
     for (const double degrees : core::suggestedBondDirections(structure, atom, type)) {
-        const double radians = degrees * std::numbers::pi / 180.0;
-        points.push_back({record->x + kBondLength * std::cos(radians), record->y + kBondLength * std::sin(radians)});
+        const double radians = core::radiansFromDegrees(degrees);
+        points.push_back({record->x + core::kSceneBondLength * std::cos(radians),
+                          record->y + core::kSceneBondLength * std::sin(radians)});
     }
     return points;
 }

@@ -3,6 +3,7 @@
 #include "core/atom_commands.h"
 #include "core/bond_commands.h"
 #include "core/placement_geometry.h"
+#include "core/scene_units.h"
 #include "core/structure.h"
 #include "core/valence.h"
 
@@ -12,7 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace app {
 
@@ -22,19 +22,11 @@ using core::BondType;
 
 constexpr auto kRingElement = "C";
 constexpr int kRingSize = 6;
-constexpr double kRingRadius = 70.0;  // equals the drawn bond length for a hexagon
-constexpr double kCornerStepDegrees = 60.0;
-constexpr double kPointRingFirstCorner = -90.0;  // straight up, y growing downwards
+constexpr double kRingRadius = core::kSceneBondLength;  // a hexagon's radius equals its side
 constexpr double kHungRingCentreDistance = 2.0 * kRingRadius;
-constexpr double kStraightUp = -90.0;
 constexpr std::size_t kFusionCornerCount = 4;
 
 using Corners = std::array<core::PlaceAtomCommand*, kRingSize>;
-
-double radians(double degrees)
-{
-    return degrees * std::numbers::pi / 180.0;
-}
 
 core::PlaceAtomCommand* addCarbon(core::CompositeCommand& ring, core::Structure& structure, double x, double y)
 {
@@ -51,7 +43,7 @@ Corners addHexagon(core::CompositeCommand& ring, core::Structure& structure, dou
 {
     Corners corners{};
     for (int i = 0; i < kRingSize; ++i) {
-        const double angle = radians(startDegrees + i * kCornerStepDegrees);
+        const double angle = core::radiansFromDegrees(startDegrees + i * core::kHexagonCornerStepDegrees);
         corners[i] = addCarbon(ring, structure, centreX + kRingRadius * std::cos(angle),
                                centreY + kRingRadius * std::sin(angle));
     }
@@ -89,7 +81,7 @@ std::array<BondType, kFusionCornerCount + 1> fusedBondTypes(bool beginHasMultipl
 std::unique_ptr<core::CompositeCommand> makeRingAtPointCommand(core::Structure& structure, double x, double y)
 {
     auto ring = std::make_unique<core::CompositeCommand>(&structure);
-    addHexagon(*ring, structure, x, y, kPointRingFirstCorner);
+    addHexagon(*ring, structure, x, y, core::kStraightUpDegrees);
     return ring;
 }
 
@@ -103,13 +95,13 @@ RingTemplatePlan makeRingOnAtomCommand(core::Structure& structure, core::AtomId 
         plan.refusal = RingRefusal::AtomIsFull;
         return plan;
     }
-    const double direction = core::firstSuggestedBondDirection(structure, atom).value_or(kStraightUp);
-    const double centreX = anchor->x + kHungRingCentreDistance * std::cos(radians(direction));
-    const double centreY = anchor->y + kHungRingCentreDistance * std::sin(radians(direction));
+    const double direction = core::firstSuggestedBondDirection(structure, atom).value_or(core::kStraightUpDegrees);
+    const double centreX = anchor->x + kHungRingCentreDistance * std::cos(core::radiansFromDegrees(direction));
+    const double centreY = anchor->y + kHungRingCentreDistance * std::sin(core::radiansFromDegrees(direction));
 
     plan.command = std::make_unique<core::CompositeCommand>(&structure);
     // Corner 0 faces the atom, between it and the centre.
-    const Corners corners = addHexagon(*plan.command, structure, centreX, centreY, direction + 180.0);
+    const Corners corners = addHexagon(*plan.command, structure, centreX, centreY, direction + core::kHalfTurnDegrees);
     plan.command->add(std::make_unique<core::PlaceBondCommand>(&structure, atom, corners[0], BondType::Single));
     return plan;
 }

@@ -4,6 +4,8 @@
 
 #include "ui_qt/embedded_fonts.h"
 
+#include "tessaform_version.h"
+
 #include <QCoreApplication>
 #include <QMessageLogger>
 
@@ -12,7 +14,7 @@ namespace app {
 namespace {
 
 constexpr auto kApplicationName = "Tessaform";
-constexpr auto kApplicationVersion = "1.1.0";
+constexpr auto kApplicationVersion = TESSAFORM_VERSION;
 
 } // namespace
 

@@ -10,6 +10,8 @@ namespace app {
 
 namespace {
 
+using core::kLayoutToSceneScale;
+
 core::BoundingBox scaledBox(const core::BoundingBox& box)
 {
     return {box.minX * kLayoutToSceneScale, box.minY * kLayoutToSceneScale, box.maxX * kLayoutToSceneScale,

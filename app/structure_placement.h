@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/placement_geometry.h"
+#include "core/scene_units.h"
 
 #include <QRectF>
 
@@ -14,10 +15,8 @@ struct Structure;
 
 namespace app {
 
-// Layout units (a bond about 1.5 long) to scene units (a bond 70 long).
-constexpr double kLayoutToSceneScale = 70.0 / 1.5;
 // Space left between what is drawn and a new structure, and between new structures.
-constexpr double kIncomingStructureGap = 70.0;
+constexpr double kIncomingStructureGap = core::kSceneBondLength;
 
 // Where one incoming box goes: the offset to add and the box once moved.
 struct PlacementFit {

@@ -8,6 +8,7 @@
 #include "core/document.h"
 #include "core/journal_commands.h"
 #include "core/journal_format.h"
+#include "core/scene_units.h"
 
 #include <benchmark/benchmark.h>
 #include <GraphMol/MolOps.h>
@@ -25,7 +26,7 @@ using core::BondId;
 using core::BondType;
 
 constexpr int kRings = 166;  // six atoms each: 996 atoms
-constexpr double kBondLength = 70.0;
+constexpr double kBondLength = core::kSceneBondLength;
 constexpr std::size_t kReplayRecords = 10000;
 
 std::filesystem::path scratchPath(const char* name)

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "core/scene_units.h"
 #include "ui_qt/drawing_canvas.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr int kColumns = 40;
 constexpr int kRows = 25;
 constexpr int kRungEvery = 6;  // a vertical bond every sixth column
-constexpr qreal kSpacing = 70.0;
+constexpr qreal kSpacing = core::kSceneBondLength;
 constexpr qreal kOrigin = -1400.0;
 
 struct Atom {

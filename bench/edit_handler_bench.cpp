@@ -5,6 +5,7 @@
 #include "app/tab_manager.h"
 
 #include "core/document.h"
+#include "core/scene_units.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/main_window.h"
 
@@ -25,7 +26,7 @@ using core::BondType;
 constexpr int kUnitsPerRow = 10;
 constexpr int kRows = 10;  // 100 naphthalenes of 10 atoms: 1000 atoms, 1199 bonds
 constexpr double kUnitSpacing = 280.0;
-constexpr double kBond = 70.0;
+constexpr double kBond = core::kSceneBondLength;
 
 // A naphthalene drawn Kekulé with its atoms on the grid of the drawing, linked to
 // the previous one by a single bond. Returns the atom that links to the next.

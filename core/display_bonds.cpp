@@ -20,21 +20,10 @@ bool hasAromaticRecord(const std::unordered_map<BondId, BondRecord>& bonds)
                        [](const auto& entry) { return entry.second.type == BondType::Aromatic; });
 }
 
+// A bond the Kekulé copy cannot find keeps being drawn aromatic.
 BondType drawnTypeOf(const RDKit::Bond* bond)
 {
-    if (!bond) {
-        return BondType::Aromatic;
-    }
-    switch (bond->getBondType()) {
-    case RDKit::Bond::SINGLE:
-        return BondType::Single;
-    case RDKit::Bond::DOUBLE:
-        return BondType::Double;
-    case RDKit::Bond::TRIPLE:
-        return BondType::Triple;
-    default:
-        return BondType::Aromatic;
-    }
+    return bond ? bondTypeFromLibrary(bond->getBondType()) : BondType::Aromatic;
 }
 
 // How the user drew an aromatic bond, where that decides it: a stereo mark is drawn

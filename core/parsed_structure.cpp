@@ -1,4 +1,5 @@
 #include "core/parsed_structure.h"
+#include "core/structure.h"
 
 #include <GraphMol/ROMol.h>
 
@@ -53,16 +54,7 @@ BondType parsedBondKind(const RDKit::Bond& bond)
     default:
         break;
     }
-    switch (bond.getBondType()) {
-    case RDKit::Bond::DOUBLE:
-        return BondType::Double;
-    case RDKit::Bond::TRIPLE:
-        return BondType::Triple;
-    case RDKit::Bond::AROMATIC:
-        return BondType::Aromatic;
-    default:
-        return BondType::Single;
-    }
+    return bondTypeFromLibrary(bond.getBondType());
 }
 
 ParsedStructure moleculeToParsedStructure(const RDKit::ROMol& molecule)

@@ -1,6 +1,7 @@
 #include "core/placement_geometry.h"
 
 #include "core/parsed_structure.h"
+#include "core/scene_units.h"
 #include "core/structure.h"
 
 #include <algorithm>
@@ -23,16 +24,6 @@ struct GapCandidate {
     double start = 0.0;
     double bisector = 0.0;
 };
-
-double degreesFromRadians(double radians)
-{
-    return radians * 180.0 / std::numbers::pi;
-}
-
-double radiansFromDegrees(double degrees)
-{
-    return degrees * std::numbers::pi / 180.0;
-}
 
 double normalisedDegrees(double degrees)
 {

@@ -47,6 +47,22 @@ RDKit::Bond::BondType libraryBondType(BondType type) {
     }
 }
 
+// Single, not Aromatic, for the types we cannot draw: the bond still joins its two
+// atoms, and an aromatic record outside a ring would fail perception and the Kekulé
+// form that the canvas draws it with.
+BondType bondTypeFromLibrary(RDKit::Bond::BondType type) {
+    switch (type) {
+    case RDKit::Bond::DOUBLE:
+        return BondType::Double;
+    case RDKit::Bond::TRIPLE:
+        return BondType::Triple;
+    case RDKit::Bond::AROMATIC:
+        return BondType::Aromatic;
+    default:
+        return BondType::Single;
+    }
+}
+
 void setLibraryBondType(RDKit::Bond& bond, BondType type) {
     bond.setBondType(libraryBondType(type));
     bond.setIsAromatic(type == BondType::Aromatic);

@@ -112,5 +112,8 @@ struct Structure {
 // The library bond's type, aromatic flag and direction for a drawn bond type.
 RDKit::Bond::BondType libraryBondType(BondType type);
 void setLibraryBondType(RDKit::Bond& bond, BondType type);
+// The drawn type for a library bond type, directions aside. A type the editor
+// cannot draw (dative, zero-order, quadruple and the like) comes back Single.
+BondType bondTypeFromLibrary(RDKit::Bond::BondType type);
 
 }  // namespace core

@@ -31,17 +31,6 @@ std::optional<BondType> rememberedKekuleType(const KekuleTypeMap& kekuleTypes, B
     return found->second;
 }
 
-BondType drawnTypeOf(RDKit::Bond::BondType libraryType) {
-    switch (libraryType) {
-    case RDKit::Bond::DOUBLE:
-        return BondType::Double;
-    case RDKit::Bond::TRIPLE:
-        return BondType::Triple;
-    default:
-        return BondType::Single;
-    }
-}
-
 LibraryBondTypes libraryBondTypes(const RDKit::ROMol& molecule) {
     LibraryBondTypes types;
     types.reserve(molecule.getNumBonds());
@@ -123,9 +112,7 @@ void checkKekuleTypesValence(const RDKit::RWMol& aromatic, const std::vector<Bon
         if (entry == newKekuleTypes.end()) {
             continue;
         }
-        bond->setBondType(entry->second == BondType::Double   ? RDKit::Bond::DOUBLE
-                          : entry->second == BondType::Triple ? RDKit::Bond::TRIPLE
-                                                              : RDKit::Bond::SINGLE);
+        bond->setBondType(libraryBondType(entry->second));
         bond->setIsAromatic(false);
         bond->getBeginAtom()->setIsAromatic(false);
         bond->getEndAtom()->setIsAromatic(false);
@@ -222,7 +209,7 @@ PerceptionDelta perceive(Structure& structure) {
                                    drawn == BondType::Wedge || drawn == BondType::Hash;
         newKekuleTypes[id] = drawnIsKekule ? drawn
                                            : rememberedKekuleType(structure.kekuleTypes, id)
-                                                 .value_or(drawnTypeOf(preType));
+                                                 .value_or(bondTypeFromLibrary(preType));
     }
     checkKekuleTypesValence(working, bondIds, newKekuleTypes);
 
@@ -239,7 +226,7 @@ PerceptionDelta perceive(Structure& structure) {
         if (!isAromatic(*bond)) {
             newType = rememberedKekuleType(structure.kekuleTypes, id)
                           .value_or(preType == RDKit::Bond::AROMATIC ? BondType::Aromatic
-                                                                    : drawnTypeOf(preType));
+                                                                    : bondTypeFromLibrary(preType));
         }
         delta.previousBondTypes.emplace_back(id, drawn);
         changes.emplace_back(id, newType);

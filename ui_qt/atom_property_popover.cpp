@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui_qt/card_style.h"
 #include "ui_qt/popup_placement.h"
 #include "ui_qt/theme.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kMargin = 16;
 constexpr int kWidth = 280;
-constexpr int kCornerRadius = 12;
 constexpr int kTitlePointSize = 16;
 constexpr int kCaptionPointSize = 12;
 constexpr int kStatusPointSize = 11;
@@ -78,12 +78,7 @@ AtomPropertyOverridePopover::AtomPropertyOverridePopover(core::AtomId atomId, co
     setObjectName(QStringLiteral("AtomPropertyOverridePopover"));
     setAccessibleName(tr("Atom property overrides"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // A plain widget paints the card of its style sheet only when asked to.
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#AtomPropertyOverridePopover { background-color: %1; "
-                                 "border: 1px solid %2; border-radius: %3px; }")
-                      .arg(theme::background, theme::border)
-                      .arg(kCornerRadius));
+    applyCardFrame(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);

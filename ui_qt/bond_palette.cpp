@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -10,6 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "core/scene_units.h"
 #include "ui_qt/theme.h"
 
 namespace ui_qt {
@@ -153,7 +153,8 @@ void RingTemplateButton::paintEvent(QPaintEvent*)
     QPolygonF hexagon;
     for (int i = 0; i < 6; ++i) {
         // The first corner points straight up.
-        const qreal angle = (60.0 * i - 90.0) * std::numbers::pi / 180.0;
+        const qreal angle =
+            core::radiansFromDegrees(core::kHexagonCornerStepDegrees * i + core::kStraightUpDegrees);
         hexagon << centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
     }
     painter.setPen(palettePen(glyphColor, kRingPenWidth));

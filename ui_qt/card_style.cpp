@@ -15,13 +15,19 @@ constexpr int kShadowAlpha = 40;
 
 }  // namespace
 
-void applyCardStyle(QWidget* card)
+void applyCardFrame(QWidget* card)
 {
+    // A plain widget paints the card of its style sheet only when asked to.
     card->setAttribute(Qt::WA_StyledBackground);
     const QString rule = QStringLiteral("QWidget#") + card->objectName()
                          + QStringLiteral(" { background-color: %1; border: 1px solid %2; "
                                           "border-radius: %3px; }");
     card->setStyleSheet(rule.arg(theme::background, theme::border).arg(kCornerRadius));
+}
+
+void applyCardStyle(QWidget* card)
+{
+    applyCardFrame(card);
 
     auto* shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(kShadowBlurRadius);

@@ -9,4 +9,8 @@ namespace ui_qt {
 // The style sheet selects the widget by its object name, which must be set first.
 void applyCardStyle(QWidget* card);
 
+// The same card without the shadow, for the popovers: a top-level window draws no
+// graphics effect of its own.
+void applyCardFrame(QWidget* card);
+
 }  // namespace ui_qt

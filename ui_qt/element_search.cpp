@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/element_table.h"
+#include "ui_qt/card_style.h"
 #include "ui_qt/theme.h"
 
 namespace ui_qt {
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kMargin = 12;
 constexpr int kSpacing = 8;
-constexpr int kCornerRadius = 12;
 constexpr int kWidth = 240;
 
 // How well an element matches the query; lower is better. Unmatched entries get
@@ -56,12 +56,7 @@ ElementSearchPopover::ElementSearchPopover(QWidget* parent) : QWidget(parent, Qt
     setObjectName(QStringLiteral("ElementSearchPopover"));
     setAccessibleName(tr("Element search"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // A plain widget paints the card of its style sheet only when asked to.
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#ElementSearchPopover { background-color: %1; border: 1px solid %2; "
-                                 "border-radius: %3px; }")
-                      .arg(theme::background, theme::border)
-                      .arg(kCornerRadius));
+    applyCardFrame(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);

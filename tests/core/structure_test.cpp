@@ -173,6 +173,25 @@ TEST(Structure, LibraryBondFollowsDrawnType) {
     }
 }
 
+TEST(Structure, LibraryBondTypesComeBackAsDrawnTypes) {
+    struct Case {
+        RDKit::Bond::BondType libraryType;
+        BondType drawn;
+    };
+    // Types the editor cannot draw still join their atoms, as a single bond.
+    const Case cases[] = {
+        {RDKit::Bond::SINGLE, BondType::Single},     {RDKit::Bond::DOUBLE, BondType::Double},
+        {RDKit::Bond::TRIPLE, BondType::Triple},     {RDKit::Bond::AROMATIC, BondType::Aromatic},
+        {RDKit::Bond::DATIVE, BondType::Single},     {RDKit::Bond::ZERO, BondType::Single},
+        {RDKit::Bond::QUADRUPLE, BondType::Single},  {RDKit::Bond::ONEANDAHALF, BondType::Single},
+        {RDKit::Bond::UNSPECIFIED, BondType::Single},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.libraryType));
+        EXPECT_EQ(bondTypeFromLibrary(c.libraryType), c.drawn);
+    }
+}
+
 TEST(Structure, RemovingAnAromaticBondClearsEndAtomFlagOnlyWithoutOtherAromaticBond) {
     Structure structure;
     const AtomId a = structure.addAtom("C", 0, 0);
