@@ -1,16 +1,19 @@
 // Clean-up and paste: layouts computed on the global thread pool while the tab
 // stays busy, applied as one undoable step when they come back.
 
-#include "app/tab_manager.h"
+#include "app/background_jobs.h"
 
-#include "app/canvas_population.h"
+#include "app/shell_text.h"
+#include "app/tab_refresh.h"
+#include "app/tab_sessions.h"
+
 #include "core/atom_commands.h"
 #include "core/bond_commands.h"
 #include "core/composite_command.h"
 #include "core/inchi_text.h"
 #include "core/layout_job.h"
+#include "core/scene_units.h"
 #include "ui_qt/drawing_canvas.h"
-#include "ui_qt/layout_progress_indicator.h"
 #include "ui_qt/notice_window.h"
 
 #include <QClipboard>
@@ -20,10 +23,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace app {
 
 namespace {
+
+using core::kLayoutToSceneScale;
 
 // Moves smaller than this on both axes are rounding noise, not a new layout.
 constexpr double kNegligibleMove = 1e-6;
@@ -52,7 +58,13 @@ bool hasAnyAtom(const std::vector<core::ParsedStructure>& structures)
 
 } // namespace
 
-void TabManager::dispatchCleanup(TabSession& session)
+BackgroundJobs::BackgroundJobs(TabSessions& sessions, TabRefresh& refresh)
+    : sessions(sessions)
+    , refresh(refresh)
+{
+}
+
+void BackgroundJobs::dispatchCleanup(TabSession& session)
 {
     if (session.busy)
         return;
@@ -62,15 +74,17 @@ void TabManager::dispatchCleanup(TabSession& session)
         return;
     const core::CancellationFlag flag = beginJob(session);
     auto input = std::make_shared<core::CleanupLayoutJob>(std::move(*job));
-    auto* watcher = new QFutureWatcher<core::CleanupLayoutResult>(session.canvas);
-    connect(watcher, &QFutureWatcherBase::finished, session.canvas,
-            [this, &session, flag, watcher] { applyCleanupResult(session, flag, *watcher); });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [input, flag] {
-        return core::runCleanupLayoutJob(std::move(*input), flag);
-    }));
+    watchJob(
+        session, flag,
+        [input, flag] {
+            return QtConcurrent::run(QThreadPool::globalInstance(), [input, flag] {
+                return core::runCleanupLayoutJob(std::move(*input), flag);
+            });
+        },
+        &BackgroundJobs::applyCleanup);
 }
 
-void TabManager::dispatchPaste(TabSession& session)
+void BackgroundJobs::dispatchPaste(TabSession& session)
 {
     if (session.busy)
         return;
@@ -82,90 +96,120 @@ void TabManager::dispatchPaste(TabSession& session)
     if (input->empty())
         return;
     const core::CancellationFlag flag = beginJob(session);
-    using Watcher = QFutureWatcher<std::vector<core::ParsedStructure>>;
-    auto* watcher = new Watcher(session.canvas);
-    connect(watcher, &QFutureWatcherBase::finished, session.canvas,
-            [this, &session, flag, watcher] { applyPasteResult(session, flag, *watcher); });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [input, flag] {
-        std::vector<core::ParsedStructure> structures;
-        for (core::LayoutJob& job : *input) {
-            // A cancel stops a paste between its structures; a layout already
-            // under way runs to its end.
-            if (core::isCancellationRequested(flag))
-                break;
-            structures.push_back(core::runLayoutJob(std::move(job), flag));
-        }
-        return structures;
-    }));
+    watchJob(
+        session, flag,
+        [input, flag] {
+            return QtConcurrent::run(QThreadPool::globalInstance(), [input, flag] {
+                std::vector<core::ParsedStructure> structures;
+                for (core::LayoutJob& job : *input) {
+                    // A cancel stops a paste between its structures; a layout already
+                    // under way runs to its end.
+                    if (core::isCancellationRequested(flag))
+                        break;
+                    structures.push_back(core::runLayoutJob(std::move(job), flag));
+                }
+                return structures;
+            });
+        },
+        &BackgroundJobs::applyPaste);
 }
 
-core::CancellationFlag TabManager::beginJob(TabSession& session)
+void BackgroundJobs::cancel(TabSession& session)
+{
+    cancelPendingJobs(session);
+    session.pendingJobs.clear();
+    refresh.endBusy(session);
+}
+
+core::CancellationFlag BackgroundJobs::beginJob(TabSession& session)
 {
     core::CancellationFlag flag = core::makeCancellationFlag();
     session.pendingJobs.push_back(flag);
     session.busy = true;
-    refreshUi();
+    refresh.refreshUi();
     if (!session.progressTimer->isActive())
         session.progressTimer->start();
     return flag;
 }
 
-void TabManager::onLayoutCancelRequested(TabSession& session)
+template <typename Result, typename Run>
+void BackgroundJobs::watchJob(TabSession& session, const core::CancellationFlag& flag, Run run,
+                              bool (BackgroundJobs::*apply)(TabSession&, const Result&))
 {
-    for (const core::CancellationFlag& flag : session.pendingJobs)
-        core::requestCancellation(flag);
-    session.pendingJobs.clear();
-    endBusy(session);
+    // The watcher is the canvas's: closing the tab deletes it, and the result then
+    // reaches nobody.
+    auto* watcher = new QFutureWatcher<Result>(session.canvas);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, session.canvas, [this, &session, flag, watcher, apply] {
+        if (!finishJob(session, flag, *watcher))
+            return;
+        try {
+            if (!(this->*apply)(session, watcher->result()))
+                return;
+        } catch (const std::exception&) {
+            // The document put itself back; show whatever it holds now.
+        }
+        refreshAfterJob(session);
+    });
+    watcher->setFuture(run());
 }
 
-bool TabManager::finishJob(TabSession& session, const core::CancellationFlag& flag, QFutureWatcherBase& watcher)
+bool BackgroundJobs::finishJob(TabSession& session, const core::CancellationFlag& flag, QFutureWatcherBase& watcher)
 {
     std::erase(session.pendingJobs, flag);
     if (session.pendingJobs.empty())
-        endBusy(session);
+        refresh.endBusy(session);
     watcher.deleteLater();
     return !core::isCancellationRequested(flag);
 }
 
-void TabManager::refreshAfterJob(TabSession& session)
+void BackgroundJobs::refreshAfterJob(TabSession& session)
 {
-    populateCanvas(*session.document, *session.canvas, implicitHydrogensShown());
-    refreshModifiedMarker(sessionIndex(session));
-    if (findCurrentSession() == &session)
-        refreshUi();
+    refresh.rebuild(session);
+    refresh.refreshModifiedMarker(sessions.indexOf(session));
+    refresh.refreshIfCurrent(session);
 }
 
-void TabManager::applyCleanupResult(TabSession& session, const core::CancellationFlag& flag,
-                                    QFutureWatcher<core::CleanupLayoutResult>& watcher)
+bool BackgroundJobs::applyCleanup(TabSession& session, const core::CleanupLayoutResult& result)
 {
-    if (!finishJob(session, flag, watcher))
-        return;
-    try {
-        if (!applyCleanup(session, watcher.result()))
-            return;
-    } catch (const std::exception&) {
-        // The document put itself back; show whatever it holds now.
-    }
-    refreshAfterJob(session);
+    std::unique_ptr<core::CompositeCommand> cleanup = makeCleanupCommand(session.document->structure, result);
+    if (!cleanup)
+        return false;
+    session.document->execute(std::move(cleanup));
+    return true;
 }
 
-void TabManager::applyPasteResult(TabSession& session, const core::CancellationFlag& flag,
-                                  QFutureWatcher<std::vector<core::ParsedStructure>>& watcher)
+bool BackgroundJobs::applyPaste(TabSession& session, const std::vector<core::ParsedStructure>& structures)
 {
-    if (!finishJob(session, flag, watcher))
-        return;
-    try {
-        if (!applyPaste(session, watcher.result()))
-            return;
-    } catch (const std::exception&) {
-        // The document put itself back; show whatever it holds now.
-    }
-    refreshAfterJob(session);
+    if (!hasAnyAtom(structures))
+        return false;
+    auto composite = std::make_unique<core::CompositeCommand>(&session.document->structure);
+    const PlacementResult placement = placeIncomingStructures(session, structures, *composite);
+    if (!placement.placed)
+        return false;
+    session.document->execute(std::move(composite));
+    session.canvas->revealRect(
+        QRectF(QPointF(placement.left, placement.top), QPointF(placement.right, placement.bottom)));
+    if (!sessions.isCurrent(session))
+        return true;
+    QWidget* parent = session.canvas->window();
+    if (placement.doesNotFit)
+        ui_qt::showNotice(parent, tabManagerText("Pasted Structure Does Not Fit"),
+                          tabManagerText("The pasted structure is larger than the canvas, so part of it lies past "
+                                         "the edge and cannot be scrolled to. Paste a smaller fragment, or delete "
+                                         "the part you do not need."),
+                          ui_qt::NoticeTone::Changed, QString());
+    else if (placement.overlaps)
+        ui_qt::showNotice(parent, tabManagerText("No Room Left For the Paste"),
+                          tabManagerText("There was no room left to the right of what is already on the canvas, so "
+                                         "the pasted structure may overlap it. Move it somewhere clearer, or clean "
+                                         "up the canvas and paste again."),
+                          ui_qt::NoticeTone::Changed, QString());
+    return true;
 }
 
-bool TabManager::applyCleanup(TabSession& session, const core::CleanupLayoutResult& result)
+std::unique_ptr<core::CompositeCommand> makeCleanupCommand(core::Structure& structure,
+                                                           const core::CleanupLayoutResult& result)
 {
-    core::Structure& structure = session.document->structure;
     // The new layout keeps the drawing's centre.
     double currentX = 0.0, currentY = 0.0, newX = 0.0, newY = 0.0;
     std::size_t matched = 0;
@@ -173,8 +217,8 @@ bool TabManager::applyCleanup(TabSession& session, const core::CleanupLayoutResu
         if (const core::AtomRecord* atom = structure.findAtom(position.id)) {
             currentX += atom->x;
             currentY += atom->y;
-            newX += position.x * core::kLayoutToSceneScale;
-            newY += position.y * core::kLayoutToSceneScale;
+            newX += position.x * kLayoutToSceneScale;
+            newY += position.y * kLayoutToSceneScale;
             ++matched;
         }
     }
@@ -187,8 +231,8 @@ bool TabManager::applyCleanup(TabSession& session, const core::CleanupLayoutResu
         const core::AtomRecord* atom = structure.findAtom(position.id);
         if (!atom)
             continue;
-        const double dx = position.x * core::kLayoutToSceneScale + offsetX - atom->x;
-        const double dy = position.y * core::kLayoutToSceneScale + offsetY - atom->y;
+        const double dx = position.x * kLayoutToSceneScale + offsetX - atom->x;
+        const double dy = position.y * kLayoutToSceneScale + offsetY - atom->y;
         if (std::abs(dx) < kNegligibleMove && std::abs(dy) < kNegligibleMove)
             continue;
         composite->add(std::make_unique<core::MoveAtomCommand>(&structure, position.id, dx, dy));
@@ -198,43 +242,12 @@ bool TabManager::applyCleanup(TabSession& session, const core::CleanupLayoutResu
             composite->add(std::make_unique<core::ChangeBondTypeCommand>(&structure, change.id, change.type));
     }
     if (composite->children.empty())
-        return false;
-    session.document->execute(std::move(composite));
-    return true;
+        return nullptr;
+    return composite;
 }
 
-bool TabManager::applyPaste(TabSession& session, const std::vector<core::ParsedStructure>& structures)
-{
-    if (!hasAnyAtom(structures))
-        return false;
-    auto composite = std::make_unique<core::CompositeCommand>(&session.document->structure);
-    const PlacementResult placement = placeIncomingStructures(session, structures, *composite);
-    if (!placement.placed)
-        return false;
-    session.document->execute(std::move(composite));
-    session.canvas->revealRect(
-        QRectF(QPointF(placement.left, placement.top), QPointF(placement.right, placement.bottom)));
-    if (findCurrentSession() != &session)
-        return true;
-    QWidget* parent = session.canvas->window();
-    if (placement.doesNotFit)
-        ui_qt::showNotice(parent, tr("Pasted Structure Does Not Fit"),
-                          tr("The pasted structure is larger than the canvas, so part of it lies past the edge "
-                             "and cannot be scrolled to. Paste a smaller fragment, or delete the part you do "
-                             "not need."),
-                          ui_qt::NoticeTone::Changed, QString());
-    else if (placement.overlaps)
-        ui_qt::showNotice(parent, tr("No Room Left For the Paste"),
-                          tr("There was no room left to the right of what is already on the canvas, so the "
-                             "pasted structure may overlap it. Move it somewhere clearer, or clean up the "
-                             "canvas and paste again."),
-                          ui_qt::NoticeTone::Changed, QString());
-    return true;
-}
-
-PlacementResult TabManager::placeIncomingStructures(TabSession& session,
-                                                    const std::vector<core::ParsedStructure>& structures,
-                                                    core::CompositeCommand& composite)
+PlacementResult placeIncomingStructures(TabSession& session, const std::vector<core::ParsedStructure>& structures,
+                                        core::CompositeCommand& composite)
 {
     const ui_qt::DrawingCanvas& canvas = *session.canvas;
     const PlacementArea area{canvas.visibleSceneRect(), canvas.placementRect(), canvas.atomMargin()};

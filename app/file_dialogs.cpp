@@ -1,20 +1,16 @@
 #include "app/file_dialogs.h"
 
-#include <QCoreApplication>
+#include "app/shell_text.h"
+
 #include <QFileDialog>
 
 namespace app {
 
 namespace {
 
-QString trText(const char* text)
-{
-    return QCoreApplication::translate("app::TabManager", text);
-}
-
 QString structureFilter()
 {
-    return trText("Tessaform Structure (*.tsfm)");
+    return tabManagerText("Tessaform Structure (*.tsfm)");
 }
 
 } // namespace
@@ -24,12 +20,12 @@ PathDialog askSaveStructurePath = &saveStructureDialog;
 
 QString openStructureDialog(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, trText("Open Structure"), QString(), structureFilter());
+    return QFileDialog::getOpenFileName(parent, tabManagerText("Open Structure"), QString(), structureFilter());
 }
 
 QString saveStructureDialog(QWidget* parent)
 {
-    QFileDialog dialog(parent, trText("Save Structure"), QString(), structureFilter());
+    QFileDialog dialog(parent, tabManagerText("Save Structure"), QString(), structureFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("tsfm"));

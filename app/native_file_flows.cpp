@@ -1,17 +1,22 @@
 // Opening and saving native structure files from the File menu and the close prompt.
 
-#include "app/tab_manager.h"
-
-#include "app/canvas_population.h"
-#include "app/file_dialogs.h"
-#include "app/journaled_document.h"
 #include "app/native_file_flows.h"
+
+#include "app/file_dialogs.h"
+#include "app/journal_store.h"
+#include "app/journaled_document.h"
 #include "app/native_path.h"
+#include "app/shell_text.h"
+#include "app/tab_manager.h"
+#include "app/tab_refresh.h"
+#include "app/tab_sessions.h"
+
+#include "core/native_file.h"
 #include "ui_qt/main_window.h"
 #include "ui_qt/notice_window.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
+#include <QTabWidget>
 
 namespace app {
 
@@ -28,39 +33,48 @@ QString couldNotOpenReason(int status)
 {
     switch (static_cast<core::NativeReadStatus>(status)) {
     case core::NativeReadStatus::CannotOpen:
-        return QCoreApplication::translate("", "The file could not be opened.");
+        return genericText("The file could not be opened.");
     case core::NativeReadStatus::BadMagic:
-        return QCoreApplication::translate("", "This is not a Tessaform structure file.");
+        return genericText("This is not a Tessaform structure file.");
     case core::NativeReadStatus::UnsupportedVersion:
-        return QCoreApplication::translate("", "This file uses a structure format this version cannot read.");
+        return genericText("This file uses a structure format this version cannot read.");
     case core::NativeReadStatus::ValidationFailed:
-        return QCoreApplication::translate("", "This file is readable but does not describe a valid structure.");
+        return genericText("This file is readable but does not describe a valid structure.");
     case core::NativeReadStatus::Malformed:
-        return QCoreApplication::translate("", "This file is damaged and cannot be read.");
+        return genericText("This file is damaged and cannot be read.");
     default:
-        return QCoreApplication::translate("", "The file could not be read.");
+        return genericText("The file could not be read.");
     }
 }
 
-void TabManager::promptOpen()
+NativeFileFlows::NativeFileFlows(TabManager& manager, ui_qt::MainWindow& window, TabSessions& sessions,
+                                 TabRefresh& refresh)
+    : window(window)
+    , manager(manager)
+    , sessions(sessions)
+    , refresh(refresh)
 {
-    const QString chosen = askOpenStructurePath(window);
+}
+
+void NativeFileFlows::promptOpen()
+{
+    const QString chosen = askOpenStructurePath(&window);
     if (chosen.isEmpty())
         return;
     const int status = openFile(toNativePath(chosen));
     if (status != static_cast<int>(core::NativeReadStatus::Ok))
-        QMessageBox::warning(window, tr("Could Not Open"), couldNotOpenReason(status));
+        QMessageBox::warning(&window, tabManagerText("Could Not Open"), couldNotOpenReason(status));
 }
 
-int TabManager::openFile(const std::filesystem::path& path)
+int NativeFileFlows::openFile(const std::filesystem::path& path)
 {
-    if (const TabSession* holder = sessionForPath(path, nullptr)) {
-        const int index = sessionIndex(*holder);
-        const bool wasCurrent = window->tabs->currentIndex() == index;
-        window->tabs->setCurrentIndex(index);
+    if (const TabSession* holder = sessions.holding(path, nullptr)) {
+        const int index = sessions.indexOf(*holder);
+        const bool wasCurrent = window.tabs->currentIndex() == index;
+        window.tabs->setCurrentIndex(index);
         if (wasCurrent)
-            ui_qt::showNotice(window, tr("Already Open"),
-                              tr("\"%1\" is already open in this tab.").arg(stemText(path)),
+            ui_qt::showNotice(&window, tabManagerText("Already Open"),
+                              tabManagerText("\"%1\" is already open in this tab.").arg(stemText(path)),
                               ui_qt::NoticeTone::Informational, QString());
         return static_cast<int>(core::NativeReadStatus::Ok);
     }
@@ -71,72 +85,86 @@ int TabManager::openFile(const std::filesystem::path& path)
         return static_cast<int>(status);
 
     std::unique_ptr<QLockFile> lock = createJournalForOpenedFile(*document, path);
-    ui_qt::DrawingCanvas* canvas = window->addCanvasTab(stemText(path));
-    TabSession& session = createTabSession(canvas, std::move(document));
-    session.journalLock = std::move(lock);
-    session.filePath = path;
-    populateCanvas(*session.document, *canvas, implicitHydrogensShown());
-    refreshUi();
+    addDocumentTab(std::move(document), std::move(lock), path);
     return static_cast<int>(core::NativeReadStatus::Ok);
 }
 
-bool TabManager::save(TabSession& session)
+bool NativeFileFlows::save(TabSession& session)
 {
     if (session.filePath) {
         if (saveToPath(session, *session.filePath, false))
             return true;
-        ui_qt::showNotice(window, tr("Could Not Save"),
-                          tr("The structure could not be written to its previous location. Your edits are "
-                             "unchanged. Choose where to save it."),
+        ui_qt::showNotice(&window, tabManagerText("Could Not Save"),
+                          tabManagerText("The structure could not be written to its previous location. Your edits "
+                                         "are unchanged. Choose where to save it."),
                           ui_qt::NoticeTone::Refused, QString());
     }
     return saveAs(session);
 }
 
-bool TabManager::saveAs(TabSession& session)
+bool NativeFileFlows::saveAs(TabSession& session)
 {
-    const QString chosen = askSaveStructurePath(window);
+    const QString chosen = askSaveStructurePath(&window);
     if (chosen.isEmpty())
         return false;
     const std::filesystem::path path = toNativePath(chosen);
-    if (sessionForPath(path, &session)) {
-        ui_qt::showNotice(window, tr("Already Open"),
-                          tr("Another tab is already saving to this file. Choose a different name, or continue "
-                             "working in that tab."),
+    if (sessions.holding(path, &session)) {
+        ui_qt::showNotice(&window, tabManagerText("Already Open"),
+                          tabManagerText("Another tab is already saving to this file. Choose a different name, or "
+                                         "continue working in that tab."),
                           ui_qt::NoticeTone::Refused, QString());
         return false;
     }
     return saveToPath(session, path, true);
 }
 
-bool TabManager::saveToPath(TabSession& session, const std::filesystem::path& path, bool notifyOnFailure)
+bool NativeFileFlows::saveToPath(TabSession& session, const std::filesystem::path& path, bool notifyOnFailure)
 {
     if (!session.document->saveNativeFile(path)) {
         if (notifyOnFailure)
-            ui_qt::showNotice(window, tr("Could Not Save"),
-                              tr("The structure could not be written to disk. Your edits are unchanged."),
+            ui_qt::showNotice(&window, tabManagerText("Could Not Save"),
+                              tabManagerText("The structure could not be written to disk. Your edits are unchanged."),
                               ui_qt::NoticeTone::Refused, QString());
         return false;
     }
-    const int index = sessionIndex(session);
+    const int index = sessions.indexOf(session);
     // A tab that had a path only writes elsewhere through Save As after its old
     // location failed; from now on it belongs to the file it was just written to.
     if (!session.filePath || !isSameFile(*session.filePath, path)) {
         session.filePath = path;
-        window->setTabName(index, stemText(path));
+        window.setTabName(index, stemText(path));
     }
-    refreshModifiedMarker(index);
+    refresh.refreshModifiedMarker(index);
     return true;
 }
 
-const TabManager::TabSession* TabManager::sessionForPath(const std::filesystem::path& path,
-                                                         const TabSession* excluded) const
+bool NativeFileFlows::restoreJournal(const std::filesystem::path& journal)
 {
-    for (const auto& session : sessions) {
-        if (session.get() != excluded && session->filePath && isSameFile(*session->filePath, path))
-            return session.get();
-    }
-    return nullptr;
+    auto lock = lockJournal(journal);
+    if (!lock)
+        return false;
+    auto document = std::make_unique<core::Document>();
+    const core::JournalReplayResult replay = document->replayJournal(journal);
+    if (!replay.opened || replay.sourceLoadFailed)
+        return false;
+
+    // Two tabs must never save over one file: a second journal of a file that a tab
+    // already holds comes back as an untitled tab with its content.
+    const std::filesystem::path& source = replay.sourcePath;
+    const bool adoptSource = !source.empty() && !sessions.holding(source, nullptr);
+    addDocumentTab(std::move(document), std::move(lock), adoptSource ? std::optional(source) : std::nullopt);
+    return true;
+}
+
+void NativeFileFlows::addDocumentTab(std::unique_ptr<core::Document> document, std::unique_ptr<QLockFile> lock,
+                                     const std::optional<std::filesystem::path>& filePath)
+{
+    ui_qt::DrawingCanvas* canvas = window.addCanvasTab(filePath ? stemText(*filePath) : QString());
+    TabSession& session = manager.createTabSession(canvas, std::move(document));
+    session.journalLock = std::move(lock);
+    session.filePath = filePath;
+    refresh.rebuild(session);
+    refresh.refreshUi();
 }
 
 } // namespace app

@@ -1,15 +1,18 @@
 #include "app/ring_templates.h"
 
+#include "app/canvas_population.h"
+#include "app/shell_text.h"
+
 #include "core/atom_commands.h"
+#include "core/document.h"
 #include "core/bond_commands.h"
 #include "core/placement_geometry.h"
 #include "core/scene_units.h"
 #include "core/structure.h"
 #include "core/valence.h"
 
+#include "ui_qt/drawing_canvas.h"
 #include "ui_qt/notice_window.h"
-
-#include <QObject>
 
 #include <array>
 #include <cmath>
@@ -74,6 +77,17 @@ std::array<BondType, kFusionCornerCount + 1> fusedBondTypes(bool beginHasMultipl
     if (beginHasMultiple)
         return {D, S, D, S, S};
     return {D, S, D, S, D};
+}
+
+// Runs a planned ring, or tells the user why there is none.
+void executeRingPlan(core::Document& document, ui_qt::DrawingCanvas& canvas, RingTemplatePlan plan,
+                     bool implicitHydrogensShown)
+{
+    showRingRefusal(canvas.window(), plan.refusal);
+    if (!plan.command)
+        return;
+    document.execute(std::move(plan.command));
+    populateCanvas(document, canvas, implicitHydrogensShown);
 }
 
 } // namespace
@@ -156,11 +170,30 @@ void showRingRefusal(QWidget* parent, RingRefusal refusal)
     if (refusal == RingRefusal::None)
         return;
     const QString text = refusal == RingRefusal::AtomIsFull
-        ? QObject::tr("This atom already carries as many bonds as it can. Hanging a ring off it would leave it "
+        ? genericText("This atom already carries as many bonds as it can. Hanging a ring off it would leave it "
                       "over-valent, so nothing was inserted.")
-        : QObject::tr("One of this bond's atoms already carries as many bonds as it can. Fusing a ring here "
+        : genericText("One of this bond's atoms already carries as many bonds as it can. Fusing a ring here "
                       "would leave it over-valent, so nothing was inserted.");
-    ui_qt::showNotice(parent, QObject::tr("No Room For a Ring"), text, ui_qt::NoticeTone::Refused, QString());
+    ui_qt::showNotice(parent, genericText("No Room For a Ring"), text, ui_qt::NoticeTone::Refused, QString());
+}
+
+void placeRingAtPoint(core::Document& document, ui_qt::DrawingCanvas& canvas, QPointF point,
+                      bool implicitHydrogensShown)
+{
+    executeRingPlan(document, canvas, {makeRingAtPointCommand(document.structure, point.x(), point.y())},
+                    implicitHydrogensShown);
+}
+
+void attachRingToAtom(core::Document& document, ui_qt::DrawingCanvas& canvas, core::AtomId atom,
+                      bool implicitHydrogensShown)
+{
+    executeRingPlan(document, canvas, makeRingOnAtomCommand(document.structure, atom), implicitHydrogensShown);
+}
+
+void fuseRingOntoBond(core::Document& document, ui_qt::DrawingCanvas& canvas, core::BondId bond,
+                      bool implicitHydrogensShown)
+{
+    executeRingPlan(document, canvas, makeFusedRingCommand(document.structure, bond), implicitHydrogensShown);
 }
 
 } // namespace app

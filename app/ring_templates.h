@@ -5,10 +5,17 @@
 
 #include <memory>
 
+#include <QPointF>
+
 class QWidget;
 
 namespace core {
+class Document;
 struct Structure;
+} // namespace core
+
+namespace ui_qt {
+class DrawingCanvas;
 }
 
 namespace app {
@@ -46,5 +53,14 @@ bool atomHasMultipleBond(const core::Structure& structure, core::AtomId atom);
 
 // The "No Room For a Ring" notice for a refusal; nothing for RingRefusal::None.
 void showRingRefusal(QWidget* parent, RingRefusal refusal);
+
+// The ring tool on a document and its canvas: each plans its benzene, executes it
+// as one step and redraws the canvas, or tells the user why there is none.
+void placeRingAtPoint(core::Document& document, ui_qt::DrawingCanvas& canvas, QPointF point,
+                      bool implicitHydrogensShown);
+void attachRingToAtom(core::Document& document, ui_qt::DrawingCanvas& canvas, core::AtomId atom,
+                      bool implicitHydrogensShown);
+void fuseRingOntoBond(core::Document& document, ui_qt::DrawingCanvas& canvas, core::BondId bond,
+                      bool implicitHydrogensShown);
 
 } // namespace app

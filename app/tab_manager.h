@@ -1,14 +1,11 @@
 #pragma once
 
 #include "app/structure_placement.h"
-#include "core/cancellation.h"
-#include "core/cleanup_layout_job.h"
-#include "core/document.h"
+#include "app/tab_session.h"
+
 #include "core/parsed_structure.h"
 #include "core/structure_types.h"
 
-#include <QFutureWatcher>
-#include <QLockFile>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -17,40 +14,36 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <vector>
 
-class QTimer;
+namespace core {
+class CompositeCommand;
+}
 
 namespace ui_qt {
 class DrawingCanvas;
-class LayoutProgressIndicator;
 class MainWindow;
 } // namespace ui_qt
 
 namespace app {
 
+class BackgroundJobs;
+class EditRequests;
+class NativeFileFlows;
+class TabRefresh;
+class TabSessions;
+class ToolState;
+
 // The application controller: one session per tab of the main window, binding the
 // tab's canvas to its document and the lock of the document's recovery journal. It
-// wires the window's actions, palettes and canvases, keeps the actions, mass panel
-// and unsaved markers in step with the current tab, and closes the journals at exit.
+// wires the window's actions, palettes and canvases to the collaborators below,
+// each of which owns one job, and closes the journals at exit.
 class TabManager : public QObject
 {
     Q_OBJECT
 
 public:
-    struct TabSession
-    {
-        std::unique_ptr<core::Document> document;
-        std::unique_ptr<QLockFile> journalLock;
-        std::optional<std::filesystem::path> filePath;
-        ui_qt::DrawingCanvas* canvas = nullptr;
-        ui_qt::LayoutProgressIndicator* progressIndicator = nullptr;
-        QTimer* progressTimer = nullptr;
-        std::vector<core::CancellationFlag> pendingJobs;
-        bool busy = false;
-        std::optional<core::AtomId> hoveredAtom;
-    };
+    using TabSession = app::TabSession;
 
     // Binds a new journalled document to the window's first tab and wires the window.
     TabManager(ui_qt::MainWindow* window, QObject* parent);
@@ -67,7 +60,8 @@ public:
     // The session of the current tab; throws std::out_of_range when tabs and
     // sessions are out of step.
     TabSession& currentSession();
-    const std::vector<std::unique_ptr<TabSession>>& tabSessions() const { return sessions; }
+    // The sessions in tab order, for reading.
+    const std::vector<std::unique_ptr<TabSession>>& tabSessions() const;
 
     void refreshUi();
     void refreshModifiedMarker(int index);
@@ -81,8 +75,8 @@ public:
     // releases every lock; the other journals are offered at the next start.
     void releaseJournals();
 
-    // Edit handlers (edit_handlers.cpp): each turns one request of a tab's canvas,
-    // popover or the window into a command on that tab's document.
+    // Edit handlers: each turns one request of a tab's canvas, popover or the
+    // window into a command on that tab's document.
     void placeAtomAtPoint(TabSession& session, QPointF point);
     void bondAtoms(TabSession& session, core::AtomId begin, core::AtomId end);
     void onBondDraggedToPoint(TabSession& session, core::AtomId atom, QPointF point);
@@ -101,23 +95,12 @@ public:
     void undo();
     void redo();
 
-    // Ring templates (ring_handlers.cpp): a benzene as one step, then a rebuild.
-    void onRingTemplateRequested(TabSession& session, QPointF point);
-    void onRingTemplateOnAtomRequested(TabSession& session, core::AtomId atom);
-    void onRingTemplateOnBondRequested(TabSession& session, core::BondId bond);
-    void placeRingAtPoint(core::Document& document, ui_qt::DrawingCanvas& canvas, QPointF point,
-                          bool implicitHydrogensShown);
-    void attachRingToAtom(core::Document& document, ui_qt::DrawingCanvas& canvas, core::AtomId atom,
-                          bool implicitHydrogensShown);
-    void fuseRingOntoBond(core::Document& document, ui_qt::DrawingCanvas& canvas, core::BondId bond,
-                          bool implicitHydrogensShown);
-
     // Session restore: replays one journal into a new tab.
     bool restoreJournal(const std::filesystem::path& journal);
     // Closes the start-up tab once restored tabs make it redundant.
     void closeInitialBlankTab();
 
-    // Native open and save (native_file_flows.cpp).
+    // Native open and save.
     void promptOpen();
     // A core::NativeReadStatus value; a file a tab already holds brings that tab forward.
     int openFile(const std::filesystem::path& path);
@@ -133,43 +116,21 @@ public:
                                             core::CompositeCommand& composite);
 
 private:
-    // Clean-up and paste run on the thread pool while the tab is busy (background_jobs.cpp).
+    // Clean-up and paste run on the thread pool while the tab is busy.
     void dispatchCleanup(TabSession& session);
     void dispatchPaste(TabSession& session);
-    core::CancellationFlag beginJob(TabSession& session);
-    // Bookkeeping when a job ends; false when it was cancelled and changes nothing.
-    bool finishJob(TabSession& session, const core::CancellationFlag& flag, QFutureWatcherBase& watcher);
-    void applyCleanupResult(TabSession& session, const core::CancellationFlag& flag,
-                            QFutureWatcher<core::CleanupLayoutResult>& watcher);
-    void applyPasteResult(TabSession& session, const core::CancellationFlag& flag,
-                          QFutureWatcher<std::vector<core::ParsedStructure>>& watcher);
-    // Each false when there was nothing to apply.
-    bool applyCleanup(TabSession& session, const core::CleanupLayoutResult& result);
-    bool applyPaste(TabSession& session, const std::vector<core::ParsedStructure>& structures);
-    void refreshAfterJob(TabSession& session);
     void onLayoutCancelRequested(TabSession& session);
 
     void connectCanvas(TabSession& session);
     void connectWindow();
 
-    // The current session, or null while the tab widget and the sessions are
-    // briefly out of step (a tab being added or removed).
-    TabSession* findCurrentSession();
-    int sessionIndex(const TabSession& session) const;
-    bool implicitHydrogensShown() const;
-
-    void executeAndRebuild(TabSession& session, std::unique_ptr<core::Command> command);
-    void rebuild(TabSession& session);
-
-    void onAtomHoverLeft(TabSession& session);
-    void onCanvasSelectionChanged(const TabSession& session);
-    void onElementSelected(const QString& symbol);
-    void onSelectionToolChosen();
-    void showAutosaveWarningOnce();
-
     ui_qt::MainWindow* window;
-    std::vector<std::unique_ptr<TabSession>> sessions;
-    bool autosaveWarningShown = false;
+    std::unique_ptr<TabSessions> sessions;
+    std::unique_ptr<TabRefresh> refresh;
+    std::unique_ptr<ToolState> tools;
+    std::unique_ptr<EditRequests> edits;
+    std::unique_ptr<BackgroundJobs> jobs;
+    std::unique_ptr<NativeFileFlows> files;
 };
 
 } // namespace app
