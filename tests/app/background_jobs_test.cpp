@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QTest>
 #include <QThreadPool>
@@ -17,16 +18,16 @@ namespace {
 
 constexpr int kJobWaitMs = 20000;
 
-class BackgroundJobs : public app_test::TabManagerFixture
+class BackgroundJobs : public test_support::TabManagerFixture
 {
 protected:
     void TearDown() override
     {
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
-        for (QWidget* notice : app_test::visibleNotices())
+        for (QWidget* notice : test_support::visibleNotices())
             notice->close();
-        app_test::TabManagerFixture::TearDown();
+        test_support::TabManagerFixture::TearDown();
     }
 
     bool waitUntilIdle(std::size_t index)
@@ -35,11 +36,13 @@ protected:
     }
 
     // Lets every started layout end and its watcher report, without waiting for a
-    // busy state that a cancel has already ended.
+    // busy state that a cancel has already ended: a watcher deletes itself once it
+    // has reported, cancelled or not.
     void drainJobs()
     {
         QThreadPool::globalInstance()->waitForDone();
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->findChildren<QFutureWatcherBase*>().isEmpty(); },
+                                    kJobWaitMs));
     }
 
     void paste(const QString& text)
@@ -79,10 +82,10 @@ TEST_F(BackgroundJobs, PastedSmilesArrivesAsOneUndoStep)
 
     EXPECT_EQ(document(0).structure.atoms.size(), 13u);
     EXPECT_EQ(document(0).undoStack.size(), 1u);
-    EXPECT_EQ(app_test::drawnAtomLabels(*session(0).canvas), app_test::expectedAtomLabels(document(0).structure));
+    EXPECT_EQ(test_support::drawnAtomLabels(*session(0).canvas), test_support::expectedAtomLabels(document(0).structure));
     EXPECT_EQ(tabTexts(), QStringList{"Untitled*"});
     EXPECT_TRUE(window->undoAction->isEnabled());
-    EXPECT_TRUE(app_test::visibleNotices().isEmpty());
+    EXPECT_TRUE(test_support::visibleNotices().isEmpty());
 }
 
 TEST_F(BackgroundJobs, PastedInchiLinesLieSideBySide)
@@ -109,7 +112,7 @@ TEST_F(BackgroundJobs, UnreadableTextChangesNothing)
     }
     drainJobs();
     EXPECT_TRUE(document(0).structure.atoms.empty());
-    EXPECT_TRUE(app_test::visibleNotices().isEmpty());
+    EXPECT_TRUE(test_support::visibleNotices().isEmpty());
 }
 
 TEST_F(BackgroundJobs, CleanupLaysOutAroundTheSameCentre)
@@ -197,7 +200,7 @@ TEST_F(BackgroundJobs, PasteFinishesIntoItsOwnTabWithoutNotice)
     EXPECT_EQ(document(0).structure.atoms.size(), 5u);
     EXPECT_TRUE(document(1).structure.atoms.empty());
     // The paste overlaps the atom at the edge, but its tab is not the current one.
-    EXPECT_TRUE(app_test::visibleNotices().isEmpty());
+    EXPECT_TRUE(test_support::visibleNotices().isEmpty());
 }
 
 TEST_F(BackgroundJobs, PasteAgainstTheEdgeWarnsOfOverlap)
@@ -205,7 +208,7 @@ TEST_F(BackgroundJobs, PasteAgainstTheEdgeWarnsOfOverlap)
     document(0).execute(std::make_unique<core::PlaceAtomCommand>(&document(0).structure, "C", 1900.0, 500.0));
     paste("CCCC");
     ASSERT_TRUE(waitUntilIdle(0));
-    EXPECT_EQ(app_test::noticeTitles(), QStringList{"No Room Left For the Paste"});
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{"No Room Left For the Paste"});
 }
 
 TEST_F(BackgroundJobs, ClosingABusyTabDropsItsCleanup)
@@ -216,7 +219,7 @@ TEST_F(BackgroundJobs, ClosingABusyTabDropsItsCleanup)
     window->cleanupAction->trigger();
     ASSERT_TRUE(session(0).busy);
 
-    app_test::answerNextMessageBox("Don't Save");
+    const test_support::MessageBoxAnswer dontSave("Don't Save");
     manager->closeTab(0);
     drainJobs();
     ASSERT_EQ(manager->tabSessions().size(), 1u);

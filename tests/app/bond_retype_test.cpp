@@ -14,10 +14,10 @@ namespace {
 using enum core::BondType;
 
 // A benzene drawn with the aromatic bond tool, perceived as a command would leave it.
-core::fixtures::RingIds perceivedAromaticBenzene(core::Structure& structure)
+test_support::RingIds perceivedAromaticBenzene(core::Structure& structure)
 {
-    core::fixtures::RingIds ring =
-        core::fixtures::addRing(structure, {"C", "C", "C", "C", "C", "C"}, std::vector(6, Aromatic));
+    test_support::RingIds ring =
+        test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"}, std::vector(6, Aromatic));
     structure.perceiveAromaticity();
     return ring;
 }
@@ -54,7 +54,7 @@ TEST(BondRetype, PlainRetypesAndNoOps)
 TEST(BondRetype, AromaticBondAskedForItsKekuleTypesMostlyDoesNothing)
 {
     core::Structure structure;
-    const core::fixtures::RingIds ring = perceivedAromaticBenzene(structure);
+    const test_support::RingIds ring = perceivedAromaticBenzene(structure);
     const core::BondId drawnDouble = firstBondDrawn(structure, ring.bonds, Double);
     const core::BondId drawnSingle = firstBondDrawn(structure, ring.bonds, Single);
 
@@ -70,7 +70,7 @@ TEST(BondRetype, AromaticBondAskedForItsKekuleTypesMostlyDoesNothing)
 TEST(BondRetype, SingleOnABondDrawnDoubleMakesTheRingExplicitInOneStep)
 {
     core::Document document;
-    const core::fixtures::RingIds ring = perceivedAromaticBenzene(document.structure);
+    const test_support::RingIds ring = perceivedAromaticBenzene(document.structure);
     const auto drawnBefore = document.structure.displayBondTypes(document.structure.kekuleTypes);
     const core::BondId clicked = firstBondDrawn(document.structure, ring.bonds, Double);
 
@@ -99,8 +99,8 @@ TEST(BondRetype, SingleOnABondDrawnDoubleMakesTheRingExplicitInOneStep)
 TEST(BondRetype, MakingARingExplicitBringsBackADrawnWedgeAndLeavesOtherFragments)
 {
     core::Structure structure;
-    const core::fixtures::RingIds ring = perceivedAromaticBenzene(structure);
-    core::fixtures::addRing(structure, {"C", "C", "C", "C", "C", "C"}, std::vector(6, Aromatic), 500.0);
+    const test_support::RingIds ring = perceivedAromaticBenzene(structure);
+    test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"}, std::vector(6, Aromatic), 500.0);
     structure.perceiveAromaticity();
     const core::BondId clicked = firstBondDrawn(structure, ring.bonds, Double);
     const core::BondId remembered = clicked == ring.bonds[0] ? ring.bonds[1] : ring.bonds[0];

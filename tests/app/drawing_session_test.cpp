@@ -10,13 +10,13 @@
 
 namespace {
 
-using app_test::bondBetween;
+using test_support::bondBetween;
 using enum core::BondType;
 
 // A user's drawing session sent through the canvas signals, palettes and actions:
 // atoms, bonds of every type, a fused ring system, relabels, overrides, moves,
 // duplicates, deletes, undo and redo.
-class DrawingSession : public app_test::EditHandlerFixture
+class DrawingSession : public test_support::EditHandlerFixture
 {
 protected:
     void growBond(core::AtomId from, const QString& element, core::BondType type, QPointF to)

@@ -92,8 +92,8 @@ TEST(EditCommands, MovesAndRemovalsLeaveOutMissingAtoms)
 
 TEST(EditCommands, GhostCandidatesFollowTheSuggestedDirectionsWhereABondFits)
 {
-    core::fixtures::DrawnStar full =
-        core::fixtures::drawStar("C", {"C", "C", "C", "C"}, {Single, Single, Single, Single});
+    test_support::DrawnStar full =
+        test_support::drawStar("C", {"C", "C", "C", "C"}, {Single, Single, Single, Single});
     EXPECT_TRUE(app::ghostCandidatePoints(full.structure, full.centre, Single).empty());
     EXPECT_TRUE(app::ghostCandidatePoints(full.structure, 999, Single).empty());
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace app_test {
+namespace test_support {
 
 // Tabs whose tools are chosen on the real palettes, as a user would.
 class EditHandlerFixture : public TabManagerFixture
@@ -94,4 +94,4 @@ inline const core::BondRecord* bondBetween(const core::Structure& structure, cor
     return nullptr;
 }
 
-} // namespace app_test
+} // namespace test_support

@@ -14,10 +14,10 @@
 
 namespace {
 
-using app_test::bondBetween;
+using test_support::bondBetween;
 using enum core::BondType;
 
-class EditHandlers : public app_test::EditHandlerFixture
+class EditHandlers : public test_support::EditHandlerFixture
 {};
 
 TEST_F(EditHandlers, ClickPlacesOneAtomOnlyWithAnElementAndKeepsTheSelection)
@@ -329,7 +329,7 @@ TEST_F(EditHandlers, UndoAndRedoRebuildAndAreJournalled)
     EXPECT_FALSE(window->undoAction->isEnabled());
     window->redoAction->trigger();
     EXPECT_NE(structure().findAtom(a), nullptr);
-    EXPECT_EQ(app_test::drawnAtomLabels(canvas()).size(), 1u);
+    EXPECT_EQ(test_support::drawnAtomLabels(canvas()).size(), 1u);
     const std::vector<std::string> lines = journalLines();
     EXPECT_EQ(std::vector(lines.end() - 2, lines.end()), (std::vector<std::string>{"UNDO", "REDO"}));
 }

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-namespace app_test {
+namespace test_support {
 
 // A short drawing session that writes every kind of journal record: placements,
 // a bond, a benzene ring as one composite, a move, a relabel, overrides, and an
@@ -44,4 +44,4 @@ inline void drawSampleSession(core::Document& document)
     document.redo();
 }
 
-} // namespace app_test
+} // namespace test_support

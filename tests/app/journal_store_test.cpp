@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using JournalStore = app_test::TemporaryDataHome;
+using JournalStore = test_support::TemporaryDataHome;
 
 void writeFile(const fs::path& path, const std::string& bytes)
 {

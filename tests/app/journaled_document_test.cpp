@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using JournaledDocument = app_test::TemporaryDataHome;
+using JournaledDocument = test_support::TemporaryDataHome;
 
 std::string readFile(const fs::path& path)
 {

@@ -31,12 +31,12 @@ QString answerOpen(QWidget*)
     return openPathAnswer;
 }
 
-class NativeFileFlows : public app_test::TabManagerFixture
+class NativeFileFlows : public test_support::TabManagerFixture
 {
 protected:
     void SetUp() override
     {
-        app_test::TabManagerFixture::SetUp();
+        test_support::TabManagerFixture::SetUp();
         ASSERT_TRUE(files.isValid());
         app::askSaveStructurePath = &answerSave;
         app::askOpenStructurePath = &answerOpen;
@@ -49,9 +49,9 @@ protected:
     {
         app::askSaveStructurePath = &app::saveStructureDialog;
         app::askOpenStructurePath = &app::openStructureDialog;
-        for (QWidget* notice : app_test::visibleNotices())
+        for (QWidget* notice : test_support::visibleNotices())
             notice->close();
-        app_test::TabManagerFixture::TearDown();
+        test_support::TabManagerFixture::TearDown();
     }
 
     std::filesystem::path filePath(const std::string& name) const
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(NativeFileFlows, SaveAndReopenGivesTheSameDrawing)
 {
-    app_test::drawSampleSession(document(0));
+    test_support::drawSampleSession(document(0));
     savePathAnswer = app::qstringFromPath(filePath("ring.tsfm"));
 
     ASSERT_TRUE(manager->save(session(0)));
@@ -95,7 +95,7 @@ TEST_F(NativeFileFlows, SaveAndReopenGivesTheSameDrawing)
     EXPECT_EQ(window->tabName(1), "ring");
     EXPECT_EQ(document(1).nativeContent().atoms, drawn.atoms);
     EXPECT_EQ(document(1).nativeContent().bonds, drawn.bonds);
-    EXPECT_EQ(app_test::drawnAtomLabels(*session(1).canvas), app_test::expectedAtomLabels(document(1).structure));
+    EXPECT_EQ(test_support::drawnAtomLabels(*session(1).canvas), test_support::expectedAtomLabels(document(1).structure));
     EXPECT_FALSE(document(1).isModified());
     // The journal of the opened tab names its file.
     std::ifstream journal(document(1).journalPath);
@@ -106,7 +106,7 @@ TEST_F(NativeFileFlows, SaveAndReopenGivesTheSameDrawing)
 
 TEST_F(NativeFileFlows, OpeningAFileAlreadyOpenShowsItsTab)
 {
-    app_test::drawSampleSession(document(0));
+    test_support::drawSampleSession(document(0));
     savePathAnswer = app::qstringFromPath(filePath("held.tsfm"));
     ASSERT_TRUE(manager->save(session(0)));
 
@@ -114,9 +114,9 @@ TEST_F(NativeFileFlows, OpeningAFileAlreadyOpenShowsItsTab)
     std::filesystem::create_directory(filePath("sub"));
     ASSERT_EQ(manager->openFile(filePath("sub") / ".." / "held.tsfm"), 0);
     EXPECT_EQ(window->tabs->count(), 1);
-    EXPECT_EQ(app_test::noticeTitles(), QStringList{"Already Open"});
-    EXPECT_EQ(app_test::noticeTexts(), QStringList{"\"held\" is already open in this tab."});
-    for (QWidget* notice : app_test::visibleNotices())
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{"Already Open"});
+    EXPECT_EQ(test_support::noticeTexts(), QStringList{"\"held\" is already open in this tab."});
+    for (QWidget* notice : test_support::visibleNotices())
         notice->close();
 
     // From another tab it only switches back, here through a link to the file.
@@ -125,7 +125,7 @@ TEST_F(NativeFileFlows, OpeningAFileAlreadyOpenShowsItsTab)
     ASSERT_EQ(manager->openFile(filePath("link.tsfm")), 0);
     EXPECT_EQ(window->tabs->count(), 2);
     EXPECT_EQ(window->tabs->currentIndex(), 0);
-    EXPECT_TRUE(app_test::visibleNotices().isEmpty());
+    EXPECT_TRUE(test_support::visibleNotices().isEmpty());
 }
 
 TEST_F(NativeFileFlows, FailedOpenAddsNoTabAndNamesTheReason)
@@ -183,12 +183,12 @@ TEST_F(NativeFileFlows, OpenMenuShowsCouldNotOpenBox)
 
 TEST_F(NativeFileFlows, FailedSaveLeavesTheDocumentModifiedAndSaysSo)
 {
-    app_test::drawSampleSession(document(0));
+    test_support::drawSampleSession(document(0));
     savePathAnswer = app::qstringFromPath(filePath("no-such-folder") / "x.tsfm");
 
     EXPECT_FALSE(manager->save(session(0)));
-    EXPECT_EQ(app_test::noticeTitles(), QStringList{"Could Not Save"});
-    EXPECT_EQ(app_test::noticeTexts(),
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Save"});
+    EXPECT_EQ(test_support::noticeTexts(),
               QStringList{"The structure could not be written to disk. Your edits are unchanged."});
     EXPECT_TRUE(document(0).isModified());
     EXPECT_FALSE(session(0).filePath);
@@ -208,7 +208,7 @@ TEST_F(NativeFileFlows, FailedSaveLeavesTheDocumentModifiedAndSaysSo)
 
 TEST_F(NativeFileFlows, FailedSaveInPlaceLeadsToSaveAsWhichAdoptsTheNewFile)
 {
-    app_test::drawSampleSession(document(0));
+    test_support::drawSampleSession(document(0));
     std::filesystem::create_directory(filePath("gone"));
     savePathAnswer = app::qstringFromPath(filePath("gone") / "old.tsfm");
     ASSERT_TRUE(manager->save(session(0)));
@@ -218,7 +218,7 @@ TEST_F(NativeFileFlows, FailedSaveInPlaceLeadsToSaveAsWhichAdoptsTheNewFile)
     savePathAnswer = app::qstringFromPath(filePath("new.tsfm"));
     EXPECT_TRUE(manager->save(session(0)));
     EXPECT_EQ(saveDialogCount, 2);
-    EXPECT_TRUE(app_test::noticeTexts().contains(
+    EXPECT_TRUE(test_support::noticeTexts().contains(
         "The structure could not be written to its previous location. Your edits are unchanged. Choose where to "
         "save it."));
     EXPECT_EQ(session(0).filePath, filePath("new.tsfm"));
@@ -228,7 +228,7 @@ TEST_F(NativeFileFlows, FailedSaveInPlaceLeadsToSaveAsWhichAdoptsTheNewFile)
 
 TEST_F(NativeFileFlows, SaveAsOntoAnotherTabsFileIsRefused)
 {
-    app_test::drawSampleSession(document(0));
+    test_support::drawSampleSession(document(0));
     savePathAnswer = app::qstringFromPath(filePath("first.tsfm"));
     ASSERT_TRUE(manager->save(session(0)));
     const auto writtenBefore = std::filesystem::last_write_time(filePath("first.tsfm"));
@@ -236,8 +236,8 @@ TEST_F(NativeFileFlows, SaveAsOntoAnotherTabsFileIsRefused)
     manager->newTab();
     addNitrogen(1);
     EXPECT_FALSE(manager->saveAs(session(1)));
-    EXPECT_EQ(app_test::noticeTitles(), QStringList{"Already Open"});
-    EXPECT_EQ(app_test::noticeTexts(), QStringList{"Another tab is already saving to this file. Choose a different "
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{"Already Open"});
+    EXPECT_EQ(test_support::noticeTexts(), QStringList{"Another tab is already saving to this file. Choose a different "
                                                    "name, or continue working in that tab."});
     EXPECT_EQ(std::filesystem::last_write_time(filePath("first.tsfm")), writtenBefore);
     EXPECT_TRUE(document(1).isModified());
@@ -253,12 +253,12 @@ TEST_F(NativeFileFlows, SaveInTheClosePromptClosesOnlyOnceSaved)
     window->tabs->setCurrentIndex(0);
 
     // Save As cancelled: the tab stays.
-    app_test::answerNextMessageBox("Save");
+    const test_support::MessageBoxAnswer save("Save");
     manager->closeTab(0);
     EXPECT_EQ(window->tabs->count(), 2);
 
     savePathAnswer = app::qstringFromPath(filePath("kept.tsfm"));
-    app_test::answerNextMessageBox("Save");
+    const test_support::MessageBoxAnswer saveAgain("Save");
     manager->closeTab(0);
     EXPECT_EQ(window->tabs->count(), 1);
     EXPECT_TRUE(std::filesystem::exists(filePath("kept.tsfm")));

@@ -6,10 +6,10 @@
 
 namespace {
 
-using app_test::bondBetween;
+using test_support::bondBetween;
 using enum core::BondType;
 
-class RingHandlers : public app_test::EditHandlerFixture
+class RingHandlers : public test_support::EditHandlerFixture
 {
 protected:
     // The line that opened the last composite in the journal.
@@ -59,7 +59,7 @@ TEST_F(RingHandlers, RingHungOffAnAtomIsJoinedByASingleBond)
     EXPECT_EQ(structure().atoms.size(), 7u);
     ASSERT_NE(bondBetween(structure(), anchor, anchor + 1), nullptr);
     EXPECT_EQ(bondBetween(structure(), anchor, anchor + 1)->type, Single);
-    EXPECT_TRUE(app_test::visibleNotices().isEmpty());
+    EXPECT_TRUE(test_support::visibleNotices().isEmpty());
 }
 
 TEST_F(RingHandlers, FullAtomsRefuseWithTheirOwnText)
@@ -89,11 +89,11 @@ TEST_F(RingHandlers, FullAtomsRefuseWithTheirOwnText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.request();
-        EXPECT_EQ(app_test::noticeTitles(), QStringList{"No Room For a Ring"});
-        EXPECT_EQ(app_test::noticeTexts(), QStringList{c.text});
+        EXPECT_EQ(test_support::noticeTitles(), QStringList{"No Room For a Ring"});
+        EXPECT_EQ(test_support::noticeTexts(), QStringList{c.text});
         EXPECT_EQ(document(0).undoStack.size(), steps);
         EXPECT_EQ(journalLines().size(), lines);
-        for (QWidget* notice : app_test::visibleNotices())
+        for (QWidget* notice : test_support::visibleNotices())
             delete notice;
     }
 }

@@ -123,8 +123,8 @@ TEST(RingTemplates, RingOnAnAtomWhoseNeighbourSitsOnItHangsStraightUp)
 
 TEST(RingTemplates, FullAtomsRefuseTheRingAndMissingOnesAreIgnored)
 {
-    core::fixtures::DrawnStar methane =
-        core::fixtures::drawStar("C", {"C", "C", "C", "C"}, {Single, Single, Single, Single});
+    test_support::DrawnStar methane =
+        test_support::drawStar("C", {"C", "C", "C", "C"}, {Single, Single, Single, Single});
     core::Structure& structure = methane.structure;
 
     const app::RingTemplatePlan onAtom = app::makeRingOnAtomCommand(structure, methane.centre);
@@ -218,7 +218,7 @@ TEST(RingTemplates, FusingOntoASingleBondGivesAKekuleBenzeneAroundIt)
 TEST(RingTemplates, FusingOntoABenzeneBondAddsTwoDoubleBondsAwayFromIt)
 {
     core::Document document;
-    core::fixtures::RingIds benzene = core::fixtures::addRing(
+    test_support::RingIds benzene = test_support::addRing(
         document.structure, {"C", "C", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single, Double});
     document.structure.perceiveAromaticity();
     const core::BondRecord shared = *document.structure.findBond(benzene.bonds[0]);

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SessionRestore : public app_test::TabManagerFixture
+class SessionRestore : public test_support::TabManagerFixture
 {
 protected:
     // A journal as an earlier run leaves it: written, then unlocked at exit.
@@ -46,7 +46,7 @@ protected:
     fs::path saveSampleFile(const std::string& name)
     {
         core::Document document;
-        app_test::drawSampleSession(document);
+        test_support::drawSampleSession(document);
         const fs::path file = homePath() / name;
         EXPECT_TRUE(document.saveNativeFile(file));
         return file;
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(SessionRestore, DismissingKeepsEveryJournalForTheNextStart)
 {
-    const std::vector<fs::path> journals = {leaveJournal(app_test::drawSampleSession), leaveJournal(placeOxygen)};
+    const std::vector<fs::path> journals = {leaveJournal(test_support::drawSampleSession), leaveJournal(placeOxygen)};
 
     const auto counts = app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Dismissed);
 
@@ -71,7 +71,7 @@ TEST_F(SessionRestore, DismissingKeepsEveryJournalForTheNextStart)
 
 TEST_F(SessionRestore, DiscardDeletesJournalsAndCountsTheOnesInUse)
 {
-    const std::vector<fs::path> journals = {leaveJournal(app_test::drawSampleSession), leaveJournal(placeOxygen)};
+    const std::vector<fs::path> journals = {leaveJournal(test_support::drawSampleSession), leaveJournal(placeOxygen)};
     const auto inUse = app::lockJournal(journals[1]);
 
     const auto counts = app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Discard);
@@ -84,9 +84,9 @@ TEST_F(SessionRestore, DiscardDeletesJournalsAndCountsTheOnesInUse)
 
 TEST_F(SessionRestore, RestoreReplaysJournalsIntoTabsOldestFirstAndDropsTheBlankTab)
 {
-    const std::vector<fs::path> journals = {leaveJournal(app_test::drawSampleSession), leaveJournal(placeOxygen)};
+    const std::vector<fs::path> journals = {leaveJournal(test_support::drawSampleSession), leaveJournal(placeOxygen)};
     core::Document expected;
-    app_test::drawSampleSession(expected);
+    test_support::drawSampleSession(expected);
 
     const auto counts = app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Restore);
 
@@ -97,7 +97,7 @@ TEST_F(SessionRestore, RestoreReplaysJournalsIntoTabsOldestFirstAndDropsTheBlank
     EXPECT_EQ(window->tabs->currentIndex(), 1);
     EXPECT_EQ(document(0).structure.atoms, expected.structure.atoms);
     EXPECT_EQ(document(0).structure.bonds, expected.structure.bonds);
-    EXPECT_EQ(app_test::drawnAtomLabels(*session(0).canvas), app_test::expectedAtomLabels(expected.structure));
+    EXPECT_EQ(test_support::drawnAtomLabels(*session(0).canvas), test_support::expectedAtomLabels(expected.structure));
     EXPECT_EQ(document(0).journalPath, journals[0]);
     EXPECT_NE(session(0).journalLock, nullptr);
     EXPECT_EQ(app::lockJournal(journals[0]), nullptr) << "a restored journal belongs to its tab";
@@ -170,24 +170,24 @@ TEST_F(SessionRestore, TheOfferAsksOnlyWhenThereIsSomethingToRestore)
     fs::remove(core::journalSourceCopyPath(orphan));
     const std::vector<fs::path> journals = {leaveJournal(placeOxygen), orphan};
 
-    app_test::answerNextMessageBox(QStringLiteral("Restore"));
+    const test_support::MessageBoxAnswer restore(QStringLiteral("Restore"));
     app::offerSessionRestore(window.get(), *manager, journals);
 
     EXPECT_EQ(manager->tabSessions().size(), 1u) << "the blank tab gave way to the restored one";
-    EXPECT_EQ(app_test::noticeTitles(), QStringList{QStringLiteral("Could Not Restore")});
-    EXPECT_EQ(app_test::noticeTexts(), QStringList{QStringLiteral("1 of the previous session's structures could not be restored.")});
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{QStringLiteral("Could Not Restore")});
+    EXPECT_EQ(test_support::noticeTexts(), QStringList{QStringLiteral("1 of the previous session's structures could not be restored.")});
 }
 
 TEST_F(SessionRestore, ClosingThePromptWithoutAnAnswerKeepsTheJournals)
 {
     const std::vector<fs::path> journals = {leaveJournal(placeOxygen)};
 
-    app_test::answerNextMessageBox(QString());
+    const test_support::MessageBoxAnswer dismiss{QString()};
     app::offerSessionRestore(window.get(), *manager, journals);
 
     EXPECT_EQ(manager->tabSessions().size(), 1u);
     EXPECT_TRUE(fs::exists(journals[0]));
-    EXPECT_TRUE(app_test::noticeTitles().isEmpty());
+    EXPECT_TRUE(test_support::noticeTitles().isEmpty());
 }
 
 // A process that draws into a journalled document and is then killed outright
@@ -211,10 +211,10 @@ TEST_F(SessionRestore, AJournalLeftByAKilledProcessRestoresWhatItHadDrawn)
     ASSERT_TRUE(manager->restoreJournal(journal));
 
     core::Document expected;
-    app_test::drawSampleSession(expected);
+    test_support::drawSampleSession(expected);
     EXPECT_EQ(document(1).structure.atoms, expected.structure.atoms);
     EXPECT_EQ(document(1).structure.bonds, expected.structure.bonds);
-    EXPECT_EQ(app_test::drawnAtomLabels(*session(1).canvas), app_test::expectedAtomLabels(expected.structure));
+    EXPECT_EQ(test_support::drawnAtomLabels(*session(1).canvas), test_support::expectedAtomLabels(expected.structure));
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Startup = app_test::TemporaryDataHome;
+using Startup = test_support::TemporaryDataHome;
 
 TEST_F(Startup, NamesAndVersionsTheApplication)
 {

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using TabManager = app_test::TabManagerFixture;
+using TabManager = test_support::TabManagerFixture;
 
 void placeCarbon(core::Document& document, double x)
 {
@@ -100,12 +100,12 @@ TEST_F(TabManager, ClosingAModifiedTabAsksFirst)
     placeCarbon(document(1), 0.0);
     const fs::path journal = document(1).journalPath;
 
-    app_test::answerNextMessageBox(QStringLiteral("Cancel"));
+    const test_support::MessageBoxAnswer cancel(QStringLiteral("Cancel"));
     manager->closeTab(1);
     EXPECT_EQ(manager->tabSessions().size(), 2u);
     EXPECT_TRUE(fs::exists(journal));
 
-    app_test::answerNextMessageBox(QStringLiteral("Don't Save"));
+    const test_support::MessageBoxAnswer dontSave(QStringLiteral("Don't Save"));
     manager->closeTab(1);
     EXPECT_EQ(manager->tabSessions().size(), 1u);
     EXPECT_FALSE(fs::exists(journal));
@@ -113,26 +113,26 @@ TEST_F(TabManager, ClosingAModifiedTabAsksFirst)
 
 TEST_F(TabManager, RebuildDrawsExactlyTheStructureAndLeavesNothingSelected)
 {
-    app_test::drawSampleSession(document(0));
+    test_support::drawSampleSession(document(0));
     ui_qt::DrawingCanvas& canvas = *session(0).canvas;
     app::populateCanvas(document(0), canvas, false);
-    EXPECT_EQ(app_test::drawnAtomLabels(canvas), app_test::expectedAtomLabels(document(0).structure));
+    EXPECT_EQ(test_support::drawnAtomLabels(canvas), test_support::expectedAtomLabels(document(0).structure));
     // One line for the chain bond, three singles and three doubles of the ring.
-    EXPECT_EQ(app_test::drawnLineCount(canvas), 10);
+    EXPECT_EQ(test_support::drawnLineCount(canvas), 10);
 
     canvas.restoreSelection(std::nullopt, {1, 2});
     ASSERT_FALSE(canvas.selectedAtoms().isEmpty());
     document(0).execute(std::make_unique<core::RemoveAtomCommand>(&document(0).structure, 1));
     app::populateCanvas(document(0), canvas, false);
 
-    EXPECT_EQ(app_test::drawnAtomLabels(canvas), app_test::expectedAtomLabels(document(0).structure));
-    EXPECT_EQ(app_test::drawnLineCount(canvas), 9);
+    EXPECT_EQ(test_support::drawnAtomLabels(canvas), test_support::expectedAtomLabels(document(0).structure));
+    EXPECT_EQ(test_support::drawnLineCount(canvas), 9);
     EXPECT_TRUE(canvas.selectedAtoms().isEmpty());
 }
 
 TEST_F(TabManager, SelectionDrivesTheSelectionActions)
 {
-    app_test::drawSampleSession(document(0));
+    test_support::drawSampleSession(document(0));
     app::populateCanvas(document(0), *session(0).canvas, false);
     manager->refreshUi();
     EXPECT_FALSE(window->deleteSelectionAction->isEnabled());
@@ -148,7 +148,7 @@ TEST_F(TabManager, MassPanelSummarisesTheSelectionOrTheWholeStructure)
     manager->refreshUi();
     EXPECT_EQ(window->massPanel->exactMass(), std::nullopt);
 
-    app_test::drawSampleSession(document(0));
+    test_support::drawSampleSession(document(0));
     app::populateCanvas(document(0), *session(0).canvas, false);
     manager->refreshUi();
     EXPECT_EQ(window->massPanel->formulaText().toStdString(),
@@ -191,7 +191,7 @@ TEST_F(TabManager, AutosaveWarningIsShownOncePerRun)
     manager->refreshUi();
     manager->newTab();
 
-    EXPECT_EQ(app_test::noticeTitles(), QStringList{QStringLiteral("Autosave Unavailable")});
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{QStringLiteral("Autosave Unavailable")});
 }
 
 TEST_F(TabManager, ShutDownKeepsEditedJournalsAndDeletesEmptyOnes)

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace app_test {
+namespace test_support {
 
 // A main window with its tab manager over an empty recovery folder.
 class TabManagerFixture : public TemporaryDataHome
@@ -123,4 +123,4 @@ inline int drawnLineCount(const ui_qt::DrawingCanvas& canvas)
     }));
 }
 
-} // namespace app_test
+} // namespace test_support

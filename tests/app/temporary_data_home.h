@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace app_test {
+namespace test_support {
 
 // Points the per-user data folder at a fresh temporary folder for one test, so
 // that the recovery folder starts empty and nothing touches the real one.
@@ -40,4 +40,4 @@ private:
     QByteArray previousDataHome;
 };
 
-} // namespace app_test
+} // namespace test_support

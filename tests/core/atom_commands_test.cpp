@@ -1,7 +1,7 @@
 #include "core/atom_commands.h"
 
 #include "core/bond_commands.h"
-#include "core/misuse_expectation.h"
+#include "tests/core/misuse_expectation.h"
 #include "core/structure.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 using core::AtomPropertyOverrides;
 using core::BondType;
-using core::fixtures::expectMisuse;
+using test_support::expectMisuse;
 
 TEST(PlaceAtomCommand, KeepsItsIdAcrossUndoAndRedo)
 {

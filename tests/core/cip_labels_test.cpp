@@ -1,7 +1,7 @@
 #include "core/cip_labels.h"
 
 #include "core/structure.h"
-#include "core/structure_fixtures.h"
+#include "tests/core/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(CipLabels, WedgeAndHashOnTheSameDrawingGiveOppositeCentres)
                           {BondType::Hash, true, "R"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "hash " << (c.mark == BondType::Hash) << " mirrored " << c.mirrored);
-        const auto star = core::fixtures::bromochlorofluoromethane(c.mark, c.mirrored);
+        const auto star = test_support::bromochlorofluoromethane(c.mark, c.mirrored);
         const core::CipLabels labels = star.structure.cipLabels();
         EXPECT_EQ(labels.atomLabels, (std::unordered_map<core::AtomId, std::string>{{star.centre, c.label}}));
         EXPECT_TRUE(labels.bondLabels.empty());
@@ -33,7 +33,7 @@ TEST(CipLabels, DrawnDoubleBondGetsEOrZ)
 {
     for (const bool trans : {true, false}) {
         SCOPED_TRACE(trans);
-        const auto chain = core::fixtures::but2ene(trans);
+        const auto chain = test_support::but2ene(trans);
         const core::CipLabels labels = chain.structure.cipLabels();
         EXPECT_TRUE(labels.atomLabels.empty());
         EXPECT_EQ(labels.bondLabels,
@@ -45,14 +45,14 @@ TEST(CipLabels, NothingToLabelGivesEmptyMaps)
 {
     const core::Structure empty;
     EXPECT_TRUE(empty.cipLabels().atomLabels.empty());
-    const auto plain = core::fixtures::bromochlorofluoromethane(BondType::Single);
+    const auto plain = test_support::bromochlorofluoromethane(BondType::Single);
     EXPECT_TRUE(plain.structure.cipLabels().atomLabels.empty());
     EXPECT_TRUE(plain.structure.cipLabels().bondLabels.empty());
 }
 
 TEST(CipLabels, ByAtomIndexReadsTheDefaultConformer)
 {
-    const auto star = core::fixtures::bromochlorofluoromethane(BondType::Wedge);
+    const auto star = test_support::bromochlorofluoromethane(BondType::Wedge);
     const core::CipLabelsByIndex labels = core::cipLabelsByAtomIndex(star.structure.molecule);
     const auto centre = static_cast<std::int32_t>(star.structure.atomIndexById.at(star.centre));
     EXPECT_EQ(labels, (core::CipLabelsByIndex{{centre, "R"}}));

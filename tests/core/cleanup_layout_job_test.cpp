@@ -1,7 +1,7 @@
 #include "core/cleanup_layout_job.h"
 
 #include "core/structure.h"
-#include "core/structure_fixtures.h"
+#include "tests/core/structure_fixtures.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 
@@ -66,7 +66,7 @@ TEST(CleanupLayoutJob, PositionsFollowTheLibraryLayoutKeyedByIdWithYDown)
 
 TEST(CleanupLayoutJob, PerceivedAromaticRingsAreLaidOutAtTheLibraryBondLength)
 {
-    for (auto ring : {core::fixtures::kekuleBenzene(), core::fixtures::pyrroleWithoutHydrogen()}) {
+    for (auto ring : {test_support::kekuleBenzene(), test_support::pyrroleWithoutHydrogen()}) {
         SCOPED_TRACE(ring.atoms.size());
         ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
         const core::CleanupLayoutResult result = cleanUp(ring.structure);
@@ -90,7 +90,7 @@ TEST(CleanupLayoutJob, MirroredStereocentreKeepsItsLabelByFlippingItsWedge)
     int flips = 0;
     for (const bool mirrored : {false, true}) {
         SCOPED_TRACE(mirrored);
-        auto star = core::fixtures::bromochlorofluoromethane(BondType::Wedge, mirrored);
+        auto star = test_support::bromochlorofluoromethane(BondType::Wedge, mirrored);
         const auto drawnLabels = star.structure.cipLabels().atomLabels;
         ASSERT_EQ(drawnLabels.size(), 1u);
 
@@ -110,7 +110,7 @@ TEST(CleanupLayoutJob, DrawnDoubleBondKeepsItsConfiguration)
 {
     for (const bool trans : {true, false}) {
         SCOPED_TRACE(trans);
-        auto chain = core::fixtures::but2ene(trans);
+        auto chain = test_support::but2ene(trans);
         const auto drawnLabels = chain.structure.cipLabels().bondLabels;
         ASSERT_EQ(drawnLabels.size(), 1u);
         apply(chain.structure, cleanUp(chain.structure));
@@ -121,11 +121,11 @@ TEST(CleanupLayoutJob, DrawnDoubleBondKeepsItsConfiguration)
 TEST(CleanupLayoutJob, JobsRunAtOnceOnSeparateThreadsMatchJobsRunOneByOne)
 {
     std::vector<core::Structure> drawings;
-    drawings.push_back(core::fixtures::bromochlorofluoromethane(BondType::Wedge).structure);
-    drawings.push_back(core::fixtures::bromochlorofluoromethane(BondType::Hash, true).structure);
-    drawings.push_back(core::fixtures::but2ene(false).structure);
-    drawings.push_back(core::fixtures::kekuleBenzene().structure);
-    drawings.push_back(core::fixtures::pyrroleWithoutHydrogen().structure);
+    drawings.push_back(test_support::bromochlorofluoromethane(BondType::Wedge).structure);
+    drawings.push_back(test_support::bromochlorofluoromethane(BondType::Hash, true).structure);
+    drawings.push_back(test_support::but2ene(false).structure);
+    drawings.push_back(test_support::kekuleBenzene().structure);
+    drawings.push_back(test_support::pyrroleWithoutHydrogen().structure);
     std::vector<core::CleanupLayoutResult> oneByOne;
     for (const auto& drawing : drawings) {
         oneByOne.push_back(cleanUp(drawing));
@@ -150,7 +150,7 @@ TEST(CleanupLayoutJob, NothingToDoGivesNoJobOrAnEmptyResult)
 {
     EXPECT_FALSE(core::makeCleanupLayoutJob(core::Structure{}));
 
-    const auto ring = core::fixtures::cyclohexane();
+    const auto ring = test_support::cyclohexane();
     auto job = core::makeCleanupLayoutJob(ring.structure);
     ASSERT_TRUE(job);
     EXPECT_EQ(job->atomIds, ring.structure.atomIdsByIndex());

@@ -12,11 +12,11 @@
 namespace {
 
 using core::BondType;
-using core::stateOf;
+using test_support::stateOf;
 
 // A Kekulé benzene drawn but for its last bond; closing the ring makes it aromatic.
 struct OpenBenzene {
-    core::fixtures::DrawnRing ring = core::fixtures::kekuleBenzene();
+    test_support::DrawnRing ring = test_support::kekuleBenzene();
     core::BondRecord lastBond = *ring.structure.findBond(ring.bonds.back());
 
     OpenBenzene()
@@ -65,7 +65,7 @@ TEST(PerceptionSnapshot, KeepsOnlyTheFirstValidDelta)
 
 TEST(PerceptionSnapshot, ARemovedRingAtomComesBackWithTheAromaticRing)
 {
-    core::fixtures::DrawnRing ring = core::fixtures::kekuleBenzene();
+    test_support::DrawnRing ring = test_support::kekuleBenzene();
     ring.structure.perceiveAromaticity();
     const auto before = stateOf(ring.structure);
     core::RemoveAtomCommand remove(&ring.structure, ring.atoms[2]);
@@ -78,7 +78,7 @@ TEST(PerceptionSnapshot, ARemovedRingAtomComesBackWithTheAromaticRing)
 
 TEST(PerceptionSnapshot, OverridesOnAPyrroleNitrogenUndoExactly)
 {
-    core::fixtures::DrawnRing ring = core::fixtures::pyrroleWithoutHydrogen();
+    test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     ring.structure.perceiveAromaticity();
     const auto nitrogen = ring.atoms[0];
     ASSERT_TRUE(ring.structure.automaticHydrogens.contains(nitrogen));

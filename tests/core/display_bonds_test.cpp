@@ -1,13 +1,13 @@
 #include "core/structure.h"
 
-#include "core/structure_fixtures.h"
+#include "tests/core/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using core::BondType;
-using core::fixtures::DrawnRing;
+using test_support::DrawnRing;
 
 std::vector<BondType> ringDisplay(const DrawnRing& ring)
 {
@@ -33,7 +33,7 @@ bool alternatesSingleAndDouble(const std::vector<BondType>& types)
 TEST(DisplayBondTypes, WithoutAromaticRecordsEveryRecordKeepsItsType)
 {
     using enum BondType;
-    const auto star = core::fixtures::drawStar("C", {"C", "C", "O", "N"}, {Wedge, Hash, Double, Single});
+    const auto star = test_support::drawStar("C", {"C", "C", "O", "N"}, {Wedge, Hash, Double, Single});
     const auto display = star.structure.displayBondTypes(star.structure.kekuleTypes);
     EXPECT_EQ(display, star.structure.bondTypesById());
 }
@@ -42,10 +42,10 @@ TEST(DisplayBondTypes, PerceivedRingsAreDrawnAsTheUserDrewThem)
 {
     using enum BondType;
     std::vector<DrawnRing> rings;
-    rings.push_back(core::fixtures::kekuleBenzene());
-    rings.push_back(core::fixtures::drawRing({"C", "C", "C", "C", "C", "C"},
+    rings.push_back(test_support::kekuleBenzene());
+    rings.push_back(test_support::drawRing({"C", "C", "C", "C", "C", "C"},
                                              {Double, Single, Double, Single, Double, Single}));
-    rings.push_back(core::fixtures::kekulePyrroleWithoutHydrogen());
+    rings.push_back(test_support::kekulePyrroleWithoutHydrogen());
     for (DrawnRing& ring : rings) {
         SCOPED_TRACE(ring.structure.atoms.size());
         const std::vector<BondType> drawn = ringDisplay(ring);
@@ -57,7 +57,7 @@ TEST(DisplayBondTypes, PerceivedRingsAreDrawnAsTheUserDrewThem)
 
 TEST(DisplayBondTypes, StereoMarksRememberedOnAromaticBondsAreDrawnSingle)
 {
-    DrawnRing ring = core::fixtures::aromaticBenzene();
+    DrawnRing ring = test_support::aromaticBenzene();
     using enum BondType;
     const BondType remembered[] = {Hash, Double, Wedge, Double, Single, Double};
     for (std::size_t i = 0; i < ring.bonds.size(); ++i) {
@@ -68,13 +68,13 @@ TEST(DisplayBondTypes, StereoMarksRememberedOnAromaticBondsAreDrawnSingle)
 
 TEST(DisplayBondTypes, BondsWithoutDrawnTypeFollowTheLibraryPatternByAtomId)
 {
-    const DrawnRing ring = core::fixtures::aromaticBenzene();
+    const DrawnRing ring = test_support::aromaticBenzene();
     const std::vector<BondType> pattern = ringDisplay(ring);
     EXPECT_TRUE(alternatesSingleAndDouble(pattern));
 
     // Removing an atom and bringing it back (as undo does) moves it to the last
     // library index; the drawn pattern must not change with it.
-    DrawnRing shuffled = core::fixtures::aromaticBenzene();
+    DrawnRing shuffled = test_support::aromaticBenzene();
     core::Structure& structure = shuffled.structure;
     const core::AtomRecord first = structure.atoms.at(shuffled.atoms[0]);
     structure.removeAtom(first.id);
@@ -88,7 +88,7 @@ TEST(DisplayBondTypes, BondsWithoutDrawnTypeFollowTheLibraryPatternByAtomId)
 TEST(DisplayBondTypes, AnyRingSystemWithoutKekuleFormLeavesEveryAromaticBondAromatic)
 {
     // Benzene beside an all-carbon aromatic five-ring, which has no Kekulé form.
-    DrawnRing ring = core::fixtures::aromaticBenzene();
+    DrawnRing ring = test_support::aromaticBenzene();
     core::Structure& structure = ring.structure;
     for (std::size_t i = 0; i < ring.bonds.size(); ++i) {
         structure.kekuleTypes[ring.bonds[i]] = i % 2 == 0 ? BondType::Single : BondType::Double;

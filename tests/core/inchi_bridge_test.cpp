@@ -1,6 +1,6 @@
 #include "core/inchi_bridge.h"
 
-#include "core/inchi_reference_cases.h"
+#include "tests/core/inchi_reference_cases.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/FileParsers/MolFileStereochem.h>
@@ -83,7 +83,7 @@ bool succeeded(int returnCode)
 
 TEST(InchiBridge, StandardInchiAndKeyMatchTheReferenceProgram)
 {
-    for (const auto& c : kInchiReferenceCases) {
+    for (const auto& c : test_support::kInchiReferenceCases) {
         SCOPED_TRACE(c.smiles);
         const auto molecule = fromSmiles(c.smiles);
         ASSERT_TRUE(molecule);
@@ -112,7 +112,7 @@ TEST(InchiBridge, DrawingsAndExplicitHydrogensGiveTheReferenceInchi)
         {"hydrogens as atoms, laid out and wedged", addHydrogensLayOutAndWedge},
     };
     for (const auto& route : routes) {
-        for (const auto& c : kInchiReferenceCases) {
+        for (const auto& c : test_support::kInchiReferenceCases) {
             SCOPED_TRACE(std::string(route.name) + ": " + c.smiles);
             auto molecule = fromSmiles(c.smiles);
             ASSERT_TRUE(molecule);
@@ -147,7 +147,7 @@ TEST(InchiBridge, RingDoubleBondWithoutCoordinatesKeepsItsStereo)
 
 TEST(InchiBridge, InchiToMoleculeToInchiGivesTheSameInchi)
 {
-    for (const auto& c : kInchiReferenceCases) {
+    for (const auto& c : test_support::kInchiReferenceCases) {
         SCOPED_TRACE(c.inchi);
         const auto parsed = core::parseInchi(c.inchi);
         ASSERT_TRUE(parsed.molecule) << parsed.message;

@@ -4,6 +4,8 @@
 // command-line program (inchi_main, libinchi-bin 1.03) gives them, run with -Key
 // on a MOL file that RDKit wrote for each SMILES after laying it out in 2D and
 // wedging its stereocentres.
+namespace test_support {
+
 struct InchiReferenceCase {
     const char* smiles;
     const char* inchi;
@@ -219,3 +221,5 @@ inline constexpr InchiReferenceCase kInchiReferenceCases[] = {
      "InChI=1S/C5H10O/c1-3-4-5(2)6/h3-6H,1-2H3/b4-3+/t5-/m1/s1",
      "GJYMQFMQRRNLCY-QLSVQJPWSA-N"},
 };
+
+}  // namespace test_support

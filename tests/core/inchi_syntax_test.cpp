@@ -1,6 +1,6 @@
 #include "core/inchi_syntax.h"
 
-#include "core/inchi_reference_cases.h"
+#include "tests/core/inchi_reference_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 TEST(InchiSyntax, AcceptsStandardInchisAsTheLibraryWritesThem)
 {
-    for (const auto& c : kInchiReferenceCases) {
+    for (const auto& c : test_support::kInchiReferenceCases) {
         SCOPED_TRACE(c.inchi);
         EXPECT_TRUE(core::isWellFormedInchi(c.inchi));
     }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace core::fixtures {
+namespace test_support {
 
 // Misuse of the core raises std::invalid_argument whose exact text is the contract.
 template <typename Action>
@@ -18,4 +18,4 @@ void expectMisuse(Action&& action, const std::string& text) {
     }
 }
 
-}  // namespace core::fixtures
+}  // namespace test_support

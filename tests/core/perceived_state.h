@@ -9,16 +9,16 @@
 
 #include "core/structure.h"
 
-namespace core {
+namespace test_support {
 
 // Everything perception may write, in a comparable form.
 struct PerceivedState {
-    std::map<BondId, BondType> recordTypes;
-    std::map<BondId, std::tuple<int, bool, int>> libraryBonds;  // type, aromatic, direction
-    std::map<AtomId, std::tuple<bool, unsigned, bool>> libraryAtoms;  // aromatic, Hs, no-implicit
-    KekuleTypeMap kekuleTypes;
-    HydrogenCountMap automaticHydrogens;
-    HydrogenCountMap overriddenAutomaticHydrogens;
+    std::map<core::BondId, core::BondType> recordTypes;
+    std::map<core::BondId, std::tuple<int, bool, int>> libraryBonds;  // type, aromatic, direction
+    std::map<core::AtomId, std::tuple<bool, unsigned, bool>> libraryAtoms;  // aromatic, Hs, no-implicit
+    core::KekuleTypeMap kekuleTypes;
+    core::HydrogenCountMap automaticHydrogens;
+    core::HydrogenCountMap overriddenAutomaticHydrogens;
 
     bool operator==(const PerceivedState&) const = default;
 };
@@ -40,7 +40,7 @@ inline void PrintTo(const PerceivedState& state, std::ostream* out) {
     }
 }
 
-inline PerceivedState stateOf(const Structure& structure) {
+inline PerceivedState stateOf(const core::Structure& structure) {
     PerceivedState state;
     for (const auto& [id, bond] : structure.bonds) {
         state.recordTypes[id] = bond.type;
@@ -57,4 +57,4 @@ inline PerceivedState stateOf(const Structure& structure) {
     return state;
 }
 
-}  // namespace core
+}  // namespace test_support

@@ -63,9 +63,9 @@ TEST(RingSystems, ALaterRingJoiningTwoSystemsMergesThemInRingOrder) {
 
 TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKekulized) {
     Structure structure;
-    const auto benzene = fixtures::addRing(structure, {"C", "C", "C", "C", "C", "C"},
+    const auto benzene = test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"},
                                            std::vector<BondType>(6, Aromatic));
-    const auto five = fixtures::addRing(structure, {"C", "C", "C", "C", "C"},
+    const auto five = test_support::addRing(structure, {"C", "C", "C", "C", "C"},
                                         std::vector<BondType>(5, Aromatic), 300, 0);
     RDKit::RWMol molecule(structure.molecule);
     molecule.updatePropertyCache(false);
@@ -88,7 +88,7 @@ TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKeku
 }
 
 TEST(FindHydrogenPlacements, ExcludedAtomsAreNeverCandidates) {
-    const fixtures::DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    const test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     RDKit::RWMol molecule(ring.structure.molecule);
     molecule.updatePropertyCache(false);
 

@@ -2,7 +2,7 @@
 
 #include "core/parsed_structure.h"
 #include "core/structure.h"
-#include "core/structure_fixtures.h"
+#include "tests/core/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 using core::BondType;
-using core::fixtures::kBondLength;
+using test_support::kBondLength;
 
 constexpr double kTolerance = 1e-9;
 
@@ -84,7 +84,7 @@ TEST(PlacementGeometry, GapsEqualToTheMillionthOfADegreeGoByStartAngle)
 TEST(PlacementGeometry, RingAtomsOfferOnlyDirectionsOutOfTheRing)
 {
     // Ring atom 0 sits on the right of the ring, its neighbours at 120 and 240 degrees.
-    auto ring = core::fixtures::kekuleBenzene();
+    auto ring = test_support::kekuleBenzene();
     expectDirections(core::suggestedBondDirections(ring.structure, ring.atoms[0], BondType::Single), {0});
 
     // A substituent at 20 degrees leaves gaps of 100 and 140 degrees outside the ring.
@@ -118,7 +118,7 @@ TEST(PlacementGeometry, NeighboursOnTopOfTheAtom)
 
 TEST(PlacementGeometry, ShortestPathAvoidingListsAvoidedAtomThenEndBackToStart)
 {
-    const auto ring = core::fixtures::cyclohexane();
+    const auto ring = test_support::cyclohexane();
     const auto& a = ring.atoms;
     EXPECT_EQ(core::shortestPathAvoiding(ring.structure, a[0], a[1], a[5]),
               (std::vector<core::AtomId>{a[0], a[5], a[4], a[3], a[2], a[1]}));
@@ -204,7 +204,7 @@ TEST(PlacementGeometry, BoundingBoxesSkipNonFinitePositions)
     parsed.atoms.push_back({"O", -2.0, 4.0, {}});
     EXPECT_EQ(core::parsedStructureBoundingBox(parsed), (core::BoundingBox{-2.0, -1.0, 3.0, 4.0, true}));
 
-    const auto ring = core::fixtures::cyclohexane();
+    const auto ring = test_support::cyclohexane();
     const core::BoundingBox box = core::structureBoundingBox(ring.structure);
     EXPECT_TRUE(box.valid);
     EXPECT_NEAR(box.maxX - box.minX, 2 * kBondLength, kTolerance);

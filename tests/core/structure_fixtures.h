@@ -9,26 +9,27 @@
 #include <utility>
 #include <vector>
 
+#include "core/scene_units.h"
 #include "core/structure.h"
 
-namespace core::fixtures {
+namespace test_support {
 
-constexpr double kBondLength = 70.0;
+constexpr double kBondLength = core::kSceneBondLength;
 
 struct DrawnRing {
-    Structure structure;
-    std::vector<AtomId> atoms;  // in ring order
-    std::vector<BondId> bonds;  // bonds[i] joins atoms[i] and atoms[i + 1] (cyclically)
+    core::Structure structure;
+    std::vector<core::AtomId> atoms;  // in ring order
+    std::vector<core::BondId> bonds;  // bonds[i] joins atoms[i] and atoms[i + 1] (cyclically)
 };
 
 struct RingIds {
-    std::vector<AtomId> atoms;  // in ring order
-    std::vector<BondId> bonds;  // bonds[i] joins atoms[i] and atoms[i + 1] (cyclically)
+    std::vector<core::AtomId> atoms;  // in ring order
+    std::vector<core::BondId> bonds;  // bonds[i] joins atoms[i] and atoms[i + 1] (cyclically)
 };
 
 // Adds a regular polygon of the given atoms, closed by bonds of the given types.
-inline RingIds addRing(Structure& structure, const std::vector<std::string>& symbols,
-                       const std::vector<BondType>& types, double centreX = 0.0,
+inline RingIds addRing(core::Structure& structure, const std::vector<std::string>& symbols,
+                       const std::vector<core::BondType>& types, double centreX = 0.0,
                        double centreY = 0.0) {
     RingIds ring;
     const auto n = static_cast<double>(symbols.size());
@@ -47,7 +48,7 @@ inline RingIds addRing(Structure& structure, const std::vector<std::string>& sym
 
 // A new structure holding one ring.
 inline DrawnRing drawRing(const std::vector<std::string>& symbols,
-                          const std::vector<BondType>& types) {
+                          const std::vector<core::BondType>& types) {
     DrawnRing drawn;
     RingIds ids = addRing(drawn.structure, symbols, types);
     drawn.atoms = std::move(ids.atoms);
@@ -57,42 +58,42 @@ inline DrawnRing drawRing(const std::vector<std::string>& symbols,
 
 // Benzene drawn with alternating bonds, starting with a single bond.
 inline DrawnRing kekuleBenzene() {
-    using enum BondType;
+    using enum core::BondType;
     return drawRing({"C", "C", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single, Double});
 }
 
 // Benzene drawn with the aromatic bond tool.
 inline DrawnRing aromaticBenzene() {
-    return drawRing({"C", "C", "C", "C", "C", "C"}, std::vector<BondType>(6, BondType::Aromatic));
+    return drawRing({"C", "C", "C", "C", "C", "C"}, std::vector<core::BondType>(6, core::BondType::Aromatic));
 }
 
 // Pyrrole drawn with aromatic bonds and no hydrogen on the nitrogen (atoms[0]).
 inline DrawnRing pyrroleWithoutHydrogen() {
-    return drawRing({"N", "C", "C", "C", "C"}, std::vector<BondType>(5, BondType::Aromatic));
+    return drawRing({"N", "C", "C", "C", "C"}, std::vector<core::BondType>(5, core::BondType::Aromatic));
 }
 
 // Pyrrole drawn with alternating bonds and no hydrogen on the nitrogen (atoms[0]),
 // which sits between the two single bonds.
 inline DrawnRing kekulePyrroleWithoutHydrogen() {
-    using enum BondType;
+    using enum core::BondType;
     return drawRing({"N", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single});
 }
 
 // Cyclohexane: a ring that perception must leave alone.
 inline DrawnRing cyclohexane() {
-    return drawRing({"C", "C", "C", "C", "C", "C"}, std::vector<BondType>(6, BondType::Single));
+    return drawRing({"C", "C", "C", "C", "C", "C"}, std::vector<core::BondType>(6, core::BondType::Single));
 }
 
 struct DrawnStar {
-    Structure structure;
-    AtomId centre = 0;
-    std::vector<AtomId> ligands;  // evenly spread around the centre, first one up
-    std::vector<BondId> bonds;    // bonds[i] runs from the centre to ligands[i]
+    core::Structure structure;
+    core::AtomId centre = 0;
+    std::vector<core::AtomId> ligands;  // evenly spread around the centre, first one up
+    std::vector<core::BondId> bonds;    // bonds[i] runs from the centre to ligands[i]
 };
 
 // A centre atom bonded to each ligand, e.g. a carbon with five single bonds.
 inline DrawnStar drawStar(const std::string& centre, const std::vector<std::string>& ligands,
-                          const std::vector<BondType>& types) {
+                          const std::vector<core::BondType>& types) {
     DrawnStar star;
     star.centre = star.structure.addAtom(centre, 0.0, 0.0);
     for (std::size_t i = 0; i < ligands.size(); ++i) {
@@ -109,12 +110,12 @@ inline DrawnStar drawStar(const std::string& centre, const std::vector<std::stri
 // Bromochlorofluoromethane: F straight up, Br lower right, Cl lower left, with the
 // bond to Br drawn as the given type (a wedge gives R). Mirrored swaps Cl and Br
 // across the vertical axis, which inverts the centre.
-inline DrawnStar bromochlorofluoromethane(BondType bromineBond, bool mirrored = false) {
-    using enum BondType;
+inline DrawnStar bromochlorofluoromethane(core::BondType bromineBond, bool mirrored = false) {
+    using enum core::BondType;
     DrawnStar star = drawStar("C", {"F", "Br", "Cl"}, {Single, bromineBond, Single});
     if (mirrored) {
-        for (const AtomId ligand : star.ligands) {
-            const AtomRecord& atom = star.structure.atoms.at(ligand);
+        for (const core::AtomId ligand : star.ligands) {
+            const core::AtomRecord& atom = star.structure.atoms.at(ligand);
             star.structure.moveAtom(ligand, -atom.x, atom.y);
         }
     }
@@ -122,9 +123,9 @@ inline DrawnStar bromochlorofluoromethane(BondType bromineBond, bool mirrored = 
 }
 
 struct DrawnChain {
-    Structure structure;
-    std::vector<AtomId> atoms;
-    std::vector<BondId> bonds;  // bonds[i] joins atoms[i] and atoms[i + 1]
+    core::Structure structure;
+    std::vector<core::AtomId> atoms;
+    std::vector<core::BondId> bonds;  // bonds[i] joins atoms[i] and atoms[i + 1]
 };
 
 // But-2-ene with its double bond horizontal: the methyl groups on opposite sides
@@ -138,12 +139,12 @@ inline DrawnChain but2ene(bool trans) {
     for (const auto& position : positions) {
         chain.atoms.push_back(chain.structure.addAtom("C", position[0], position[1]));
     }
-    using enum BondType;
-    const BondType types[] = {Single, Double, Single};
+    using enum core::BondType;
+    const core::BondType types[] = {Single, Double, Single};
     for (std::size_t i = 0; i < 3; ++i) {
         chain.bonds.push_back(chain.structure.addBond(chain.atoms[i], chain.atoms[i + 1], types[i]));
     }
     return chain;
 }
 
-}  // namespace core::fixtures
+}  // namespace test_support

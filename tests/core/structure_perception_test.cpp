@@ -13,7 +13,9 @@ namespace core {
 namespace {
 
 using enum BondType;
-using fixtures::DrawnRing;
+using test_support::DrawnRing;
+using test_support::PerceivedState;
+using test_support::stateOf;
 
 KekuleTypeMap drawnTypes(const DrawnRing& ring, const std::vector<BondType>& types) {
     KekuleTypeMap map;
@@ -24,7 +26,7 @@ KekuleTypeMap drawnTypes(const DrawnRing& ring, const std::vector<BondType>& typ
 }
 
 TEST(Perception, KekuleBenzeneBecomesAromaticAndRemembersTheDrawnPattern) {
-    DrawnRing ring = fixtures::kekuleBenzene();
+    DrawnRing ring = test_support::kekuleBenzene();
     const std::vector<BondType> drawn{Single, Double, Single, Double, Single, Double};
 
     const PerceptionDelta delta = ring.structure.perceiveAromaticity();
@@ -44,7 +46,7 @@ TEST(Perception, KekuleBenzeneBecomesAromaticAndRemembersTheDrawnPattern) {
 }
 
 TEST(Perception, SecondRunOnAPerceivedRingChangesNothing) {
-    DrawnRing ring = fixtures::kekuleBenzene();
+    DrawnRing ring = test_support::kekuleBenzene();
     ring.structure.perceiveAromaticity();
     const PerceivedState perceived = stateOf(ring.structure);
 
@@ -56,7 +58,7 @@ TEST(Perception, SecondRunOnAPerceivedRingChangesNothing) {
 }
 
 TEST(Perception, AromaticPyrroleGetsOneHydrogenOnItsNitrogen) {
-    DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     const AtomId nitrogen = ring.atoms[0];
 
     const PerceptionDelta delta = ring.structure.perceiveAromaticity();
@@ -90,7 +92,7 @@ TEST(Perception, HydrogenGoesToThePreferredNitrogen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DrawnRing ring = fixtures::drawRing({"N", "C", "N", "C", "C"}, c.types);
+        DrawnRing ring = test_support::drawRing({"N", "C", "N", "C", "C"}, c.types);
         ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
         EXPECT_EQ(ring.structure.automaticHydrogens,
                   (HydrogenCountMap{{ring.atoms[c.expectedAtom], 1}}));
@@ -101,7 +103,7 @@ TEST(Perception, HydrogenGoesToThePreferredNitrogen) {
 }
 
 TEST(Perception, KekulePyrroleKeepsItsDrawnPatternAndGetsTheHydrogen) {
-    DrawnRing ring = fixtures::kekulePyrroleWithoutHydrogen();
+    DrawnRing ring = test_support::kekulePyrroleWithoutHydrogen();
     const std::vector<BondType> drawn{Single, Double, Single, Double, Single};
 
     ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
@@ -112,7 +114,7 @@ TEST(Perception, KekulePyrroleKeepsItsDrawnPatternAndGetsTheHydrogen) {
 }
 
 TEST(Perception, HashInAnAromaticRingComesBackWhenTheRingIsBroken) {
-    DrawnRing ring = fixtures::drawRing({"C", "C", "C", "C", "C", "C"},
+    DrawnRing ring = test_support::drawRing({"C", "C", "C", "C", "C", "C"},
                                         {Hash, Double, Single, Double, Single, Double});
     Structure& structure = ring.structure;
     structure.perceiveAromaticity();
@@ -169,7 +171,7 @@ TEST(Perception, AromaticBondOutsideAnyRingTakesItsRememberedType) {
 
 TEST(Perception, RingWithoutKekuleFormStaysAromaticWithoutRememberedTypes) {
     // Five aromatic carbons: no hydrogen placement can help, since carbons never take one.
-    DrawnRing ring = fixtures::drawRing({"C", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic));
+    DrawnRing ring = test_support::drawRing({"C", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic));
     const PerceivedState drawn = stateOf(ring.structure);
 
     const PerceptionDelta delta = ring.structure.perceiveAromaticity();
@@ -181,7 +183,7 @@ TEST(Perception, RingWithoutKekuleFormStaysAromaticWithoutRememberedTypes) {
 TEST(Perception, KekuleFormBreakingAValenceLeavesTheStructureUnchanged) {
     // A ring nitrogen pinned to one hydrogen next to its drawn double bond is
     // aromatic to the library, but the drawn Kekulé form gives it valence 4.
-    DrawnRing ring = fixtures::drawRing({"N", "C", "C", "C", "C", "C"},
+    DrawnRing ring = test_support::drawRing({"N", "C", "C", "C", "C", "C"},
                                         {Single, Double, Single, Double, Single, Double});
     ring.structure.applyAtomPropertyOverrides(ring.atoms[0],
                                               {std::nullopt, std::nullopt, 1, std::nullopt});
@@ -194,7 +196,7 @@ TEST(Perception, KekuleFormBreakingAValenceLeavesTheStructureUnchanged) {
 }
 
 TEST(Perception, DoesNothingInsideABatch) {
-    DrawnRing ring = fixtures::kekuleBenzene();
+    DrawnRing ring = test_support::kekuleBenzene();
     const PerceivedState drawn = stateOf(ring.structure);
     ring.structure.batchDepth = 1;
 
@@ -205,7 +207,7 @@ TEST(Perception, DoesNothingInsideABatch) {
 }
 
 TEST(Perception, StructureWithoutBondsDropsItsAutomaticHydrogens) {
-    DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     Structure& structure = ring.structure;
     structure.perceiveAromaticity();
     const KekuleTypeMap kekule = structure.kekuleTypes;
@@ -234,7 +236,7 @@ TEST(Perception, StructureWithoutBondsDropsItsAutomaticHydrogens) {
 }
 
 TEST(Perception, OverriddenNitrogenIsShownButNotGivenTheHydrogen) {
-    DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     Structure& structure = ring.structure;
     const AtomId nitrogen = ring.atoms[0];
     structure.applyAtomPropertyOverrides(nitrogen, {std::nullopt, std::nullopt, 0, std::nullopt});
@@ -255,11 +257,11 @@ TEST(Perception, DeltaPutsThePreviousStateBackExactly) {
         std::function<void(DrawnRing&)> editAfterFirstRun;
     };
     const Case cases[] = {
-        {"benzene drawn Kekulé", fixtures::kekuleBenzene, nullptr},
-        {"pyrrole drawn Kekulé", fixtures::kekulePyrroleWithoutHydrogen, nullptr},
-        {"ring broken after its hydrogen was placed", fixtures::pyrroleWithoutHydrogen,
+        {"benzene drawn Kekulé", test_support::kekuleBenzene, nullptr},
+        {"pyrrole drawn Kekulé", test_support::kekulePyrroleWithoutHydrogen, nullptr},
+        {"ring broken after its hydrogen was placed", test_support::pyrroleWithoutHydrogen,
          [](DrawnRing& ring) { ring.structure.removeAtom(ring.atoms[2]); }},
-        {"hydrogen override set after the run", fixtures::pyrroleWithoutHydrogen,
+        {"hydrogen override set after the run", test_support::pyrroleWithoutHydrogen,
          [](DrawnRing& ring) {
              ring.structure.applyAtomPropertyOverrides(
                  ring.atoms[0], {std::nullopt, std::nullopt, 0, std::nullopt});

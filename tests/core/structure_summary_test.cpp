@@ -1,14 +1,14 @@
 #include "core/structure_summary.h"
 
 #include "core/structure.h"
-#include "core/structure_fixtures.h"
+#include "tests/core/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using core::BondType;
-using core::fixtures::DrawnChain;
+using test_support::DrawnChain;
 
 // Published values, to the decimals the mass panel shows (4 exact, 2 average).
 struct Expected {
@@ -54,9 +54,9 @@ TEST(StructureSummary, KnownMoleculesMatchPublishedValues)
 TEST(StructureSummary, BenzeneIsTheSameHoweverItsBondsAreDrawn)
 {
     using enum BondType;
-    expectSummary(core::summarizeMolecule(core::fixtures::kekuleBenzene().structure), kBenzene);
-    expectSummary(core::summarizeMolecule(core::fixtures::aromaticBenzene().structure), kBenzene);
-    const auto shifted = core::fixtures::drawRing({"C", "C", "C", "C", "C", "C"},
+    expectSummary(core::summarizeMolecule(test_support::kekuleBenzene().structure), kBenzene);
+    expectSummary(core::summarizeMolecule(test_support::aromaticBenzene().structure), kBenzene);
+    const auto shifted = test_support::drawRing({"C", "C", "C", "C", "C", "C"},
                                                   {Double, Single, Double, Single, Double, Single});
     expectSummary(core::summarizeMolecule(shifted.structure), kBenzene);
 }
@@ -65,13 +65,13 @@ TEST(StructureSummary, RingWithoutKekuleFormStillGetsAFormula)
 {
     // An all-carbon aromatic five-ring fails sanitising; the strict valence update
     // alone gives each carbon one hydrogen.
-    const auto ring = core::fixtures::drawRing({"C", "C", "C", "C", "C"}, std::vector<BondType>(5, BondType::Aromatic));
+    const auto ring = test_support::drawRing({"C", "C", "C", "C", "C"}, std::vector<BondType>(5, BondType::Aromatic));
     expectSummary(core::summarizeMolecule(ring.structure), {"C5H5", 65.0391, 65.09});
 }
 
 TEST(StructureSummary, OverValentAtomMakesTheSummaryInvalid)
 {
-    const auto crowded = core::fixtures::drawStar("C", {"C", "C", "C", "C", "C"},
+    const auto crowded = test_support::drawStar("C", {"C", "C", "C", "C", "C"},
                                                   std::vector<BondType>(5, BondType::Single));
     EXPECT_FALSE(core::summarizeMolecule(crowded.structure).valid);
     EXPECT_FALSE(core::summarizeSelection(crowded.structure, {crowded.ligands[0]}).valid);
@@ -109,7 +109,7 @@ TEST(StructureSummary, SelectedAtomsKeepTheirHydrogensAndLoseCutBonds)
 
 TEST(StructureSummary, SelectionOfAnAromaticRingAtomKeepsItsOneHydrogen)
 {
-    const auto ring = core::fixtures::aromaticBenzene();
+    const auto ring = test_support::aromaticBenzene();
     expectSummary(core::summarizeSelection(ring.structure, {ring.atoms[0]}), {"CH", 13.0078, 13.02});
 }
 

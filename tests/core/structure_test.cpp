@@ -11,7 +11,7 @@
 namespace core {
 namespace {
 
-using fixtures::expectMisuse;
+using test_support::expectMisuse;
 constexpr auto none = std::nullopt;
 
 TEST(Structure, NewStructureHandsOutIdOneAndNeverReusesIds) {
@@ -126,7 +126,7 @@ TEST(Structure, RemovingAnAtomShiftsIndexesAndRemovesItsBonds) {
 }
 
 TEST(Structure, RemovingABondShiftsHigherBondIndexes) {
-    fixtures::DrawnRing ring = fixtures::cyclohexane();
+    test_support::DrawnRing ring = test_support::cyclohexane();
     Structure& structure = ring.structure;
     structure.removeBond(ring.bonds[1]);
 
@@ -286,7 +286,7 @@ TEST(Structure, OverridesReachTheLibraryAtom) {
 }
 
 TEST(Structure, OverridesWithoutHydrogenCountKeepAnAutomaticHydrogen) {
-    fixtures::DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     Structure& structure = ring.structure;
     const AtomId nitrogen = ring.atoms[0];
     const AtomId carbon = ring.atoms[1];
@@ -338,7 +338,7 @@ TEST(Structure, AutomaticHydrogenCountIgnoresTheOverride) {
 }
 
 TEST(Structure, AutomaticHydrogenCountPrefersThePerceptionMaps) {
-    fixtures::DrawnRing ring = fixtures::pyrroleWithoutHydrogen();
+    test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     Structure& structure = ring.structure;
     structure.automaticHydrogens[ring.atoms[0]] = 1;
     structure.overriddenAutomaticHydrogens[ring.atoms[1]] = 1;
@@ -350,7 +350,7 @@ TEST(Structure, AutomaticHydrogenCountPrefersThePerceptionMaps) {
 }
 
 TEST(Structure, NoPinnedHydrogensWithoutOverrides) {
-    const fixtures::DrawnRing ring = fixtures::kekuleBenzene();
+    const test_support::DrawnRing ring = test_support::kekuleBenzene();
     EXPECT_TRUE(ring.structure.pinnedHydrogenAtoms().empty());
 }
 

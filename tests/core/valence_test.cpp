@@ -1,14 +1,14 @@
 #include "core/valence.h"
 
 #include "core/structure.h"
-#include "core/structure_fixtures.h"
+#include "tests/core/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using core::BondType;
-using core::fixtures::drawStar;
+using test_support::drawStar;
 
 std::vector<BondType> singles(std::size_t count)
 {
@@ -43,7 +43,7 @@ TEST(Valence, NewBondMustFitTheDefaultValenceUnlessCharged)
 
 TEST(Valence, AromaticBondsWeighTheirRememberedKekuleType)
 {
-    auto ring = core::fixtures::aromaticBenzene();
+    auto ring = test_support::aromaticBenzene();
     core::Structure& structure = ring.structure;
     const core::BondId bond = ring.bonds[0];
     const core::BondRecord record = structure.bonds.at(bond);
@@ -77,7 +77,7 @@ TEST(Valence, OverValentAtomsAreFlagged)
 {
     struct Case {
         const char* name;
-        core::fixtures::DrawnStar star;
+        test_support::DrawnStar star;
         std::optional<int> charge;
         bool problem;
     };

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     app::JournaledDocument journaled = app::newDocumentWithJournal();
     if (!journaled.journalLock)
         return 1;
-    app_test::drawSampleSession(*journaled.document);
+    test_support::drawSampleSession(*journaled.document);
     std::printf("%s\n", journaled.document->journalPath.c_str());
     std::fflush(stdout);
     for (;;)

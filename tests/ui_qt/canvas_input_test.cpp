@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "canvas_test_support.h"
+#include "tests/ui_qt/canvas_test_support.h"
 
 namespace {
 
-using canvas_test::CanvasFixture;
+using test_support::CanvasFixture;
 using ui_qt::DrawingCanvas;
 
 // Three carbons in a row, 70 apart, joined by bonds 1 (atoms 1-2) and 2 (atoms 2-3).

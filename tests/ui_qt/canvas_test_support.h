@@ -15,7 +15,7 @@
 
 #include "ui_qt/drawing_canvas.h"
 
-namespace canvas_test {
+namespace test_support {
 
 class CanvasFixture : public ::testing::Test {
 protected:
@@ -124,4 +124,4 @@ protected:
     ui_qt::DrawingCanvas canvas;
 };
 
-}  // namespace canvas_test
+}  // namespace test_support

@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas_test_support.h"
+#include "tests/ui_qt/canvas_test_support.h"
 #include "ui_qt/canvas_items.h"
 #include "ui_qt/formula_runs.h"
 #include "ui_qt/theme.h"
 
 namespace {
 
-using canvas_test::CanvasFixture;
+using test_support::CanvasFixture;
 using ui_qt::SubLabelKind;
 
 using DrawingCanvasScene = CanvasFixture;
