@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything, then starts the editor.
+# Builds the editor alone (no tests, no benchmarks), then starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh
-exec build/app/tessaform
+bash tools/build.sh program
+exec build/app/tessaform "$@"
