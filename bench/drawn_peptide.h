@@ -11,12 +11,13 @@
 namespace bench {
 
 constexpr int kPeptideUnits = 167;  // 1002 atoms
+constexpr int kPeptideAtomsPerUnit = 6;
 
 // One unit: an alpha carbon (with a hydroxyl and a wedged methyl), a carbonyl
 // carbon with its oxygen, and the nitrogen that leads to the next unit. The chain
 // zigzags along x; substituents point away from it. Every mirrorEvery-th unit is
 // mirrored; 0 mirrors none.
-inline core::Structure drawnPeptide(int mirrorEvery = 0)
+inline core::Structure drawnPeptide(int mirrorEvery = 0, int units = kPeptideUnits)
 {
     using enum core::BondType;
     constexpr double kStep = 60.0;
@@ -44,7 +45,7 @@ inline core::Structure drawnPeptide(int mirrorEvery = 0)
         previous = atom;
         return Backbone{atom, x, y, away};
     };
-    for (int unit = 0; unit < kPeptideUnits; ++unit) {
+    for (int unit = 0; unit < units; ++unit) {
         const Backbone alpha = addBackbone("C");
         const bool mirrored = mirrorEvery > 0 && unit % mirrorEvery == 0;
         const core::AtomId methyl =
@@ -61,6 +62,12 @@ inline core::Structure drawnPeptide(int mirrorEvery = 0)
         addBackbone("N");
     }
     return structure;
+}
+
+// About the given number of atoms (whole units).
+inline core::Structure drawnPeptideOfSize(int atoms, int mirrorEvery = 0)
+{
+    return drawnPeptide(mirrorEvery, atoms / kPeptideAtomsPerUnit);
 }
 
 }  // namespace bench

@@ -1,8 +1,9 @@
 // Clean-up layout of a large drawn structure with a stereocentre in every unit,
-// next to the bare library layout of the same molecule. The argument mirrors every
-// n-th unit (0: none), and each mirrored centre costs one more labelling of the
-// whole molecule.
+// next to the bare library layout of the same molecule, at 250 to 2000 atoms. The
+// second argument mirrors every n-th unit (0: none), and each mirrored centre
+// costs one more labelling of the whole molecule.
 
+#include "bench/drawing_sizes.h"
 #include "bench/drawn_peptide.h"
 #include "core/cip_labels.h"
 #include "core/cleanup_layout_job.h"
@@ -13,15 +14,9 @@
 
 namespace {
 
-const core::Structure& peptide()
-{
-    static const core::Structure drawn = bench::drawnPeptide();
-    return drawn;
-}
-
 void BM_CleanupLayout(benchmark::State& state)
 {
-    const core::Structure drawn = bench::drawnPeptide(static_cast<int>(state.range(0)));
+    const core::Structure drawn = bench::drawnPeptideOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t flipped = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -36,17 +31,20 @@ void BM_CleanupLayout(benchmark::State& state)
     state.counters["stereocentres"] = static_cast<double>(core::cipLabelsByAtomIndex(drawn.molecule).size());
     state.counters["flipped"] = static_cast<double>(flipped);
 }
-BENCHMARK(BM_CleanupLayout)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanupLayout)
+    ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 20}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BareCompute2DCoords(benchmark::State& state)
 {
+    const core::Structure drawn = bench::drawnPeptideOfSize(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        RDKit::RWMol copy(peptide().molecule);
+        RDKit::RWMol copy(drawn.molecule);
         state.ResumeTiming();
         benchmark::DoNotOptimize(RDDepict::compute2DCoords(copy));
     }
 }
-BENCHMARK(BM_BareCompute2DCoords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCompute2DCoords)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

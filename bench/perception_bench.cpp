@@ -1,5 +1,6 @@
-// Aromaticity perception on a large hand-drawn structure, next to what the bare
-// library needs to copy the same molecule and perceive its aromaticity.
+// Aromaticity perception on large hand-drawn structures of 250 to 2000 atoms, next
+// to what the bare library needs to copy the same molecule and perceive its
+// aromaticity.
 
 #include <array>
 #include <tuple>
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <GraphMol/MolOps.h>
 
+#include "bench/drawing_sizes.h"
 #include "core/structure.h"
 
 namespace {
@@ -16,7 +18,7 @@ using core::AtomId;
 using core::BondType;
 using core::Structure;
 
-constexpr int kUnits = 66;            // 15 atoms each: 990 atoms, 198 rings
+constexpr int kAtomsPerUnit = 15;  // three rings each
 constexpr double kUnitSpacing = 400.0;
 
 // One repeating unit: naphthalene drawn Kekulé, linked to a pyrrole drawn with
@@ -52,47 +54,46 @@ AtomId addUnit(Structure& structure, int unit, AtomId previousLink) {
     return pyrrole[3];
 }
 
-const Structure& drawnStructure() {
-    static const Structure drawn = [] {
-        Structure structure;
-        AtomId link = 0;
-        for (int unit = 0; unit < kUnits; ++unit) {
-            link = addUnit(structure, unit, link);
-        }
-        return structure;
-    }();
-    return drawn;
+Structure drawnStructure(const benchmark::State& state) {
+    Structure structure;
+    AtomId link = 0;
+    for (int unit = 0; unit < static_cast<int>(state.range(0)) / kAtomsPerUnit; ++unit) {
+        link = addUnit(structure, unit, link);
+    }
+    return structure;
 }
 
 // The first perception after drawing: every ring changes and every pyrrole gets its
 // hydrogen.
 void BM_PerceiveDrawnStructure(benchmark::State& state) {
+    const Structure drawn = drawnStructure(state);
     std::size_t placedHydrogens = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Structure structure = drawnStructure();
+        Structure structure = drawn;
         state.ResumeTiming();
         benchmark::DoNotOptimize(structure.perceiveAromaticity());
         placedHydrogens = structure.automaticHydrogens.size();
     }
-    state.counters["atoms"] = static_cast<double>(drawnStructure().atoms.size());
+    state.counters["atoms"] = static_cast<double>(drawn.atoms.size());
     state.counters["hydrogens"] = static_cast<double>(placedHydrogens);
 }
-BENCHMARK(BM_PerceiveDrawnStructure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerceiveDrawnStructure)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 // Perception after an edit that changed nothing aromatic: the common case.
 void BM_PerceivePerceivedStructure(benchmark::State& state) {
-    Structure structure = drawnStructure();
+    Structure structure = drawnStructure(state);
     structure.perceiveAromaticity();
     for (auto _ : state) {
         benchmark::DoNotOptimize(structure.perceiveAromaticity());
     }
 }
-BENCHMARK(BM_PerceivePerceivedStructure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerceivePerceivedStructure)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 // The library alone: copy the molecule, find its rings and perceive aromaticity.
 void BM_LibraryCopyAndAromaticity(benchmark::State& state) {
-    const RDKit::RWMol& molecule = drawnStructure().molecule;
+    const Structure drawn = drawnStructure(state);
+    const RDKit::RWMol& molecule = drawn.molecule;
     for (auto _ : state) {
         RDKit::RWMol copy(molecule);
         copy.updatePropertyCache(false);
@@ -100,6 +101,6 @@ void BM_LibraryCopyAndAromaticity(benchmark::State& state) {
         benchmark::DoNotOptimize(RDKit::MolOps::setAromaticity(copy));
     }
 }
-BENCHMARK(BM_LibraryCopyAndAromaticity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryCopyAndAromaticity)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
