@@ -55,8 +55,8 @@ std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTyp
         return types;
     }
     try {
-        RDKit::RWMol copy(molecule);
-        copy.updatePropertyCache(false);
+        auto copy = std::make_unique<RDKit::RWMol>(molecule);
+        copy->updatePropertyCache(false);
 
         // The library's Kekulé pattern depends on atom order. Ordering the atoms by
         // id keeps a ring drawn the same way after removals have shifted indexes.
@@ -69,10 +69,14 @@ std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTyp
         for (unsigned position = 0; position < order.size(); ++position) {
             renumberedIndex[order[position]] = position;
         }
-        const std::unique_ptr<RDKit::ROMol> renumbered(RDKit::MolOps::renumberAtoms(copy, order));
-
-        RDKit::RWMol kekulized(*renumbered);
-        RDKit::MolOps::findSSSR(kekulized);
+        // Ids mostly run in index order already; renumbering then only copies.
+        const bool inIdOrder = std::is_sorted(idsByIndex.begin(), idsByIndex.end());
+        if (!shortcuts || !inIdOrder) {
+            const std::unique_ptr<RDKit::ROMol> renumbered(RDKit::MolOps::renumberAtoms(*copy, order));
+            copy = std::make_unique<RDKit::RWMol>(*renumbered);
+        }
+        RDKit::RWMol& kekulized = *copy;
+        findRings(kekulized, RingSearchKind::Smallest);
         RDKit::MolOps::Kekulize(kekulized, false, kKekuleBackTracks);
 
         std::unordered_map<BondId, BondType> display = types;

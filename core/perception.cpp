@@ -91,14 +91,68 @@ void kekulizeSystem(RDKit::RWMol& molecule, const SystemSelection& selection) {
                                              kMaxKekuleBackTracks);
 }
 
-bool kekulizes(const RDKit::RWMol& molecule, const SystemSelection& selection) {
-    RDKit::RWMol trial(molecule);
+// Kekulizes the selected systems in place; when the library raises, puts back what
+// it may have written and answers false.
+bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection) {
+    std::vector<std::pair<RDKit::Bond*, RDKit::Bond::BondType>> savedBonds;
+    for (auto index = selection.bonds.find_first(); index != boost::dynamic_bitset<>::npos;
+         index = selection.bonds.find_next(index)) {
+        RDKit::Bond* bond = molecule.getBondWithIdx(static_cast<unsigned>(index));
+        savedBonds.emplace_back(bond, bond->getBondType());
+    }
+    std::vector<std::pair<RDKit::Atom*, bool>> savedAtoms;
+    for (auto index = selection.atoms.find_first(); index != boost::dynamic_bitset<>::npos;
+         index = selection.atoms.find_next(index)) {
+        RDKit::Atom* atom = molecule.getAtomWithIdx(static_cast<unsigned>(index));
+        savedAtoms.emplace_back(atom, atom->getIsAromatic());
+    }
     try {
-        kekulizeSystem(trial, selection);
+        kekulizeSystem(molecule, selection);
         return true;
     } catch (const std::exception&) {
+        for (const auto& [bond, type] : savedBonds) {
+            bond->setBondType(type);
+            bond->setIsAromatic(type == RDKit::Bond::AROMATIC);
+        }
+        for (const auto& [atom, aromatic] : savedAtoms) {
+            atom->setIsAromatic(aromatic);
+        }
         return false;
     }
+}
+
+// The aromatic ring systems with their selections, and all of them as one.
+//
+// Ring systems share no atom and the bonds between them are not aromatic, so the
+// library's Kekulé assignment of one system never reads another: all systems
+// kekulize together exactly when each does alone, and each gets the same bonds.
+// Trying them together first costs one call instead of one per system.
+struct AromaticSystems {
+    std::vector<std::vector<unsigned>> systems;
+    std::vector<SystemSelection> selections;
+    SystemSelection all;
+};
+
+AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule) {
+    AromaticSystems aromatic{{}, {}, {boost::dynamic_bitset<>(molecule.getNumAtoms()),
+                                      boost::dynamic_bitset<>(molecule.getNumBonds()), false}};
+    for (std::vector<unsigned>& system : ringSystems(molecule)) {
+        SystemSelection selection = selectSystem(molecule, system);
+        if (!selection.hasAromaticBond) {
+            continue;
+        }
+        aromatic.all.atoms |= selection.atoms;
+        aromatic.all.bonds |= selection.bonds;
+        aromatic.all.hasAromaticBond = true;
+        aromatic.systems.push_back(std::move(system));
+        aromatic.selections.push_back(std::move(selection));
+    }
+    return aromatic;
+}
+
+bool kekulizesOnCopy(const RDKit::RWMol& molecule, const SystemSelection& selection) {
+    RDKit::RWMol trial(molecule);
+    return kekulizeInPlace(trial, selection);
 }
 
 bool isHydrogenCandidate(const RDKit::Atom& atom) {
@@ -121,6 +175,28 @@ bool kekulizesWithHydrogenOn(const RDKit::RWMol& base, const SystemSelection& se
     }
 }
 
+// The same trial on a molecule that other trials share: the atom gets its settings
+// back, and the system's bonds are either kekulized or as they were, which no other
+// system's trial reads.
+bool kekulizesWithHydrogenInPlace(RDKit::RWMol& trial, const SystemSelection& selection,
+                                  unsigned atomIndex) {
+    RDKit::Atom* atom = trial.getAtomWithIdx(atomIndex);
+    const unsigned hydrogens = atom->getNumExplicitHs();
+    const bool noImplicit = atom->getNoImplicit();
+    bool kekulized = false;
+    try {
+        atom->setNumExplicitHs(1);
+        atom->setNoImplicit(true);
+        atom->updatePropertyCache(false);
+        kekulized = kekulizeInPlace(trial, selection);
+    } catch (const std::exception&) {
+    }
+    atom->setNumExplicitHs(hydrogens);
+    atom->setNoImplicit(noImplicit);
+    atom->updatePropertyCache(false);
+    return kekulized;
+}
+
 }  // namespace
 
 std::vector<std::vector<unsigned>> ringSystems(const RDKit::ROMol& molecule) {
@@ -132,42 +208,20 @@ std::vector<std::vector<unsigned>> ringSystems(const RDKit::ROMol& molecule) {
     return systemsOfRings(copy.getRingInfo()->atomRings());
 }
 
-void kekulizeRingSystems(RDKit::RWMol& molecule) {
-    for (const std::vector<unsigned>& system : ringSystems(molecule)) {
-        const SystemSelection selection = selectSystem(molecule, system);
-        if (!selection.hasAromaticBond) {
-            continue;
-        }
-        std::vector<std::pair<RDKit::Bond*, RDKit::Bond::BondType>> savedBonds;
-        for (auto index = selection.bonds.find_first(); index != boost::dynamic_bitset<>::npos;
-             index = selection.bonds.find_next(index)) {
-            RDKit::Bond* bond = molecule.getBondWithIdx(static_cast<unsigned>(index));
-            savedBonds.emplace_back(bond, bond->getBondType());
-        }
-        std::vector<std::pair<RDKit::Atom*, bool>> savedAtoms;
-        for (const unsigned index : system) {
-            RDKit::Atom* atom = molecule.getAtomWithIdx(index);
-            savedAtoms.emplace_back(atom, atom->getIsAromatic());
-        }
-        try {
-            kekulizeSystem(molecule, selection);
-        } catch (const std::exception&) {
-            // A failed assignment may have written part of the system: put it back.
-            for (const auto& [bond, type] : savedBonds) {
-                bond->setBondType(type);
-                bond->setIsAromatic(type == RDKit::Bond::AROMATIC);
-            }
-            for (const auto& [atom, aromatic] : savedAtoms) {
-                atom->setIsAromatic(aromatic);
-            }
-        }
+void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts) {
+    const AromaticSystems aromatic = aromaticSystemsOf(molecule);
+    if (!aromatic.all.hasAromaticBond || (shortcuts && kekulizeInPlace(molecule, aromatic.all))) {
+        return;
+    }
+    for (const SystemSelection& selection : aromatic.selections) {
+        kekulizeInPlace(molecule, selection);
     }
 }
 
 std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule,
                                              const std::set<unsigned>& excludedAtoms,
                                              const std::map<unsigned, unsigned>& fixedHydrogenCounts,
-                                             const std::set<unsigned>& preferredAtoms) {
+                                             const std::set<unsigned>& preferredAtoms, bool shortcuts) {
     RDKit::RWMol base(molecule);
     base.updatePropertyCache(false);
     for (const auto& [index, count] : fixedHydrogenCounts) {
@@ -179,10 +233,22 @@ std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule,
         base.updatePropertyCache(false);
     }
 
+    const AromaticSystems aromatic = aromaticSystemsOf(base);
     std::vector<unsigned> placements;
-    for (const std::vector<unsigned>& system : ringSystems(base)) {
-        const SystemSelection selection = selectSystem(base, system);
-        if (!selection.hasAromaticBond || kekulizes(base, selection)) {
+    if (!aromatic.all.hasAromaticBond) {
+        return placements;
+    }
+    // With shortcuts the base molecule itself serves every trial: a trial leaves its
+    // own system's bonds either kekulized or as they were, no other system reads
+    // them, and a failed system's atoms are as they were for the candidate tests.
+    RDKit::RWMol& trial = base;
+    if (shortcuts && kekulizeInPlace(trial, aromatic.all)) {
+        return placements;
+    }
+    for (std::size_t s = 0; s < aromatic.systems.size(); ++s) {
+        const std::vector<unsigned>& system = aromatic.systems[s];
+        const SystemSelection& selection = aromatic.selections[s];
+        if (shortcuts ? kekulizeInPlace(trial, selection) : kekulizesOnCopy(base, selection)) {
             continue;
         }
         std::vector<unsigned> candidates;
@@ -197,7 +263,8 @@ std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule,
             return aPreferred != bPreferred ? aPreferred : a < b;
         });
         const auto placed = std::find_if(candidates.begin(), candidates.end(), [&](unsigned index) {
-            return kekulizesWithHydrogenOn(base, selection, index);
+            return shortcuts ? kekulizesWithHydrogenInPlace(trial, selection, index)
+                             : kekulizesWithHydrogenOn(base, selection, index);
         });
         if (placed != candidates.end()) {
             placements.push_back(*placed);

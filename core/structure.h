@@ -10,6 +10,7 @@
 
 #include "core/cip_labels.h"
 #include "core/perception_delta.h"
+#include "core/ring_search.h"
 #include "core/structure_types.h"
 
 namespace core {
@@ -41,6 +42,12 @@ struct Structure {
     HydrogenCountMap automaticHydrogens;
     HydrogenCountMap overriddenAutomaticHydrogens;
     std::int32_t batchDepth = 0;
+    // Ways to the same results with less work: ring searches remembered between
+    // the queries of one state and across edits that keep the bonds, and Kekulé
+    // trials of all ring systems in one call. Tests switch them off to compare every
+    // result with the plain algorithm's; the program always uses them.
+    bool shortcuts = true;
+    mutable RingSearchMemo ringSearches;
 
     // --- Mutators (raise std::invalid_argument on misuse; nothing changes then) ---
 
@@ -92,6 +99,13 @@ struct Structure {
     // Brings the molecule's hydrogen settings from the current automaticHydrogens to
     // newHydrogens; the caller assigns the map itself.
     void applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens);
+
+    // --- Library work on copies of the molecule, shortcuts applied (ring_search.cpp) ---
+
+    // Gives a copy of the molecule the ring information of the library's search.
+    void findRings(RDKit::ROMol& copy, RingSearchKind kind) const;
+    // The library's full sanitisation of a copy of the molecule.
+    void sanitizeCopy(RDKit::RWMol& copy) const;
 
     // --- Display, stereo and valence queries (in their own source files) ---
 

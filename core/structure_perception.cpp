@@ -56,7 +56,7 @@ RDKit::RWMol workingMolecule(const Structure& structure, const std::vector<BondI
     }
     working.updatePropertyCache(false);
     working.getRingInfo()->reset();
-    RDKit::MolOps::symmetrizeSSSR(working);
+    structure.findRings(working, RingSearchKind::Symmetrized);
 
     const RDKit::RingInfo& rings = *working.getRingInfo();
     for (RDKit::Bond* bond : working.bonds()) {
@@ -154,7 +154,7 @@ PerceptionDelta perceive(Structure& structure) {
             overriddenCounts.emplace(index->second, *record.overrides.implicitHCount);
         }
     }
-    kekulizeRingSystems(working);
+    kekulizeRingSystems(working, structure.shortcuts);
     LibraryBondTypes preAromaticTypes = libraryBondTypes(working);
     RDKit::MolOps::setAromaticity(working);
     if (working.getNumBonds() != structure.molecule.getNumBonds() ||
@@ -166,13 +166,14 @@ PerceptionDelta perceive(Structure& structure) {
     // left it out (the NH of pyrrole); overridden atoms keep the user's count.
     HydrogenCountMap newAutomaticHydrogens;
     const auto placed =
-        findHydrogenPlacements(working, overridden, overriddenCounts, preferredHydrogenAtoms(structure));
+        findHydrogenPlacements(working, overridden, overriddenCounts, preferredHydrogenAtoms(structure),
+                               structure.shortcuts);
     for (const unsigned index : placed) {
         newAutomaticHydrogens[atomIds.at(index)] = 1;
     }
     HydrogenCountMap newOverriddenAutomaticHydrogens;
     if (!overridden.empty()) {
-        for (const unsigned index : findHydrogenPlacements(working, {}, {}, overridden)) {
+        for (const unsigned index : findHydrogenPlacements(working, {}, {}, overridden, structure.shortcuts)) {
             if (overridden.contains(index)) {
                 newOverriddenAutomaticHydrogens[atomIds.at(index)] = 1;
             }
@@ -186,7 +187,7 @@ PerceptionDelta perceive(Structure& structure) {
             atom->setNoImplicit(true);
         }
         withHydrogens.updatePropertyCache(false);
-        kekulizeRingSystems(withHydrogens);
+        kekulizeRingSystems(withHydrogens, structure.shortcuts);
         for (const RDKit::Bond* bond : withHydrogens.bonds()) {
             auto& preType = preAromaticTypes[bond->getIdx()];
             if (preType == RDKit::Bond::AROMATIC && !isAromatic(*bond)) {

@@ -25,14 +25,14 @@ StructureSummary summaryOf(const RDKit::ROMol& molecule)
 // A copy of the molecule with its hydrogens worked out: fully sanitised where the
 // library accepts that, else with only a strict valence update. Raises on a
 // valence violation.
-RDKit::RWMol preparedCopy(const RDKit::RWMol& molecule)
+RDKit::RWMol preparedCopy(const Structure& structure)
 {
     try {
-        RDKit::RWMol copy(molecule);
-        RDKit::MolOps::sanitizeMol(copy);
+        RDKit::RWMol copy(structure.molecule);
+        structure.sanitizeCopy(copy);
         return copy;
     } catch (const std::exception&) {
-        RDKit::RWMol copy(molecule);
+        RDKit::RWMol copy(structure.molecule);
         copy.updatePropertyCache(true);
         return copy;
     }
@@ -44,7 +44,7 @@ StructureSummary summarizeMolecule(const Structure& structure)
 {
     try {
         RDKit::RWMol copy(structure.molecule);
-        RDKit::MolOps::sanitizeMol(copy);
+        structure.sanitizeCopy(copy);
         return summaryOf(copy);
     } catch (const std::exception&) {
         // Sanitising also kekulizes and perceives aromaticity; a drawing that only
@@ -62,7 +62,7 @@ StructureSummary summarizeMolecule(const Structure& structure)
 StructureSummary summarizeSelection(const Structure& structure, const std::vector<AtomId>& ids)
 {
     try {
-        const RDKit::RWMol whole = preparedCopy(structure.molecule);
+        const RDKit::RWMol whole = preparedCopy(structure);
         RDKit::RWMol selection;
         std::vector<unsigned> sourceIndexes;
         std::unordered_set<AtomId> added;

@@ -34,31 +34,51 @@ bool touches(const BondRecord& bond, AtomId atom)
     return bond.begin == atom || bond.end == atom;
 }
 
+// What one bond record adds to the bond sum of each of its atoms.
+double bondSumTerm(const Structure& structure, BondId id, const BondRecord& bond)
+{
+    if (bond.type == BondType::Aromatic) {
+        return std::max<double>(bondOrderWeight(structure, id, bond), kAromaticBondMinimumOrder);
+    }
+    return newBondWeight(bond.type);
+}
+
 double bondSum(const Structure& structure, AtomId atom)
 {
     double sum = 0.0;
     for (const auto& [id, bond] : structure.bonds) {
-        if (!touches(bond, atom)) {
-            continue;
-        }
-        if (bond.type == BondType::Aromatic) {
-            sum += std::max<double>(bondOrderWeight(structure, id, bond), kAromaticBondMinimumOrder);
-        } else {
-            sum += newBondWeight(bond.type);
+        if (touches(bond, atom)) {
+            sum += bondSumTerm(structure, id, bond);
         }
     }
     return sum;
 }
 
+// Every atom's bond sum in one walk over the bonds, added in the same order as
+// bondSum adds them.
+std::unordered_map<AtomId, double> bondSums(const Structure& structure)
+{
+    std::unordered_map<AtomId, double> sums;
+    sums.reserve(structure.atoms.size());
+    for (const auto& [id, bond] : structure.bonds) {
+        const double term = bondSumTerm(structure, id, bond);
+        sums[bond.begin] += term;
+        if (bond.end != bond.begin) {
+            sums[bond.end] += term;
+        }
+    }
+    return sums;
+}
+
 // Counting bonds and overrides clears most atoms (false); absent when the library's
 // strict check has to decide: charged atoms and those over the element's largest
 // valence by the count, such as a ring-fusion carbon whose aromatic bonds add to 4.5.
-std::optional<bool> valenceDecidedByCount(const Structure& structure, const AtomRecord& record)
+std::optional<bool> valenceDecidedByCount(const AtomRecord& record, double sumOfBonds)
 {
     const AtomPropertyOverrides& overrides = record.overrides;
     const double hydrogens = overrides.implicitHCount.value_or(0);
     const double radicals = std::max(overrides.radicalElectrons.value_or(0), 0);
-    const double total = radicals + (bondSum(structure, record.id) + hydrogens);
+    const double total = radicals + (sumOfBonds + hydrogens);
     if (total <= 0.0) {
         return false;
     }
@@ -131,7 +151,7 @@ bool hasValenceProblem(const Structure& structure, AtomId atom)
     if (!record) {
         return false;
     }
-    if (const auto decided = valenceDecidedByCount(structure, *record)) {
+    if (const auto decided = valenceDecidedByCount(*record, bondSum(structure, atom))) {
         return *decided;
     }
     return structure.checkAtomValence(atom).value_or(false);
@@ -139,9 +159,11 @@ bool hasValenceProblem(const Structure& structure, AtomId atom)
 
 std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure)
 {
+    const std::unordered_map<AtomId, double> sums = bondSums(structure);
     std::vector<AtomId> undecided;
     for (const auto& [id, record] : structure.atoms) {
-        if (!valenceDecidedByCount(structure, record)) {
+        const auto sum = sums.find(id);
+        if (!valenceDecidedByCount(record, sum == sums.end() ? 0.0 : sum->second)) {
             undecided.push_back(id);
         }
     }

@@ -67,24 +67,27 @@ TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKeku
                                            std::vector<BondType>(6, Aromatic));
     const auto five = test_support::addRing(structure, {"C", "C", "C", "C", "C"},
                                         std::vector<BondType>(5, Aromatic), 300, 0);
-    RDKit::RWMol molecule(structure.molecule);
-    molecule.updatePropertyCache(false);
+    for (const bool shortcuts : {true, false}) {
+        SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
+        RDKit::RWMol molecule(structure.molecule);
+        molecule.updatePropertyCache(false);
 
-    kekulizeRingSystems(molecule);
+        kekulizeRingSystems(molecule, shortcuts);
 
-    int doubles = 0;
-    for (const BondId id : benzene.bonds) {
-        const RDKit::Bond* bond = molecule.getBondWithIdx(structure.bondIndexById.at(id));
-        EXPECT_FALSE(bond->getIsAromatic());
-        doubles += bond->getBondType() == RDKit::Bond::DOUBLE;
+        int doubles = 0;
+        for (const BondId id : benzene.bonds) {
+            const RDKit::Bond* bond = molecule.getBondWithIdx(structure.bondIndexById.at(id));
+            EXPECT_FALSE(bond->getIsAromatic());
+            doubles += bond->getBondType() == RDKit::Bond::DOUBLE;
+        }
+        EXPECT_EQ(doubles, 3);
+        for (const BondId id : five.bonds) {
+            const RDKit::Bond* bond = molecule.getBondWithIdx(structure.bondIndexById.at(id));
+            EXPECT_EQ(bond->getBondType(), RDKit::Bond::AROMATIC);
+            EXPECT_TRUE(bond->getIsAromatic());
+        }
+        EXPECT_TRUE(molecule.getAtomWithIdx(structure.atomIndexById.at(five.atoms[0]))->getIsAromatic());
     }
-    EXPECT_EQ(doubles, 3);
-    for (const BondId id : five.bonds) {
-        const RDKit::Bond* bond = molecule.getBondWithIdx(structure.bondIndexById.at(id));
-        EXPECT_EQ(bond->getBondType(), RDKit::Bond::AROMATIC);
-        EXPECT_TRUE(bond->getIsAromatic());
-    }
-    EXPECT_TRUE(molecule.getAtomWithIdx(structure.atomIndexById.at(five.atoms[0]))->getIsAromatic());
 }
 
 TEST(FindHydrogenPlacements, ExcludedAtomsAreNeverCandidates) {
@@ -92,10 +95,13 @@ TEST(FindHydrogenPlacements, ExcludedAtomsAreNeverCandidates) {
     RDKit::RWMol molecule(ring.structure.molecule);
     molecule.updatePropertyCache(false);
 
-    EXPECT_EQ(findHydrogenPlacements(molecule, {}, {}, {}), (std::vector<unsigned>{0}));
-    EXPECT_TRUE(findHydrogenPlacements(molecule, {0}, {}, {}).empty());
-    // A nitrogen fixed at one hydrogen already makes the ring kekulizable.
-    EXPECT_TRUE(findHydrogenPlacements(molecule, {}, {{0, 1}}, {}).empty());
+    for (const bool shortcuts : {true, false}) {
+        SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
+        EXPECT_EQ(findHydrogenPlacements(molecule, {}, {}, {}, shortcuts), (std::vector<unsigned>{0}));
+        EXPECT_TRUE(findHydrogenPlacements(molecule, {0}, {}, {}, shortcuts).empty());
+        // A nitrogen fixed at one hydrogen already makes the ring kekulizable.
+        EXPECT_TRUE(findHydrogenPlacements(molecule, {}, {{0, 1}}, {}, shortcuts).empty());
+    }
 }
 
 }  // namespace

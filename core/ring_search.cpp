@@ -1,0 +1,130 @@
+#include "core/ring_search.h"
+
+#include "core/structure.h"
+
+#include <GraphMol/MolOps.h>
+
+#include <algorithm>
+#include <string>
+
+namespace core {
+namespace {
+
+bool holdsRingSearch(const RDKit::ROMol& molecule)
+{
+    return molecule.getRingInfo()->isInitialized() || molecule.hasProp(RDKit::common_properties::extraRings);
+}
+
+// Atom count, each bond's ends by bond index, and each atom's bonds in the order
+// the library walks them: the whole input of the ring search.
+std::vector<std::uint32_t> ringSearchInput(const RDKit::ROMol& molecule)
+{
+    std::vector<std::uint32_t> graph;
+    graph.reserve(2 + 4 * molecule.getNumBonds() + molecule.getNumAtoms());
+    graph.push_back(molecule.getNumAtoms());
+    graph.push_back(molecule.getNumBonds());
+    for (const RDKit::Bond* bond : molecule.bonds()) {
+        graph.push_back(bond->getBeginAtomIdx());
+        graph.push_back(bond->getEndAtomIdx());
+    }
+    for (const RDKit::Atom* atom : molecule.atoms()) {
+        graph.push_back(atom->getDegree());
+        for (const RDKit::Bond* bond : molecule.atomBonds(atom)) {
+            graph.push_back(bond->getIdx());
+        }
+    }
+    return graph;
+}
+
+}  // namespace
+
+RingSearchMemo::Search RingSearchMemo::searchOf(const RDKit::ROMol& molecule, std::vector<std::uint32_t> graph)
+{
+    Search search{std::move(graph), *molecule.getRingInfo(), std::nullopt, false};
+    std::vector<std::vector<int>> extraRings;
+    if (molecule.getPropIfPresent(RDKit::common_properties::extraRings, extraRings)) {
+        search.extraRings = std::move(extraRings);
+        std::vector<std::string> computed;
+        molecule.getPropIfPresent(RDKit::detail::computedPropName, computed);
+        search.extraRingsComputed = std::find(computed.begin(), computed.end(),
+                                              RDKit::common_properties::extraRings) != computed.end();
+    }
+    return search;
+}
+
+void RingSearchMemo::restore(RDKit::ROMol& molecule, const Search& search)
+{
+    *molecule.getRingInfo() = search.rings;
+    if (search.extraRings) {
+        molecule.setProp(RDKit::common_properties::extraRings, *search.extraRings, search.extraRingsComputed);
+    }
+}
+
+void RingSearchMemo::findRings(RDKit::ROMol& molecule, RingSearchKind kind)
+{
+    if (holdsRingSearch(molecule)) {
+        searchRings(molecule, kind);
+        return;
+    }
+    std::vector<std::uint32_t> graph = ringSearchInput(molecule);
+    std::optional<Search>& remembered = kind == RingSearchKind::Smallest ? smallest : symmetrized;
+    if (remembered && remembered->graph == graph) {
+        restore(molecule, *remembered);
+        return;
+    }
+    // The symmetrized search starts with the smallest set and only adds rings, so
+    // one search on a new graph answers both kinds.
+    RDKit::MolOps::findSSSR(molecule);
+    smallest = searchOf(molecule, graph);
+    if (kind == RingSearchKind::Symmetrized) {
+        RDKit::MolOps::symmetrizeSSSR(molecule);
+        symmetrized = searchOf(molecule, std::move(graph));
+    }
+}
+
+void searchRings(RDKit::ROMol& molecule, RingSearchKind kind)
+{
+    if (kind == RingSearchKind::Smallest) {
+        RDKit::MolOps::findSSSR(molecule);
+    } else {
+        RDKit::MolOps::symmetrizeSSSR(molecule);
+    }
+}
+
+void sanitizeWithRememberedRings(RDKit::RWMol& molecule, RingSearchMemo& ringSearches)
+{
+    // The library's own sanitisation clears the ring information before its ring
+    // search, so the memo cannot hand it a search: the same steps in its order.
+    molecule.clearComputedProps();
+    RDKit::MolOps::cleanUp(molecule);
+    molecule.updatePropertyCache(true);
+    ringSearches.findRings(molecule, RingSearchKind::Symmetrized);
+    RDKit::MolOps::Kekulize(molecule);
+    RDKit::MolOps::assignRadicals(molecule);
+    RDKit::MolOps::setAromaticity(molecule);
+    RDKit::MolOps::setConjugation(molecule);
+    RDKit::MolOps::setHybridization(molecule);
+    RDKit::MolOps::cleanupChirality(molecule);
+    RDKit::MolOps::adjustHs(molecule);
+    molecule.updatePropertyCache(true);
+}
+
+void Structure::findRings(RDKit::ROMol& copy, RingSearchKind kind) const
+{
+    if (shortcuts) {
+        ringSearches.findRings(copy, kind);
+    } else {
+        searchRings(copy, kind);
+    }
+}
+
+void Structure::sanitizeCopy(RDKit::RWMol& copy) const
+{
+    if (shortcuts) {
+        sanitizeWithRememberedRings(copy, ringSearches);
+    } else {
+        RDKit::MolOps::sanitizeMol(copy);
+    }
+}
+
+}  // namespace core

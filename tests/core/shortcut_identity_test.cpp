@@ -1,0 +1,387 @@
+// The structure's shortcuts (remembered ring searches, Kekulé trials of all ring
+// systems at once, drawn bond types without renumbering, hydrogen counts in one
+// pass) must give exactly what the plain algorithm gives. Random edit sequences run
+// through two documents, one with the shortcuts and one without, and everything a
+// user or a file can see is compared after every step, undo and redo included.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <array>
+#include <algorithm>
+#include <stdexcept>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/atom_commands.h"
+#include "core/bond_commands.h"
+#include "core/composite_command.h"
+#include "core/document.h"
+#include "core/journal_format.h"
+#include "core/structure_summary.h"
+#include "core/valence.h"
+#include "tests/core/perceived_state.h"
+#include "tests/core/structure_fixtures.h"
+#include "tests/core/test_files.h"
+
+namespace core {
+namespace {
+
+using enum BondType;
+
+std::string journalText(const Command& command) {
+    std::ostringstream out;
+    writeJournalRecord(out, command.journalRecord());
+    return out.str();
+}
+
+std::string summaryText(const StructureSummary& summary) {
+    std::ostringstream out;
+    out.precision(17);
+    out << summary.valid << ' ' << summary.formula << ' ' << summary.exactMass << ' '
+        << summary.averageMolecularWeight;
+    return out.str();
+}
+
+std::vector<AtomId> sortedAtomIds(const Structure& structure) {
+    std::vector<AtomId> ids;
+    for (const auto& [id, record] : structure.atoms) {
+        ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+template <typename Map>
+std::map<typename Map::key_type, typename Map::mapped_type> ordered(const Map& map) {
+    return {map.begin(), map.end()};
+}
+
+// Every visible output of one structure state, in comparable form.
+struct VisibleState {
+    test_support::PerceivedState perceived;
+    std::map<BondId, BondType> displayTypes;
+    std::set<AtomId> valenceProblems;
+    std::string summary;
+    std::string selectionSummary;
+    std::map<AtomId, std::int32_t> hydrogenCounts;
+    std::vector<std::string> undoHistory;
+    std::vector<std::string> redoHistory;
+
+    bool operator==(const VisibleState&) const = default;
+};
+
+VisibleState visibleState(const Document& document) {
+    const Structure& structure = document.structure;
+    VisibleState state;
+    state.perceived = test_support::stateOf(structure);
+    state.displayTypes = ordered(structure.displayBondTypes(structure.kekuleTypes));
+    const auto problems = atomsWithValenceProblems(structure);
+    state.valenceProblems = {problems.begin(), problems.end()};
+    state.summary = summaryText(summarizeMolecule(structure));
+    const std::vector<AtomId> ids = sortedAtomIds(structure);
+    const std::vector<AtomId> everyThird = [&] {
+        std::vector<AtomId> some;
+        for (std::size_t i = 0; i < ids.size(); i += 3) {
+            some.push_back(ids[i]);
+        }
+        return some;
+    }();
+    state.selectionSummary = summaryText(summarizeSelection(structure, everyThird));
+    state.hydrogenCounts = ordered(structure.automaticHydrogenCounts(ids));
+    for (const auto& command : document.undoStack) {
+        state.undoHistory.push_back(journalText(*command));
+    }
+    for (const auto& command : document.redoStack) {
+        state.redoHistory.push_back(journalText(*command));
+    }
+    return state;
+}
+
+// What differs between the two documents, empty when nothing does. The hydrogen
+// counts and valence flags worked out for all atoms at once are also held against
+// those of one atom at a time.
+std::string differences(const Document& fast, const Document& plain) {
+    std::ostringstream out;
+    const VisibleState a = visibleState(fast);
+    const VisibleState b = visibleState(plain);
+    if (a.perceived != b.perceived) {
+        out << "perceived state\n";
+    }
+    if (a.displayTypes != b.displayTypes) {
+        out << "drawn bond types\n";
+    }
+    if (a.valenceProblems != b.valenceProblems) {
+        out << "valence flags\n";
+    }
+    if (a.summary != b.summary) {
+        out << "summary: " << a.summary << " vs " << b.summary << "\n";
+    }
+    if (a.selectionSummary != b.selectionSummary) {
+        out << "selection summary: " << a.selectionSummary << " vs " << b.selectionSummary << "\n";
+    }
+    if (a.hydrogenCounts != b.hydrogenCounts) {
+        out << "hydrogen counts\n";
+    }
+    for (const auto& [id, count] : a.hydrogenCounts) {
+        if (fast.structure.automaticHydrogenCount(id) != count) {
+            out << "hydrogen count of atom " << id << " differs from its count alone\n";
+        }
+    }
+    for (const AtomId id : sortedAtomIds(fast.structure)) {
+        if (hasValenceProblem(fast.structure, id) != a.valenceProblems.contains(id)) {
+            out << "valence flag of atom " << id << " differs from its check alone\n";
+        }
+    }
+    if (a.undoHistory != b.undoHistory || a.redoHistory != b.redoHistory) {
+        out << "undo history\n";
+    }
+    return out.str();
+}
+
+// One random edit, made the same way in both documents.
+class RandomEditor {
+public:
+    RandomEditor(std::uint32_t seed, Document& fast, Document& plain)
+        : random(seed), documents{&fast, &plain} {}
+
+    void drawRing(double x, double y) {
+        const int size = pick(2) == 0 ? 5 : 6;
+        const int style = pick(3);  // aromatic, alternating, or random bond types
+        std::vector<std::string> symbols;
+        std::vector<BondType> types;
+        for (int i = 0; i < size; ++i) {
+            symbols.push_back(pick(4) == 0 ? element() : "C");
+            types.push_back(style == 0 ? Aromatic : style == 1 ? (i % 2 == 0 ? Single : Double) : bondType());
+        }
+        forEach([&](Document& document) {
+            Structure* s = &document.structure;
+            auto composite = std::make_unique<CompositeCommand>(s);
+            std::vector<PlaceAtomCommand*> atoms;
+            for (int i = 0; i < size; ++i) {
+                const double angle = 2.0 * std::numbers::pi * i / size;
+                auto atom = std::make_unique<PlaceAtomCommand>(s, symbols[static_cast<std::size_t>(i)],
+                                                               x + 60.0 * std::cos(angle), y + 60.0 * std::sin(angle));
+                atoms.push_back(atom.get());
+                composite->add(std::move(atom));
+            }
+            for (int i = 0; i < size; ++i) {
+                composite->add(std::make_unique<PlaceBondCommand>(s, atoms[static_cast<std::size_t>(i)],
+                                                                  atoms[static_cast<std::size_t>((i + 1) % size)],
+                                                                  types[static_cast<std::size_t>(i)]));
+            }
+            document.execute(std::move(composite));
+        });
+    }
+
+    // A random edit of the kinds a user makes; bonds mostly close rings nearby.
+    void edit() {
+        const std::vector<AtomId> atoms = sortedAtomIds(documents[0]->structure);
+        const int kind = pick(atoms.size() < 4 ? 2 : 13);
+        if (kind == 0) {
+            drawRing(pick(1000), pick(1000));
+        } else if (kind == 1) {
+            const std::string symbol = element();
+            const double x = pick(1000);
+            forEach([&](Document& d) { d.execute(std::make_unique<PlaceAtomCommand>(&d.structure, symbol, x, 0.0)); });
+        } else if (kind <= 3) {
+            closeRing(atoms[pick(atoms.size())], 2 + pick(5));
+        } else if (kind == 4) {
+            const AtomId a = atoms[pick(atoms.size())];
+            const AtomId b = atoms[pick(atoms.size())];
+            bond(a, b);
+        } else if (kind <= 6) {
+            const AtomId atom = atoms[pick(atoms.size())];
+            const std::string symbol = element();
+            forEach([&](Document& d) { d.execute(std::make_unique<RelabelAtomCommand>(&d.structure, atom, symbol)); });
+        } else if (kind == 7) {
+            std::vector<BondId> bonds;
+            for (const auto& [id, record] : documents[0]->structure.bonds) {
+                bonds.push_back(id);
+            }
+            if (bonds.empty()) {
+                return;
+            }
+            std::sort(bonds.begin(), bonds.end());
+            const BondId id = bonds[pick(bonds.size())];
+            const BondType type = bondType();
+            forEach([&](Document& d) { d.execute(std::make_unique<ChangeBondTypeCommand>(&d.structure, id, type)); });
+        } else if (kind == 8) {
+            const AtomId atom = atoms[pick(atoms.size())];
+            forEach([&](Document& d) { d.execute(std::make_unique<RemoveAtomCommand>(&d.structure, atom)); });
+        } else if (kind == 9) {
+            const AtomId atom = atoms[pick(atoms.size())];
+            AtomPropertyOverrides overrides;
+            if (pick(2) == 0) {
+                overrides.implicitHCount = static_cast<std::uint32_t>(pick(3));
+            }
+            if (pick(3) == 0) {
+                overrides.charge = static_cast<std::int32_t>(pick(3)) - 1;
+            }
+            if (pick(5) == 0) {
+                overrides.radicalElectrons = 1;
+            }
+            forEach([&](Document& d) {
+                d.execute(std::make_unique<SetAtomPropertiesCommand>(&d.structure, atom, overrides));
+            });
+        } else if (kind == 10) {
+            const AtomId atom = atoms[pick(atoms.size())];
+            forEach([&](Document& d) { d.execute(std::make_unique<MoveAtomCommand>(&d.structure, atom, 5.0, -5.0)); });
+        } else if (kind == 11) {
+            forEach([](Document& d) { d.undo(); });
+        } else {
+            forEach([](Document& d) { d.redo(); });
+        }
+    }
+
+private:
+    std::size_t pick(std::size_t count) { return static_cast<std::size_t>(random() % count); }
+
+    std::string element() {
+        static const std::vector<std::string> elements{"C", "N", "O", "S", "B", "P", "N", "C"};
+        return elements[pick(elements.size())];
+    }
+
+    BondType bondType() {
+        static const std::vector<BondType> types{Single, Double, Aromatic, Single, Double, Triple, Wedge, Hash};
+        return types[pick(types.size())];
+    }
+
+    // Walks a few bonds away from the atom and bonds back to where the walk ends,
+    // which closes a ring of that many atoms and often fuses ring systems.
+    void closeRing(AtomId start, std::size_t steps) {
+        const Structure& structure = documents[0]->structure;
+        AtomId at = start;
+        AtomId previous = 0;
+        for (std::size_t step = 0; step < steps; ++step) {
+            std::vector<AtomId> next;
+            for (const auto& [id, record] : structure.bonds) {
+                const AtomId other = record.begin == at ? record.end : record.end == at ? record.begin : 0;
+                if (other != 0 && other != previous) {
+                    next.push_back(other);
+                }
+            }
+            if (next.empty()) {
+                return;
+            }
+            std::sort(next.begin(), next.end());
+            previous = at;
+            at = next[pick(next.size())];
+        }
+        bond(start, at);
+    }
+
+    void bond(AtomId a, AtomId b) {
+        try {
+            documents[0]->structure.checkNewBond(a, b);
+        } catch (const std::invalid_argument&) {
+            return;
+        }
+        const BondType type = pick(3) == 0 ? bondType() : Single;
+        forEach([&](Document& d) { d.execute(std::make_unique<PlaceBondCommand>(&d.structure, a, b, type)); });
+    }
+
+    void forEach(const std::function<void(Document&)>& action) {
+        for (Document* document : documents) {
+            action(*document);
+        }
+    }
+
+    std::mt19937 random;
+    std::array<Document*, 2> documents;
+};
+
+struct Run {
+    const char* name;
+    std::uint32_t sequences;
+    int startingRings;
+    int steps;
+};
+
+// Each step is compared; a failure names the run, the sequence and the step.
+void runSequences(const Run& run) {
+    for (std::uint32_t sequence = 0; sequence < run.sequences; ++sequence) {
+        Document fast;
+        Document plain;
+        plain.structure.shortcuts = false;
+        const test_support::TempDir scratch;
+        ASSERT_TRUE(fast.openJournal(scratch.path() / "fast.journal", {}));
+        ASSERT_TRUE(plain.openJournal(scratch.path() / "plain.journal", {}));
+        RandomEditor editor(run.sequences * 7919u + sequence, fast, plain);
+        for (int ring = 0; ring < run.startingRings; ++ring) {
+            editor.drawRing(200.0 * (ring % 10), 200.0 * (ring / 10));
+        }
+        for (int step = 0; step < run.steps; ++step) {
+            editor.edit();
+            const std::string differing = differences(fast, plain);
+            ASSERT_TRUE(differing.empty()) << run.name << ", sequence " << sequence << ", step " << step
+                                           << ":\n" << differing;
+        }
+        fast.journal.reset();
+        plain.journal.reset();
+        EXPECT_EQ(test_support::readFile(scratch.path() / "fast.journal"),
+                  test_support::readFile(scratch.path() / "plain.journal"))
+            << run.name << ", sequence " << sequence;
+    }
+}
+
+TEST(ShortcutIdentity, SmallDrawingsGiveWhatThePlainAlgorithmGives) {
+    runSequences({"small drawings", 60, 1, 40});
+}
+
+TEST(ShortcutIdentity, DrawingsOfAFewHundredAtomsGiveWhatThePlainAlgorithmGives) {
+    runSequences({"large drawings", 2, 50, 60});
+}
+
+TEST(ShortcutIdentity, APlantedDifferenceIsFound) {
+    struct Plant {
+        const char* what;
+        std::function<void(Document&)> change;
+    };
+    const std::vector<Plant> plants{
+        {"a bond record's type",
+         [](Document& d) { d.structure.bonds.begin()->second.type = Double; }},
+        {"a remembered Kekulé type",
+         [](Document& d) { d.structure.kekuleTypes.begin()->second = Hash; }},
+        {"an automatic hydrogen's library count",
+         [](Document& d) {
+             const auto index = d.structure.atomIndexById.at(d.structure.automaticHydrogens.begin()->first);
+             d.structure.molecule.getAtomWithIdx(index)->setNumExplicitHs(2);
+         }},
+        {"the undo history",
+         [](Document& d) { d.undoStack.pop_back(); }},
+    };
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.what);
+        Document fast;
+        Document plain;
+        plain.structure.shortcuts = false;
+        for (Document* d : {&fast, &plain}) {
+            d->execute(std::make_unique<PlaceAtomCommand>(&d->structure, "C", 0.0, 0.0));
+        }
+        // A pyrrole drawn without its hydrogen gets an automatic one.
+        for (Document* d : {&fast, &plain}) {
+            test_support::addRing(d->structure, {"N", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic), 500, 0);
+            d->structure.perceiveAromaticity();
+        }
+        ASSERT_EQ(differences(fast, plain), "");
+        ASSERT_FALSE(fast.structure.automaticHydrogens.empty());
+
+        plant.change(fast);
+
+        EXPECT_NE(differences(fast, plain), "");
+    }
+}
+
+}  // namespace
+}  // namespace core
