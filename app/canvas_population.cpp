@@ -26,9 +26,11 @@ void populateCanvas(const core::Document& document, ui_qt::DrawingCanvas& canvas
     const core::Structure& structure = document.structure;
     canvas.clearScene();
     const auto overValent = core::atomsWithValenceProblems(structure);
+    const auto hydrogenLabels = ui_qt::implicitHydrogenLabelCounts(structure, implicitHydrogensShown);
     for (const auto& [id, atom] : structure.atoms) {
+        const auto hydrogens = hydrogenLabels.find(id);
         canvas.addAtom(id, QString::fromStdString(atom.symbol), positionOf(atom), atom.overrides,
-                       ui_qt::implicitHydrogenLabelCount(structure, id, implicitHydrogensShown),
+                       hydrogens == hydrogenLabels.end() ? std::nullopt : std::optional<int>(hydrogens->second),
                        overValent.contains(id));
     }
     const auto displayTypes = structure.displayBondTypes(structure.kekuleTypes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 
 #include "core/structure_types.h"
 
@@ -15,5 +16,10 @@ namespace ui_qt {
 // it looks like a computed count and follows `showImplicitHydrogens`.
 std::optional<int> implicitHydrogenLabelCount(const core::Structure& structure, core::AtomId atom,
                                               bool showImplicitHydrogens);
+
+// The same count for every atom of the structure at once, with the hydrogens worked
+// out on one copy of the molecule; atoms without a label are left out.
+std::unordered_map<core::AtomId, int> implicitHydrogenLabelCounts(const core::Structure& structure,
+                                                                  bool showImplicitHydrogens);
 
 }  // namespace ui_qt

@@ -4,6 +4,8 @@
 
 #include "core/structure.h"
 
+#include <vector>
+
 namespace {
 
 using ui_qt::implicitHydrogenLabelCount;
@@ -71,6 +73,45 @@ TEST(ImplicitHydrogenLabelCount, HydrogenAtomsAndUnknownAtomsGetNone)
 
     EXPECT_EQ(implicitHydrogenLabelCount(structure, hydrogen, true), std::nullopt);
     EXPECT_EQ(implicitHydrogenLabelCount(structure, 99, true), std::nullopt);
+}
+
+TEST(ImplicitHydrogenLabelCounts, EveryAtomInOnePassGetsItsOwnLabel)
+{
+    // A pyrrole drawn without its hydrogen (an automatic one), overrides that equal
+    // and differ from the computed counts, a charge, a hydrogen atom and helium.
+    core::Structure structure;
+    std::vector<core::AtomId> ring;
+    for (int i = 0; i < 5; ++i)
+        ring.push_back(structure.addAtom(i == 0 ? "N" : "C", 60.0 * i, 0.0));
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        structure.addBond(ring[i], ring[(i + 1) % ring.size()], core::BondType::Aromatic);
+    structure.perceiveAromaticity();
+    const core::AtomId pinnedEqual = structure.addAtom("C", 0.0, 100.0);
+    const core::AtomId pinnedOther = structure.addAtom("O", 60.0, 100.0);
+    const core::AtomId charged = structure.addAtom("N", 120.0, 100.0);
+    structure.addBond(pinnedEqual, pinnedOther, core::BondType::Single);
+    structure.addAtom("H", 180.0, 100.0);
+    structure.addAtom("He", 240.0, 100.0);
+    core::AtomPropertyOverrides overrides;
+    overrides.implicitHCount = 3u;
+    structure.applyAtomPropertyOverrides(pinnedEqual, overrides);
+    overrides.implicitHCount = 0u;
+    structure.applyAtomPropertyOverrides(pinnedOther, overrides);
+    core::AtomPropertyOverrides charge;
+    charge.charge = 1;
+    structure.applyAtomPropertyOverrides(charged, charge);
+    ASSERT_FALSE(structure.automaticHydrogens.empty());
+
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        const auto counts = ui_qt::implicitHydrogenLabelCounts(structure, shown);
+        for (const auto& [id, record] : structure.atoms) {
+            SCOPED_TRACE(id);
+            const auto found = counts.find(id);
+            const std::optional<int> label = found == counts.end() ? std::nullopt : std::optional<int>(found->second);
+            EXPECT_EQ(label, implicitHydrogenLabelCount(structure, id, shown));
+        }
+    }
 }
 
 }  // namespace
