@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include <boost/dynamic_bitset.hpp>
@@ -21,39 +22,57 @@ bool hasAromaticBond(const RDKit::ROMol& molecule, const RDKit::Atom& atom) {
     return false;
 }
 
-bool sharesAtom(const std::vector<int>& first, const std::vector<int>& second) {
-    return std::any_of(first.begin(), first.end(), [&](int atom) {
-        return std::find(second.begin(), second.end(), atom) != second.end();
-    });
-}
-
 std::vector<std::vector<unsigned>> systemsOfRings(const std::vector<std::vector<int>>& rings) {
     constexpr int kNoLabel = -1;
+    int atomCount = 0;
+    for (const std::vector<int>& ring : rings) {
+        for (const int atom : ring) {
+            atomCount = std::max(atomCount, atom + 1);
+        }
+    }
+    // Each ring meets only the rings it shares an atom with, not every later ring.
+    std::vector<std::vector<std::size_t>> ringsByAtom(static_cast<std::size_t>(atomCount));
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        for (const int atom : rings[r]) {
+            ringsByAtom[static_cast<std::size_t>(atom)].push_back(r);
+        }
+    }
     std::vector<int> labels(rings.size(), kNoLabel);
+    std::vector<std::size_t> metBy(rings.size(), rings.size());
     int systemCount = 0;
     for (std::size_t j = 0; j < rings.size(); ++j) {
         if (labels[j] == kNoLabel) {
             labels[j] = systemCount++;
         }
-        for (std::size_t i = j + 1; i < rings.size(); ++i) {
-            if (!sharesAtom(rings[i], rings[j])) {
-                continue;
-            }
-            if (labels[i] == kNoLabel) {
-                labels[i] = labels[j];
-            } else if (labels[i] != labels[j]) {
-                // Ring i joins two systems that were started apart: merge them.
-                std::replace(labels.begin(), labels.end(), labels[i], labels[j]);
+        const int label = labels[j];
+        // Every later ring that shares an atom ends with ring j's label, together
+        // with every ring of its system, whichever of them comes first.
+        for (const int atom : rings[j]) {
+            for (const std::size_t i : ringsByAtom[static_cast<std::size_t>(atom)]) {
+                if (i <= j || metBy[i] == j) {
+                    continue;
+                }
+                metBy[i] = j;
+                if (labels[i] == kNoLabel) {
+                    labels[i] = label;
+                } else if (labels[i] != label) {
+                    // Copied first: the replace-all overwrites labels[i] on its way.
+                    const int merged = labels[i];
+                    std::replace(labels.begin(), labels.end(), merged, label);
+                }
             }
         }
     }
     std::vector<std::vector<unsigned>> systems(static_cast<std::size_t>(systemCount));
+    std::vector<bool> placed(static_cast<std::size_t>(atomCount), false);
     for (std::size_t r = 0; r < rings.size(); ++r) {
         std::vector<unsigned>& system = systems[static_cast<std::size_t>(labels[r])];
         for (const int atom : rings[r]) {
-            const auto index = static_cast<unsigned>(atom);
-            if (std::find(system.begin(), system.end(), index) == system.end()) {
-                system.push_back(index);
+            // Rings sharing an atom share a system, so an atom placed once is placed
+            // in this system.
+            if (!placed[static_cast<std::size_t>(atom)]) {
+                placed[static_cast<std::size_t>(atom)] = true;
+                system.push_back(static_cast<unsigned>(atom));
             }
         }
     }
@@ -69,20 +88,29 @@ struct SystemSelection {
     bool hasAromaticBond = false;
 };
 
-SystemSelection selectSystem(const RDKit::ROMol& molecule, const std::vector<unsigned>& system) {
-    SystemSelection selection{boost::dynamic_bitset<>(molecule.getNumAtoms()),
-                              boost::dynamic_bitset<>(molecule.getNumBonds()), false};
-    for (const unsigned atom : system) {
-        selection.atoms.set(atom);
-    }
-    for (const RDKit::Bond* bond : molecule.bonds()) {
-        if (selection.atoms.test(bond->getBeginAtomIdx()) &&
-            selection.atoms.test(bond->getEndAtomIdx())) {
-            selection.bonds.set(bond->getIdx());
-            selection.hasAromaticBond |= bond->getBondType() == RDKit::Bond::AROMATIC;
+// The selection of every system, found in one walk over the bonds.
+std::vector<SystemSelection> selectSystems(const RDKit::ROMol& molecule,
+                                           const std::vector<std::vector<unsigned>>& systems) {
+    constexpr std::size_t kNoSystem = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> systemOfAtom(molecule.getNumAtoms(), kNoSystem);
+    std::vector<SystemSelection> selections;
+    selections.reserve(systems.size());
+    for (std::size_t s = 0; s < systems.size(); ++s) {
+        selections.push_back({boost::dynamic_bitset<>(molecule.getNumAtoms()),
+                              boost::dynamic_bitset<>(molecule.getNumBonds()), false});
+        for (const unsigned atom : systems[s]) {
+            selections[s].atoms.set(atom);
+            systemOfAtom[atom] = s;
         }
     }
-    return selection;
+    for (const RDKit::Bond* bond : molecule.bonds()) {
+        const std::size_t s = systemOfAtom[bond->getBeginAtomIdx()];
+        if (s != kNoSystem && s == systemOfAtom[bond->getEndAtomIdx()]) {
+            selections[s].bonds.set(bond->getIdx());
+            selections[s].hasAromaticBond |= bond->getBondType() == RDKit::Bond::AROMATIC;
+        }
+    }
+    return selections;
 }
 
 // Raises when the system has no Kekulé form.
@@ -136,16 +164,17 @@ struct AromaticSystems {
 AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule) {
     AromaticSystems aromatic{{}, {}, {boost::dynamic_bitset<>(molecule.getNumAtoms()),
                                       boost::dynamic_bitset<>(molecule.getNumBonds()), false}};
-    for (std::vector<unsigned>& system : ringSystems(molecule)) {
-        SystemSelection selection = selectSystem(molecule, system);
-        if (!selection.hasAromaticBond) {
+    std::vector<std::vector<unsigned>> systems = ringSystems(molecule);
+    std::vector<SystemSelection> selections = selectSystems(molecule, systems);
+    for (std::size_t s = 0; s < systems.size(); ++s) {
+        if (!selections[s].hasAromaticBond) {
             continue;
         }
-        aromatic.all.atoms |= selection.atoms;
-        aromatic.all.bonds |= selection.bonds;
+        aromatic.all.atoms |= selections[s].atoms;
+        aromatic.all.bonds |= selections[s].bonds;
         aromatic.all.hasAromaticBond = true;
-        aromatic.systems.push_back(std::move(system));
-        aromatic.selections.push_back(std::move(selection));
+        aromatic.systems.push_back(std::move(systems[s]));
+        aromatic.selections.push_back(std::move(selections[s]));
     }
     return aromatic;
 }

@@ -61,6 +61,31 @@ TEST(RingSystems, ALaterRingJoiningTwoSystemsMergesThemInRingOrder) {
     EXPECT_EQ(ringSystems(bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 5, 6, 7, 3, 4}}));
 }
 
+TEST(RingSystems, AMergeRelabelsEveryRingOfTheAbsorbedSystem) {
+    // Rings 0 and 4 share atom 1 and start system A; rings 1 and 2 start system B;
+    // ring 3 (already in A through atom 2) meets ring 2 at atom 7, so all of A,
+    // ring 4 included, joins B.
+    RDKit::RWMol bare;
+    for (int i = 0; i < 11; ++i) {
+        bare.addAtom(new RDKit::Atom(6), true, true);
+    }
+    const std::vector<std::pair<int, int>> edges{{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5},  {5, 3},  {5, 6}, {6, 7},
+                                                 {7, 5}, {7, 2}, {2, 8}, {8, 7}, {1, 9}, {9, 10}, {10, 1}};
+    for (const auto& [a, b] : edges) {
+        bare.addBond(a, b, RDKit::Bond::SINGLE);
+    }
+    RDKit::RingInfo* rings = bare.getRingInfo();
+    rings->reset();
+    rings->initialize();
+    rings->addRing({0, 1, 2}, {0, 1, 2});
+    rings->addRing({3, 4, 5}, {3, 4, 5});
+    rings->addRing({5, 6, 7}, {6, 7, 8});
+    rings->addRing({7, 2, 8}, {9, 10, 11});
+    rings->addRing({1, 9, 10}, {12, 13, 14});
+
+    EXPECT_EQ(ringSystems(bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
+}
+
 TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKekulized) {
     Structure structure;
     const auto benzene = test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"},
