@@ -40,50 +40,53 @@ TEST(RingSystems, FusedAndSpiroRingsFormOneSystemAndLinkedRingsTwo) {
     }
 }
 
-TEST(RingSystems, ALaterRingJoiningTwoSystemsMergesThemInRingOrder) {
-    // Rings {0,1,2} and {5,6,7} start apart; ring {2,3,4,5} joins them.
-    RDKit::RWMol bare;
-    for (int i = 0; i < 8; ++i) {
-        bare.addAtom(new RDKit::Atom(6), true, true);
+// A molecule of single-bonded carbons whose ring information lists exactly the
+// given rings (atom indexes with the bond indexes between them), in that order.
+struct ListedRing {
+    std::vector<int> atoms;
+    std::vector<int> bonds;
+};
+
+std::unique_ptr<RDKit::RWMol> moleculeWithRings(int atomCount, const std::vector<std::pair<int, int>>& edges,
+                                                const std::vector<ListedRing>& listed) {
+    auto bare = std::make_unique<RDKit::RWMol>();
+    for (int i = 0; i < atomCount; ++i) {
+        bare->addAtom(new RDKit::Atom(6), true, true);
     }
-    const std::vector<std::pair<int, int>> edges{{0, 1}, {1, 2}, {2, 0}, {5, 6}, {6, 7},
-                                                 {7, 5}, {2, 3}, {3, 4}, {4, 5}};
     for (const auto& [a, b] : edges) {
-        bare.addBond(a, b, RDKit::Bond::SINGLE);
+        bare->addBond(a, b, RDKit::Bond::SINGLE);
     }
-    RDKit::RingInfo* rings = bare.getRingInfo();
+    RDKit::RingInfo* rings = bare->getRingInfo();
     rings->reset();
     rings->initialize();
-    rings->addRing({0, 1, 2}, {0, 1, 2});
-    rings->addRing({5, 6, 7}, {3, 4, 5});
-    rings->addRing({2, 3, 4, 5}, {6, 7, 8, 3});
+    for (const ListedRing& ring : listed) {
+        rings->addRing(ring.atoms, ring.bonds);
+    }
+    return bare;
+}
 
-    EXPECT_EQ(ringSystems(bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 5, 6, 7, 3, 4}}));
+TEST(RingSystems, ALaterRingJoiningTwoSystemsMergesThemInRingOrder) {
+    // Rings {0,1,2} and {5,6,7} start apart; ring {2,3,4,5} joins them.
+    const auto bare = moleculeWithRings(8, {{0, 1}, {1, 2}, {2, 0}, {5, 6}, {6, 7}, {7, 5}, {2, 3}, {3, 4}, {4, 5}},
+                                        {{{0, 1, 2}, {0, 1, 2}}, {{5, 6, 7}, {3, 4, 5}}, {{2, 3, 4, 5}, {6, 7, 8, 3}}});
+
+    EXPECT_EQ(ringSystems(*bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 5, 6, 7, 3, 4}}));
 }
 
 TEST(RingSystems, AMergeRelabelsEveryRingOfTheAbsorbedSystem) {
     // Rings 0 and 4 share atom 1 and start system A; rings 1 and 2 start system B;
     // ring 3 (already in A through atom 2) meets ring 2 at atom 7, so all of A,
     // ring 4 included, joins B.
-    RDKit::RWMol bare;
-    for (int i = 0; i < 11; ++i) {
-        bare.addAtom(new RDKit::Atom(6), true, true);
-    }
-    const std::vector<std::pair<int, int>> edges{{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5},  {5, 3},  {5, 6}, {6, 7},
-                                                 {7, 5}, {7, 2}, {2, 8}, {8, 7}, {1, 9}, {9, 10}, {10, 1}};
-    for (const auto& [a, b] : edges) {
-        bare.addBond(a, b, RDKit::Bond::SINGLE);
-    }
-    RDKit::RingInfo* rings = bare.getRingInfo();
-    rings->reset();
-    rings->initialize();
-    rings->addRing({0, 1, 2}, {0, 1, 2});
-    rings->addRing({3, 4, 5}, {3, 4, 5});
-    rings->addRing({5, 6, 7}, {6, 7, 8});
-    rings->addRing({7, 2, 8}, {9, 10, 11});
-    rings->addRing({1, 9, 10}, {12, 13, 14});
+    const auto bare = moleculeWithRings(11,
+                                        {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {5, 6}, {6, 7},
+                                         {7, 5}, {7, 2}, {2, 8}, {8, 7}, {1, 9}, {9, 10}, {10, 1}},
+                                        {{{0, 1, 2}, {0, 1, 2}},
+                                         {{3, 4, 5}, {3, 4, 5}},
+                                         {{5, 6, 7}, {6, 7, 8}},
+                                         {{7, 2, 8}, {9, 10, 11}},
+                                         {{1, 9, 10}, {12, 13, 14}}});
 
-    EXPECT_EQ(ringSystems(bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
+    EXPECT_EQ(ringSystems(*bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
 }
 
 TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKekulized) {
