@@ -122,11 +122,13 @@ void kekulizeSystem(RDKit::RWMol& molecule, const SystemSelection& selection) {
 // Kekulizes the selected systems in place; when the library raises, puts back what
 // it may have written and answers false.
 bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection) {
+    // The library finds a bond by index by walking its bond list, so one walk over
+    // the bonds beats looking up each selected one.
     std::vector<std::pair<RDKit::Bond*, RDKit::Bond::BondType>> savedBonds;
-    for (auto index = selection.bonds.find_first(); index != boost::dynamic_bitset<>::npos;
-         index = selection.bonds.find_next(index)) {
-        RDKit::Bond* bond = molecule.getBondWithIdx(static_cast<unsigned>(index));
-        savedBonds.emplace_back(bond, bond->getBondType());
+    for (RDKit::Bond* bond : molecule.bonds()) {
+        if (selection.bonds.test(bond->getIdx())) {
+            savedBonds.emplace_back(bond, bond->getBondType());
+        }
     }
     std::vector<std::pair<RDKit::Atom*, bool>> savedAtoms;
     for (auto index = selection.atoms.find_first(); index != boost::dynamic_bitset<>::npos;
