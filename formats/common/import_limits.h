@@ -1,0 +1,9 @@
+#pragma once
+
+namespace formats_common {
+
+// The largest drawing the PDB, InChI, CML and CDXML imports bring in; a file with
+// more atoms is refused whole.
+constexpr int kMostImportedAtoms = 1000;
+
+}  // namespace formats_common
