@@ -1,15 +1,13 @@
 #include "formats/cdxml/cdxml_node_reading.h"
 
 #include "core/element_table.h"
+#include "formats/cdxml/cdxml_limits.h"
 
 namespace formats_cdxml {
 
 namespace {
 
 constexpr int kHeaviestElement = 118;
-constexpr int kLargestCharge = 99;
-constexpr int kLargestMassNumber = 999;
-constexpr int kMostHydrogens = 99;
 
 [[noreturn]] void refuseAtom(const FragmentContext& context, const std::string& rest)
 {
