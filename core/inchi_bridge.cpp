@@ -18,9 +18,6 @@
 namespace core {
 namespace {
 
-// The library counts atoms in a signed 16-bit type and documents fewer than 1024.
-constexpr unsigned kMaxInchiAtoms = 1023;
-
 // The library reads its option string through a non-const pointer.
 char noOptions[] = "";
 
@@ -533,6 +530,31 @@ void applyParities(const inchi_OutputStruct& structure, RDKit::RWMol& molecule)
     }
 }
 
+// A double bond's stereo needs a neighbour of each end as its reference. Once
+// sanitising has made a bond aromatic, or hydrogen removal has taken a
+// reference away, the library would read stereo that is not there (writing such
+// a molecule as SMILES crashes it), so that stereo goes.
+void dropStereoWithoutSupport(RDKit::RWMol& molecule)
+{
+    for (auto* bond : molecule.bonds()) {
+        if (bond->getStereo() == RDKit::Bond::STEREONONE && bond->getStereoAtoms().empty()) {
+            continue;
+        }
+        const auto& references = bond->getStereoAtoms();
+        const bool isDouble = bond->getBondType() == RDKit::Bond::DOUBLE && !bond->getIsAromatic();
+        const bool hasReferences =
+            references.size() == 2 &&
+            molecule.getBondBetweenAtoms(bond->getBeginAtomIdx(), references[0]) &&
+            molecule.getBondBetweenAtoms(bond->getEndAtomIdx(), references[1]);
+        const bool supported = isDouble && (hasReferences || (references.empty() &&
+                                                              bond->getStereo() <= RDKit::Bond::STEREOANY));
+        if (!supported) {
+            bond->setStereo(RDKit::Bond::STEREONONE);
+            bond->getStereoAtoms().clear();
+        }
+    }
+}
+
 std::unique_ptr<RDKit::RWMol> buildMolecule(const inchi_OutputStruct& structure)
 {
     auto molecule = std::make_unique<RDKit::RWMol>();
@@ -542,8 +564,10 @@ std::unique_ptr<RDKit::RWMol> buildMolecule(const inchi_OutputStruct& structure)
     applyParities(structure, *molecule);
     RDKit::MolOps::sanitizeMol(*molecule);
     RDKit::MolOps::removeHs(*molecule);
+    dropStereoWithoutSupport(*molecule);
     RDKit::MolOps::setDoubleBondNeighborDirections(*molecule);
     RDKit::MolOps::assignStereochemistry(*molecule, true, true);
+    dropStereoWithoutSupport(*molecule);
     return molecule;
 }
 

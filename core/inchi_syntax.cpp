@@ -11,11 +11,8 @@
 namespace core {
 namespace {
 
-// Far above the library's 1023 atoms, low enough that sums cannot overflow.
+// Far above the library's atom limit, low enough that sums cannot overflow.
 constexpr unsigned long kMaxCount = 1000000;
-// The library numbers atoms in 16 signed bits; a formula with more atoms is no
-// InChI it can read, and the limit bounds the work of checking the layers.
-constexpr unsigned long kMaxAtoms = 32767;
 // The library keeps room for this many bonds at each atom.
 constexpr std::size_t kMaxBondsPerAtom = 20;
 
@@ -101,7 +98,6 @@ struct Component {
     unsigned long heavyAtoms = 0;
     std::string heavyFormula;
 
-    bool operator<(const Component& other) const { return heavyFormula < other.heavyFormula; }
     bool operator==(const Component& other) const { return heavyFormula == other.heavyFormula; }
 };
 
@@ -150,8 +146,8 @@ std::optional<std::vector<Component>> parseFormula(std::string_view formula)
             }
         } while (!reader.atEnd());
         component.heavyAtoms = std::max(component.heavyAtoms, 1ul);
-        if (component.heavyAtoms > kMaxAtoms ||
-            multiplier > (kMaxAtoms - totalAtoms) / component.heavyAtoms) {
+        if (component.heavyAtoms > kMaxInchiAtoms ||
+            multiplier > (kMaxInchiAtoms - totalAtoms) / component.heavyAtoms) {
             return std::nullopt;
         }
         totalAtoms += multiplier * component.heavyAtoms;
@@ -161,8 +157,8 @@ std::optional<std::vector<Component>> parseFormula(std::string_view formula)
 }
 
 // A layer's parts go one to a component, separated by ";"; "3*" before a part
-// repeats it for three components. None when the layer names more components
-// than there are.
+// repeats it for three components, and "3m" stands for three parts "m". None when
+// the layer names more components than there are.
 std::optional<std::vector<std::string_view>> layerParts(std::string_view body,
                                                         std::size_t components)
 {
@@ -177,6 +173,14 @@ std::optional<std::vector<std::string_view>> layerParts(std::string_view body,
             }
             repeat = *count;
             part.remove_prefix(star + 1);
+        } else if (part.size() > 1 && part.back() == 'm') {
+            Reader reader(part.substr(0, part.size() - 1));
+            const auto count = reader.number();
+            if (!count || !reader.atEnd() || *count == 0) {
+                return std::nullopt;
+            }
+            repeat = *count;
+            part.remove_prefix(part.size() - 1);
         }
         if (repeat > components - parts.size()) {
             return std::nullopt;
@@ -382,6 +386,63 @@ bool hasPartPerComponent(char letter)
     return std::string_view("chqbti").find(letter) != std::string_view::npos;
 }
 
+// The layers of one structure in the order the library writes them, each at most
+// once, in groups: the main layers, the isotopic ones (opened by "i"), the
+// fixed-hydrogen ones (opened by "f") with their own isotopic ones, and the
+// transposition. The reconnected layer "r" starts the order over, once. The
+// library's reader trusts this order: a layer given twice makes it write past its
+// buffers.
+struct LayerSlot {
+    char letter;
+    int group;
+};
+constexpr int kFixedHydrogenGroup = 2;
+constexpr int kFixedHydrogenIsotopicGroup = 3;
+constexpr LayerSlot kLayerOrder[] = {
+    {'c', 0}, {'h', 0}, {'q', 0}, {'p', 0}, {'b', 0}, {'t', 0}, {'m', 0}, {'s', 0},
+    {'i', 1}, {'h', 1}, {'b', 1}, {'t', 1}, {'m', 1}, {'s', 1},
+    {'f', 2}, {'h', 2}, {'q', 2}, {'b', 2}, {'t', 2}, {'m', 2}, {'s', 2},
+    {'i', 3}, {'h', 3}, {'b', 3}, {'t', 3}, {'m', 3}, {'s', 3},
+    {'o', 4},
+};
+
+class LayerSequence {
+public:
+    // True when a layer of this letter may come next; moves past it.
+    bool advance(char letter)
+    {
+        if (letter == 'r') {
+            const bool first = !reconnected_;
+            *this = LayerSequence();
+            reconnected_ = true;
+            return first;
+        }
+        for (std::size_t slot = next_; slot < std::size(kLayerOrder); ++slot) {
+            const LayerSlot& candidate = kLayerOrder[slot];
+            if (candidate.letter == letter && (candidate.group == group_ || opensGroup(slot))) {
+                group_ = candidate.group;
+                next_ = slot + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // The first layer of a later group opens it; the fixed-hydrogen isotopic group
+    // opens only inside the fixed-hydrogen one.
+    bool opensGroup(std::size_t slot) const
+    {
+        const int group = kLayerOrder[slot].group;
+        return kLayerOrder[slot - 1].group != group &&
+               (group != kFixedHydrogenIsotopicGroup || group_ == kFixedHydrogenGroup);
+    }
+
+    std::size_t next_ = 0;
+    int group_ = 0;
+    bool reconnected_ = false;
+};
+
 }  // namespace
 
 bool isWellFormedInchi(std::string_view text)
@@ -404,16 +465,18 @@ bool isWellFormedInchi(std::string_view text)
     if (!components) {
         return false;
     }
+    LayerSequence sequence;
     for (std::size_t i = hasFormula ? 1 : 0; i < layers.size(); ++i) {
         const auto layer = layers[i];
-        if (layer.empty()) {
+        if (layer.empty() || !sequence.advance(layer.front())) {
             return false;
         }
         const char letter = layer.front();
         const auto content = layer.substr(1);
         // The fixed-hydrogen layer repeats the formula with other hydrogen counts
-        // (or leaves it out); the reconnected layer starts over with a formula of
-        // its own.
+        // (or leaves it out), its components in an order of its own that its
+        // layers follow; the reconnected layer starts over with a formula of its
+        // own.
         if (letter == 'f' || letter == 'r') {
             if (letter == 'f' && content.empty()) {
                 continue;
@@ -422,13 +485,9 @@ bool isWellFormedInchi(std::string_view text)
             if (!restated) {
                 return false;
             }
-            if (letter == 'f') {
-                auto main = *components;
-                std::sort(main.begin(), main.end());
-                std::sort(restated->begin(), restated->end());
-                if (main != *restated) {
-                    return false;
-                }
+            if (letter == 'f' && !std::is_permutation(restated->begin(), restated->end(),
+                                                      components->begin(), components->end())) {
+                return false;
             }
             components = std::move(restated);
             continue;

@@ -190,6 +190,22 @@ TEST(InchiBridge, MoleculeFromInchiCarriesStereoIsotopesAndChargesAsRdkitReadsTh
     }
 }
 
+TEST(InchiBridge, DoubleBondStereoThatAromaticityTookOverIsDropped)
+{
+    // A ring the library calls aromatic once it is built, with a cis bond in it.
+    const auto parsed = core::parseInchi("InChI=1S/C10H10/c1-2-4-6-8-10-9-7-5-3-1/h1-10H/b2-1-");
+    ASSERT_TRUE(parsed.molecule) << parsed.message;
+
+    for (const auto* bond : parsed.molecule->bonds()) {
+        SCOPED_TRACE(bond->getIdx());
+        if (bond->getStereo() > RDKit::Bond::STEREOANY) {
+            EXPECT_EQ(bond->getBondType(), RDKit::Bond::DOUBLE);
+            EXPECT_EQ(bond->getStereoAtoms().size(), 2u);
+        }
+    }
+    EXPECT_EQ(RDKit::MolToSmiles(*parsed.molecule), "c1ccccccccc1");
+}
+
 TEST(InchiBridge, MalformedInchiGivesNoMoleculeAndAMessage)
 {
     std::string longChain = "InChI=1S/C2000H4002/c1-3";
