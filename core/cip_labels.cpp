@@ -13,6 +13,10 @@ void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
     molecule.updatePropertyCache(false);
     constexpr bool kReplaceExistingTags = true;
     RDKit::MolOps::assignChiralTypesFromBondDirs(molecule, conformerId, kReplaceExistingTags);
+    // The wedges have done their work; left on a single bond beside a double bond
+    // they stop the library from perceiving that bond's stereo, and the labeller
+    // then fails on the whole molecule.
+    RDKit::MolOps::clearSingleBondDirFlags(molecule);
     RDKit::MolOps::detectBondStereochemistry(molecule, kDefaultConformerId);
     constexpr bool kCleanIt = true;
     constexpr bool kForce = true;

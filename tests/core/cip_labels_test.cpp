@@ -41,6 +41,17 @@ TEST(CipLabels, DrawnDoubleBondGetsEOrZ)
     }
 }
 
+TEST(CipLabels, WedgeBesideADoubleBondLeavesBothLabels)
+{
+    for (const bool wedgeToAlkene : {false, true}) {
+        SCOPED_TRACE(wedgeToAlkene);
+        const auto chain = test_support::pentenolWithWedge(wedgeToAlkene);
+        const core::CipLabels labels = chain.structure.cipLabels();
+        EXPECT_EQ(labels.atomLabels, (std::unordered_map<core::AtomId, std::string>{{chain.atoms[1], "R"}}));
+        EXPECT_EQ(labels.bondLabels, (std::unordered_map<core::BondId, std::string>{{chain.bonds[2], "E"}}));
+    }
+}
+
 TEST(CipLabels, NothingToLabelGivesEmptyMaps)
 {
     const core::Structure empty;

@@ -106,6 +106,19 @@ TEST(CleanupLayoutJob, MirroredStereocentreKeepsItsLabelByFlippingItsWedge)
     EXPECT_EQ(flips, 1);
 }
 
+TEST(CleanupLayoutJob, WedgeBesideADoubleBondIsLaidOutKeepingBothLabels)
+{
+    auto chain = test_support::pentenolWithWedge(true);
+    const core::CipLabels drawn = chain.structure.cipLabels();
+
+    const core::CleanupLayoutResult result = cleanUp(chain.structure);
+    EXPECT_EQ(result.positions.size(), 6u);
+    apply(chain.structure, result);
+    const core::CipLabels laidOut = chain.structure.cipLabels();
+    EXPECT_EQ(laidOut.atomLabels, drawn.atomLabels);
+    EXPECT_EQ(laidOut.bondLabels, drawn.bondLabels);
+}
+
 TEST(CleanupLayoutJob, DrawnDoubleBondKeepsItsConfiguration)
 {
     for (const bool trans : {true, false}) {

@@ -147,4 +147,27 @@ inline DrawnChain but2ene(bool trans) {
     return chain;
 }
 
+// (E)-Pent-3-en-2-ol: atoms C1, C2, C3, C4, C5, O; the double bond C3=C4 is
+// bonds[2]. C2 is an R centre marked by a wedge from C2 to the oxygen, or from C2
+// to the alkene carbon C3.
+inline DrawnChain pentenolWithWedge(bool wedgeToAlkene) {
+    DrawnChain chain;
+    const double rise = kBondLength * std::sin(std::numbers::pi / 3.0);
+    const double run = kBondLength / 2.0;
+    const double positions[6][2] = {{-run - kBondLength, -rise}, {-run, -rise},        {0.0, 0.0},
+                                    {kBondLength, 0.0},          {kBondLength + run, rise},
+                                    {-run, -rise - kBondLength}};
+    const char* const symbols[] = {"C", "C", "C", "C", "C", "O"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        chain.atoms.push_back(chain.structure.addAtom(symbols[i], positions[i][0], positions[i][1]));
+    }
+    using enum core::BondType;
+    const auto& a = chain.atoms;
+    chain.bonds = {chain.structure.addBond(a[0], a[1], Single),
+                   chain.structure.addBond(a[1], a[2], wedgeToAlkene ? Wedge : Single),
+                   chain.structure.addBond(a[2], a[3], Double), chain.structure.addBond(a[3], a[4], Single),
+                   chain.structure.addBond(a[1], a[5], wedgeToAlkene ? Single : Wedge)};
+    return chain;
+}
+
 }  // namespace test_support
