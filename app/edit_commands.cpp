@@ -4,12 +4,14 @@
 
 #include "core/atom_commands.h"
 #include "core/bond_commands.h"
+#include "core/document.h"
 #include "core/scene_units.h"
 #include "core/structure.h"
 #include "core/valence.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace app {
@@ -28,6 +30,16 @@ const core::BondRecord* bondBetween(const core::Structure& structure, core::Atom
 }
 
 } // namespace
+
+bool executeUnlessRefused(core::Document& document, std::unique_ptr<core::Command> command)
+{
+    try {
+        document.execute(std::move(command));
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
 
 std::unique_ptr<core::Command> makeBondBetweenCommand(core::Structure& structure, core::AtomId begin,
                                                       core::AtomId end, core::BondType type)

@@ -9,10 +9,16 @@
 #include <vector>
 
 namespace core {
+class Document;
 struct Structure;
 }
 
 namespace app {
+
+// Executes the command on the document; false when the structure refused it (a
+// structure whose id counters are used up refuses every placement), which leaves
+// the document as it was.
+bool executeUnlessRefused(core::Document& document, std::unique_ptr<core::Command> command);
 
 // The commands behind the edit handlers, built from the structure as it stands.
 // Each composite is one undoable step; atoms that do not exist are left out.

@@ -38,7 +38,8 @@ void EditRequests::placeAtomAtPoint(TabSession& session, QPointF point)
     core::Structure& structure = session.document->structure;
     auto command = std::make_unique<core::PlaceAtomCommand>(&structure, element.toStdString(), point.x(), point.y());
     const core::PlaceAtomCommand& placement = *command;  // kept alive on the undo stack
-    session.document->execute(std::move(command));
+    if (!executeUnlessRefused(*session.document, std::move(command)))
+        return;
     // Only the new atom is added, so a selection on the canvas survives the click.
     const core::AtomId id = placement.placedAtomId;
     session.canvas->addAtom(id, element, point, core::AtomPropertyOverrides{},
@@ -204,7 +205,7 @@ void EditRequests::redo()
 
 void EditRequests::executeAndRebuild(TabSession& session, std::unique_ptr<core::Command> command)
 {
-    session.document->execute(std::move(command));
+    executeUnlessRefused(*session.document, std::move(command));
     refresh.rebuild(session);
 }
 

@@ -1,6 +1,7 @@
 #include "app/ring_templates.h"
 
 #include "app/canvas_population.h"
+#include "app/edit_commands.h"
 #include "app/shell_text.h"
 
 #include "core/atom_commands.h"
@@ -86,7 +87,8 @@ void executeRingPlan(core::Document& document, ui_qt::DrawingCanvas& canvas, Rin
     showRingRefusal(canvas.window(), plan.refusal);
     if (!plan.command)
         return;
-    document.execute(std::move(plan.command));
+    if (!executeUnlessRefused(document, std::move(plan.command)))
+        return;
     populateCanvas(document, canvas, implicitHydrogensShown);
 }
 

@@ -107,6 +107,12 @@ bool Document::openJournal(const std::filesystem::path& path, const std::filesys
 {
     journalPath = path;
     journal.reset();
+    // Replay reads the source back from one line of UTF-8; a journal that names its
+    // source any other way could never be restored.
+    if (!sourcePath.empty() && !fitsOnOneUtf8Line(sourcePath)) {
+        journalFailed = true;
+        return false;
+    }
     const std::filesystem::path copyPath = journalSourceCopyPath(path);
     if (sourcePath.empty()) {
         std::error_code error;

@@ -166,4 +166,10 @@ std::string pathToUtf8(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
+bool fitsOnOneUtf8Line(const std::filesystem::path& path)
+{
+    const std::string text = pathToUtf8(path);
+    return isValidUtf8(text) && text.find_first_of("\r\n") == std::string::npos;
+}
+
 }  // namespace core

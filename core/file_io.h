@@ -43,5 +43,8 @@ private:
 // raises std::invalid_argument.
 std::filesystem::path utf8ToPath(std::string_view text);
 std::string pathToUtf8(const std::filesystem::path& path);
+// True when the path's UTF-8 text is valid and holds no line end, so that it can
+// be written as the rest of a line and read back unchanged.
+bool fitsOnOneUtf8Line(const std::filesystem::path& path);
 
 }  // namespace core

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::string_view kMagic = "KESTRAVIN_NATIVE";
 constexpr std::int32_t kWrittenVersion = 2;
-constexpr std::uint64_t kReservedId = std::numeric_limits<std::uint64_t>::max();
 
 std::size_t atomTokenCount(std::int32_t version)
 {
@@ -67,7 +66,7 @@ bool readContent(std::istream& in, std::int32_t version, NativeFileContent& cont
 
 bool isValidId(std::uint64_t id)
 {
-    return id != 0 && id != kReservedId;
+    return id != 0 && id != kExhaustedId;
 }
 
 bool validOverrides(const AtomPropertyOverrides& overrides)

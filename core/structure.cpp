@@ -89,6 +89,9 @@ AtomId Structure::addAtom(const std::string& symbol, double x, double y) {
     if (!isKnownElementSymbol(symbol)) {
         raiseInvalidArgument("Structure::addAtom", unknownSymbolText(symbol));
     }
+    if (nextAtomId == kExhaustedId) {
+        raiseInvalidArgument("Structure::addAtom", "no atom id left");
+    }
     const AtomId id = nextAtomId++;
     insertAtomWithId(id, symbol, x, y);
     return id;
@@ -113,6 +116,9 @@ void Structure::reinsertAtom(AtomId id, const std::string& symbol, double x, dou
 
 BondId Structure::addBond(AtomId a, AtomId b, BondType type) {
     checkNewBond(a, b);
+    if (nextBondId == kExhaustedId) {
+        raiseInvalidArgument("Structure::addBond", "no bond id left");
+    }
     const BondId id = nextBondId++;
     insertBondWithId(id, a, b, type);
     return id;

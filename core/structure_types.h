@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,10 @@ namespace core {
 // Stable ids of atoms and bonds. Counters start at 1 and only grow; 0 names nothing.
 using AtomId = std::uint64_t;
 using BondId = std::uint64_t;
+
+// The largest 64-bit value names nothing either: the native file refuses it, and a
+// counter that reached it has no id left to hand out.
+inline constexpr std::uint64_t kExhaustedId = std::numeric_limits<std::uint64_t>::max();
 
 // A drawn bond. Wedge and Hash are single bonds whose stereo mark starts at the
 // bond's begin atom.

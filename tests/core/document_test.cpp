@@ -93,6 +93,31 @@ TEST(Document, ACommandThatRaisesLeavesHistoryAndJournalAlone)
     EXPECT_EQ(readFile(dir.file("a.journal")), "PLACE_ATOM C 0 0 1\n");
 }
 
+TEST(Document, PlacementsPastTheLastIdAreRefusedAndTheDrawingStillSaves)
+{
+    test_support::TempDir dir;
+    const std::string lastIds =
+        "KESTRAVIN_NATIVE 2\nATOM_COUNT 3\nATOM 18446744073709551614 C 0 0 _ _ _ _\n"
+        "ATOM 1 C 70 0 _ _ _ _\nATOM 2 C 140 0 _ _ _ _\n"
+        "BOND_COUNT 1\nBOND 18446744073709551614 1 18446744073709551614 SINGLE\n"
+        "METADATA_COUNT 0\n";
+    test_support::writeFile(dir.file("last.tsfm"), lastIds);
+    core::Document document;
+    ASSERT_EQ(document.loadNativeFile(dir.file("last.tsfm")), NativeReadStatus::Ok);
+
+    EXPECT_THROW(document.execute(place(document, 210)), std::invalid_argument);
+    EXPECT_THROW(document.execute(std::make_unique<core::PlaceBondCommand>(&document.structure, 1, 2,
+                                                                          BondType::Single)),
+                 std::invalid_argument);
+
+    EXPECT_EQ(document.structure.atoms.size(), 3u);
+    EXPECT_EQ(document.structure.bonds.size(), 1u);
+    EXPECT_TRUE(document.undoStack.empty());
+    ASSERT_TRUE(document.saveNativeFile(dir.file("saved.tsfm")));
+    core::Document reopened;
+    EXPECT_EQ(reopened.loadNativeFile(dir.file("saved.tsfm")), NativeReadStatus::Ok);
+}
+
 TEST(Document, AnUndoThatRaisesKeepsTheCommandOnTop)
 {
     test_support::TempDir dir;
@@ -155,6 +180,39 @@ TEST(Document, AJournalThatCannotBeOpenedIsReported)
     EXPECT_EQ(document.journal, nullptr);
     ASSERT_TRUE(document.openJournal(dir.file("a.journal"), {}));
     EXPECT_FALSE(document.journalFailed);
+}
+
+TEST(Document, AJournalIsOpenedOnlyForASourceThatReplayCanReadBack)
+{
+    struct Case {
+        std::string name;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9.tsfm", true},
+        {"caf\xe9.tsfm", false},
+        {"two\nlines.tsfm", false},
+        {"carriage\r", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        core::Document saved;
+        saved.execute(place(saved));
+        ASSERT_TRUE(saved.saveNativeFile(dir.file(c.name)));
+        core::Document document;
+        ASSERT_EQ(document.loadNativeFile(dir.file(c.name)), NativeReadStatus::Ok);
+
+        EXPECT_EQ(document.openJournal(dir.file("a.journal"), dir.file(c.name)), c.opens);
+        EXPECT_EQ(document.journalFailed, !c.opens);
+        if (!c.opens)
+            continue;
+        document.execute(place(document, 70));
+        core::Document restored;
+        const core::JournalReplayResult replay = restored.replayJournal(dir.file("a.journal"));
+        EXPECT_FALSE(replay.sourceLoadFailed);
+        EXPECT_EQ(restored.structure.atoms.size(), 2u);
+    }
 }
 
 TEST(Document, SavesRecordsInAscendingIdOrderWithTheMetadata)
