@@ -29,10 +29,11 @@ double correctionInto(double low, double high, double areaLow, double areaHigh)
     return correction;
 }
 
-bool liesOutside(const PlacementFit& box, const QRectF& area)
+// For a box already pushed back inside the area. Comparing its edges with the
+// area's would count the rounding of the push-back as a box that does not fit.
+bool isLargerThan(const PlacementFit& box, const QRectF& area)
 {
-    return box.left < area.left() || box.right > area.right() || box.top < area.top() ||
-           box.bottom > area.bottom();
+    return box.right - box.left > area.width() || box.bottom - box.top > area.height();
 }
 
 void addCreationCommands(const core::ParsedStructure& parsed, double dx, double dy,
@@ -70,7 +71,7 @@ PlacementFit fitIncomingStructure(const core::BoundingBox& incoming, const core:
     fit.overlaps = content.valid && content.maxX + margin > fit.left - margin &&
                    fit.right + margin > content.minX - margin && fit.top - margin < content.maxY + margin &&
                    fit.bottom + margin > content.minY - margin;
-    fit.doesNotFit = liesOutside(fit, placement);
+    fit.doesNotFit = isLargerThan(fit, placement);
     return fit;
 }
 
@@ -100,7 +101,7 @@ PlacementResult placeParsedStructures(const core::Structure& structure, const Pl
         moved.left += shift;
         moved.right += shift;
 
-        result.doesNotFit = result.doesNotFit || fitDoesNotFit || liesOutside(moved, area.placement);
+        result.doesNotFit = result.doesNotFit || fitDoesNotFit || isLargerThan(moved, area.placement);
         result.overlaps = result.overlaps || fitOverlaps || (previousRight && moved.left < *previousRight);
         if (result.placed) {
             result.left = std::min(result.left, moved.left);

@@ -114,6 +114,17 @@ TEST(StructurePlacement, DrawingAtTheRightEdgePushesBackAndReportsOverlap)
     EXPECT_FALSE(placed.result.doesNotFit);
 }
 
+TEST(StructurePlacement, PushedBackOntoTheEdgeFitsWhateverTheRounding)
+{
+    // Here the pushed-back box ends one rounding step past the edge.
+    Placed placed;
+    placed.structure.addAtom("O", 1910.423456789, 500);
+    placeAndRun(placed, {chain(2)});
+
+    EXPECT_NEAR(placed.result.right, 1960.0, 1e-9);
+    EXPECT_FALSE(placed.result.doesNotFit);
+}
+
 TEST(StructurePlacement, WiderThanTheAreaKeepsItsLeftEdgeAndDoesNotFit)
 {
     Placed placed;
