@@ -3,6 +3,7 @@
 #include <GraphMol/PeriodicTable.h>
 #include <GraphMol/atomic_data.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace core {
@@ -30,6 +31,14 @@ bool isKnownElementSymbol(const std::string& symbol)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool beginsLongerElementSymbol(const std::string& text)
+{
+    const auto& table = elementTable();
+    return std::any_of(table.begin(), table.end(), [&text](const ElementTableEntry& entry) {
+        return entry.symbol.size() > text.size() && entry.symbol.starts_with(text);
+    });
 }
 
 }  // namespace core

@@ -18,4 +18,8 @@ const std::vector<ElementTableEntry>& elementTable();
 // above 0. Never raises.
 bool isKnownElementSymbol(const std::string& symbol);
 
+// True when some element's symbol begins with the text (case-sensitive) and is
+// longer than it: "Z" begins Zn and Zr. Never raises.
+bool beginsLongerElementSymbol(const std::string& text);
+
 }  // namespace core

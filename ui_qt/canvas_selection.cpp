@@ -187,7 +187,9 @@ void DrawingCanvas::typeRelabelLetter(QChar letter)
     const QString extended = typedSymbol + letter;
     const QString candidate = extended.left(1).toUpper() + extended.mid(1).toLower();
     const QString alone = QString(letter).toUpper();
-    if (isKnownSymbol(candidate)) {
+    // A letter that only begins a symbol (Z of Zn) waits for the next one; dropping
+    // it would turn z then n into N.
+    if (isKnownSymbol(candidate) || core::beginsLongerElementSymbol(candidate.toStdString())) {
         typedSymbol = candidate;
     } else if (isKnownSymbol(alone)) {
         typedSymbol = alone;

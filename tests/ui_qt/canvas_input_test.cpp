@@ -428,6 +428,8 @@ TEST_F(Relabelling, TypedLettersFormElementSymbols)
     };
     const Case cases[] = {
         {"cl", "Cl"}, {"cx", "C"}, {"x", ""}, {"co", "Co"}, {"n", "N"}, {"bR", "Br"},
+        // First letters that are no element on their own wait for the second.
+        {"zn", "Zn"}, {"ti", "Ti"}, {"mo", "Mo"}, {"xe", "Xe"}, {"z", ""}, {"zq", ""},
     };
     QSignalSpy relabel(&canvas, &DrawingCanvas::relabelCommitted);
     for (const Case& c : cases) {
@@ -463,6 +465,15 @@ TEST_F(Relabelling, ThePreviewFollowsTypingAndBackspace)
     key(Qt::Key_Return);
     EXPECT_EQ(relabel.size(), 0);  // C is what the atom already shows
     EXPECT_TRUE(previews().isEmpty());
+}
+
+TEST_F(Relabelling, AFirstLetterThatOnlyBeginsASymbolIsPreviewed)
+{
+    type("m");
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(previews()[0]->text(), "M");
+    type("g");
+    EXPECT_EQ(previews()[0]->text(), "Mg");
 }
 
 TEST_F(Relabelling, EscapeDropsTheTypingButKeepsTheTarget)
