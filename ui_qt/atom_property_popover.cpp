@@ -204,8 +204,13 @@ void AtomPropertyOverridePopover::addPropertyRows(QVBoxLayout* layout, Property 
 void AtomPropertyOverridePopover::connectEdits()
 {
     for (const Property property : {Charge, ImplicitHydrogens, Isotope}) {
+        properties_[property].shownValue = controlValue(property);
         connect(static_cast<QSpinBox*>(properties_[property].control), &QSpinBox::valueChanged, this,
-                [this, property] { markEdited(property); });
+                [this, property](int value) {
+                    if (value != properties_[property].shownValue) {
+                        markEdited(property);
+                    }
+                });
     }
     connect(static_cast<QComboBox*>(properties_[Radical].control), &QComboBox::currentIndexChanged, this,
             [this] { markEdited(Radical); });
@@ -255,6 +260,7 @@ void AtomPropertyOverridePopover::apply()
 
 void AtomPropertyOverridePopover::markEdited(Property property)
 {
+    properties_[property].shownValue = controlValue(property);
     properties_[property].manual = true;
     properties_[property].edited = true;
     updateResetButtons();
@@ -282,6 +288,7 @@ void AtomPropertyOverridePopover::resetToAutomatic(Property property)
             }
         }
     }
+    record.shownValue = controlValue(property);
     updateResetButtons();
     refreshStatus(property);
 }

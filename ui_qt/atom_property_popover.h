@@ -50,6 +50,9 @@ private:
         bool manual = false;
         bool edited = false;
         std::optional<int> given;
+        // What the control showed last: a spin box reports its value again on
+        // Return and on leaving it, which is no edit.
+        int shownValue = 0;
     };
 
     QSpinBox* addSpinBox(Property property, int minimum, int maximum, int value);

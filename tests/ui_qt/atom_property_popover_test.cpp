@@ -1,5 +1,6 @@
 #include "ui_qt/atom_property_popover.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "ui_qt/theme.h"
 
@@ -144,6 +147,34 @@ TEST(AtomPropertyPopover, ReturnOrEnterWithoutChangesSendsNothingAndCloses)
         EXPECT_EQ(fixture.applied.count(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(fixture.popover.isNull());
+    }
+}
+
+TEST(AtomPropertyPopover, KeysThatChangeNoFieldSendNothing)
+{
+    // A spin box reports its value again on Return and when it loses focus.
+    struct Case {
+        const char* field;
+        std::vector<Qt::Key> keys;
+    };
+    const Case cases[] = {
+        {"isotopeSpin", {Qt::Key_Return}},
+        {"implicitHSpin", {Qt::Key_Return}},
+        {"chargeSpin", {Qt::Key_Tab, Qt::Key_Return}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        PopoverFixture fixture;
+        fixture.popover->show();
+        fixture.popover->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.popover));
+        fixture.child<QSpinBox>(c.field)->setFocus();
+
+        for (const Qt::Key key : c.keys) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+
+        EXPECT_EQ(fixture.applied.count(), 0);
     }
 }
 
