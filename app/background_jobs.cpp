@@ -45,7 +45,7 @@ std::vector<core::LayoutJob> pasteJobsFromText(const std::string& text)
         for (const auto& [lineNumber, line] : core::findInchiLines(text))
             keep(core::layoutJobFromInchi(line));
     } else {
-        keep(core::layoutJobFromSmiles(text));
+        jobs.push_back(core::unparsedSmilesLayoutJob(text));
     }
     return jobs;
 }

@@ -25,6 +25,11 @@ std::optional<LayoutJob> layoutJobFromSmiles(const std::string& text)
     }
 }
 
+LayoutJob unparsedSmilesLayoutJob(std::string text)
+{
+    return LayoutJob{nullptr, std::move(text)};
+}
+
 std::optional<LayoutJob> layoutJobFromInchi(const std::string& text)
 {
     if (!startsWithInchiPrefix(text)) {
@@ -73,7 +78,16 @@ void dropRedundantHydrogenSettings(RDKit::RWMol& molecule)
 
 ParsedStructure runLayoutJob(LayoutJob job, CancellationFlag flag)
 {
-    if (!job.molecule || isCancellationRequested(flag)) {
+    if (isCancellationRequested(flag)) {
+        return {};
+    }
+    if (!job.molecule && !job.smiles.empty()) {
+        std::optional<LayoutJob> parsed = layoutJobFromSmiles(job.smiles);
+        if (parsed) {
+            job.molecule = std::move(parsed->molecule);
+        }
+    }
+    if (!job.molecule) {
         return {};
     }
     try {

@@ -105,10 +105,17 @@ TEST_F(BackgroundJobs, PastedInchiLinesLieSideBySide)
 
 TEST_F(BackgroundJobs, UnreadableTextChangesNothing)
 {
-    for (const QString& text : {QString("not a molecule ((("), QString("   "), QString("InChI=garbage")}) {
-        SCOPED_TRACE(text.toStdString());
-        paste(text);
-        EXPECT_FALSE(session(0).busy);
+    // SMILES is read by the layout job, so even unreadable SMILES starts one.
+    struct Case {
+        QString text;
+        bool startsJob;
+    };
+    const Case cases[] = {{"not a molecule (((", true}, {"   ", false}, {"InChI=garbage", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        paste(c.text);
+        EXPECT_EQ(session(0).busy, c.startsJob);
+        ASSERT_TRUE(waitUntilIdle(0));
     }
     drainJobs();
     EXPECT_TRUE(document(0).structure.atoms.empty());

@@ -59,6 +59,22 @@ TEST(LayoutJob, UnreadableSmilesGivesNoJob)
     EXPECT_FALSE(core::layoutJobFromSmiles("C(C)(C)(C)(C)C"));  // parses, fails sanitising
 }
 
+TEST(LayoutJob, UnparsedSmilesIsReadWhenTheJobRuns)
+{
+    core::LayoutJob job = core::unparsedSmilesLayoutJob("CC(=O)O");
+    EXPECT_FALSE(job.molecule);
+    EXPECT_EQ(core::runLayoutJob(std::move(job), core::makeCancellationFlag()), layOut("CC(=O)O"));
+
+    for (const char* unreadable : {"C1CC", "not a molecule", "C(C)(C)(C)(C)C"}) {
+        SCOPED_TRACE(unreadable);
+        EXPECT_EQ(core::runLayoutJob(core::unparsedSmilesLayoutJob(unreadable), core::makeCancellationFlag()),
+                  core::ParsedStructure{});
+    }
+    const core::CancellationFlag cancelled = core::makeCancellationFlag();
+    core::requestCancellation(cancelled);
+    EXPECT_EQ(core::runLayoutJob(core::unparsedSmilesLayoutJob("CCO"), cancelled), core::ParsedStructure{});
+}
+
 TEST(LayoutJob, CancelledBeforeStartOrWithoutMoleculeGivesNothing)
 {
     auto job = core::layoutJobFromSmiles("CCO");
