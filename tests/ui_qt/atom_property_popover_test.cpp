@@ -168,7 +168,9 @@ TEST(AtomPropertyPopover, KeysThatChangeNoFieldSendNothing)
         fixture.popover->show();
         fixture.popover->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.popover));
-        fixture.child<QSpinBox>(c.field)->setFocus();
+        QSpinBox* field = fixture.child<QSpinBox>(c.field);
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
 
         for (const Qt::Key key : c.keys) {
             QTest::keyClick(QApplication::focusWidget(), key);
