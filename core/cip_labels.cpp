@@ -8,16 +8,21 @@
 
 namespace core {
 
-void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
 {
     molecule.updatePropertyCache(false);
     constexpr bool kReplaceExistingTags = true;
     RDKit::MolOps::assignChiralTypesFromBondDirs(molecule, conformerId, kReplaceExistingTags);
-    RDKit::MolOps::detectBondStereochemistry(molecule, kDefaultConformerId);
+    RDKit::MolOps::detectBondStereochemistry(molecule, conformerId);
     constexpr bool kCleanIt = true;
     constexpr bool kForce = true;
     constexpr bool kFlagPossibleStereoCentres = true;
     RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce, kFlagPossibleStereoCentres);
+}
+
+void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+{
+    assignStereoFromDrawing(molecule, conformerId);
     RDKit::CIPLabeler::assignCIPLabels(molecule);
 }
 
