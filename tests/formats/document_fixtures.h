@@ -9,6 +9,10 @@
 #include "core/parsed_structure_commands.h"
 #include "formats/smiles/smiles_format_plugin.h"
 
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,6 +36,13 @@ inline core::ParsedStructure parsedFromSmiles(const std::string& smiles)
     const core::ImportResult imported = formats_smiles::SmilesFormatPlugin().importStructure(smiles);
     EXPECT_TRUE(core::succeeded(imported.status)) << smiles << ": " << imported.message;
     return imported.structures.empty() ? core::ParsedStructure{} : imported.structures.front();
+}
+
+// The library's canonical form of a SMILES, to compare SMILES written by anyone.
+inline std::string canonicalSmiles(const std::string& smiles)
+{
+    std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles));
+    return molecule ? RDKit::MolToSmiles(*molecule) : "unreadable: " + smiles;
 }
 
 }  // namespace formats_test

@@ -24,12 +24,6 @@ const std::string kMoreThanOne =
 const std::string kNoStructures = "This file contains no structures, so nothing was imported.";
 const std::string kNotValid = "This file is not a valid SMILES string, so nothing was imported.";
 
-std::string canonical(const std::string& smiles)
-{
-    std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles));
-    return RDKit::MolToSmiles(*molecule);
-}
-
 TEST(SmilesPlugin, IdAndExtensions)
 {
     const SmilesFormatPlugin plugin;
@@ -141,7 +135,7 @@ TEST(SmilesPlugin, ExportOfADrawingIsItsCanonicalSmiles)
         const core::ExportResult result = SmilesFormatPlugin().exportStructure(document->structure);
         EXPECT_EQ(result.status, core::ResultStatus::OkWithNotices);
         EXPECT_EQ(result.refusalKind, core::RefusalKind::None);
-        EXPECT_EQ(result.text, canonical(smiles));
+        EXPECT_EQ(result.text, formats_test::canonicalSmiles(smiles));
         EXPECT_EQ(result.droppedFormatting, std::vector<core::FormattingFeature>{core::FormattingFeature::Layout});
         EXPECT_TRUE(result.message.empty());
     }
