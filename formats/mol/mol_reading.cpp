@@ -29,14 +29,10 @@ namespace {
 constexpr std::string_view kNoStructures = "This file contains no structures, so nothing was imported.";
 constexpr std::string_view kUnreadableFile = "This file could not be read, so nothing was imported.";
 
-std::string recordSubject(int recordNumber)
-{
-    return "Record " + std::to_string(recordNumber) + " of this file ";
-}
-
 std::string recordSentence(int recordNumber, std::string_view predicate)
 {
-    return recordSubject(recordNumber) + std::string(predicate) + ", so none of it was imported.";
+    return "Record " + std::to_string(recordNumber) + " of this file " + std::string(predicate) +
+           ", so none of it was imported.";
 }
 
 std::string atomByNumber(unsigned int atomIndex)
