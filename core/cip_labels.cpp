@@ -8,7 +8,7 @@
 
 namespace core {
 
-void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
 {
     molecule.updatePropertyCache(false);
     constexpr bool kReplaceExistingTags = true;
@@ -17,11 +17,16 @@ void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
     // they stop the library from perceiving that bond's stereo, and the labeller
     // then fails on the whole molecule.
     RDKit::MolOps::clearSingleBondDirFlags(molecule);
-    RDKit::MolOps::detectBondStereochemistry(molecule, kDefaultConformerId);
+    RDKit::MolOps::detectBondStereochemistry(molecule, conformerId);
     constexpr bool kCleanIt = true;
     constexpr bool kForce = true;
     constexpr bool kFlagPossibleStereoCentres = true;
     RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce, kFlagPossibleStereoCentres);
+}
+
+void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+{
+    assignStereoFromDrawing(molecule, conformerId);
     RDKit::CIPLabeler::assignCIPLabels(molecule);
 }
 

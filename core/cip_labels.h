@@ -26,6 +26,11 @@ inline constexpr int kDefaultConformerId = -1;
 // Atom labels keyed by library atom index.
 using CipLabelsByIndex = std::unordered_map<std::int32_t, std::string>;
 
+// Derives tetrahedral and double-bond stereo from the drawing (wedges, hashes and
+// the given conformer's coordinates), keeping it only on true stereo elements.
+// Raises what the library raises.
+void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId);
+
 // Derives stereo from the drawing (wedges, hashes and the given conformer's
 // coordinates) and labels the molecule in place. Raises what the library raises.
 void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId);

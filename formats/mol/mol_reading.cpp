@@ -1,0 +1,211 @@
+#include "formats/mol/mol_reading.h"
+
+#include "core/element_table.h"
+#include "formats/common/bond_length.h"
+#include "formats/common/failure_phrasing.h"
+#include "formats/common/parsed_conversion.h"
+#include "formats/common/plugin_results.h"
+#include "formats/common/xml_reading.h"
+#include "formats/mol/aromatic_bond_repair.h"
+
+#include <GraphMol/FileParsers/MolFileStereochem.h>
+#include <GraphMol/FileParsers/MolSupplier.h>
+#include <GraphMol/MolOps.h>
+#include <GraphMol/RWMol.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+namespace formats_mol {
+
+namespace {
+
+constexpr std::string_view kNoStructures = "This file contains no structures, so nothing was imported.";
+constexpr std::string_view kUnreadableFile = "This file could not be read, so nothing was imported.";
+
+std::string recordSentence(int recordNumber, std::string_view predicate)
+{
+    return "Record " + std::to_string(recordNumber) + " of this file " + std::string(predicate) +
+           ", so none of it was imported.";
+}
+
+std::string atomByNumber(unsigned int atomIndex)
+{
+    return "atom " + std::to_string(atomIndex + 1);
+}
+
+// Wedges drawn in the file come back as they were; centres the file leaves unwedged
+// (every 3D record) get wedges picked from the coordinates. Reading without
+// sanitising tags every atom that could be a centre from 3D geometry, so the tags
+// are first cut back to the true stereocentres: otherwise a record arrives covered
+// in wedges on CH2 and CH3 groups.
+void markWedges(RDKit::RWMol& molecule)
+{
+    RDKit::reapplyMolBlockWedging(molecule);
+    constexpr bool kCleanIt = true;
+    constexpr bool kForce = true;
+    RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce);
+    RDKit::WedgeMolBonds(molecule, &molecule.getConformer());
+}
+
+// The library sizes a V3000 record's tables from its COUNTS line before it reads a
+// single atom, so a crafted count of a billion atoms costs gigabytes. No honest
+// record states more atoms, bonds or groups than it has lines.
+std::optional<std::string> countBeyondRecord(std::string_view record)
+{
+    constexpr std::string_view kCountsLine = "M  V30 COUNTS";
+    const auto lineCount = static_cast<unsigned long long>(std::count(record.begin(), record.end(), '\n')) + 1;
+    for (std::size_t at = record.find(kCountsLine); at != std::string_view::npos;
+         at = record.find(kCountsLine, at + 1)) {
+        std::string_view fields = record.substr(at + kCountsLine.size());
+        fields = fields.substr(0, fields.find_first_of("\r\n"));
+        const std::vector<std::string> numbers = formats_common::splitOnWhitespace(fields);
+        for (const std::string& number : numbers) {
+            unsigned long long count = 0;
+            const auto parsed = std::from_chars(number.data(), number.data() + number.size(), count);
+            if (parsed.ec == std::errc::result_out_of_range || (parsed.ec == std::errc() && count > lineCount)) {
+                return "The COUNTS line states " + number + " entries, but the record has only " +
+                       std::to_string(lineCount) + " lines.";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool hasUnusablePosition(const RDKit::ROMol& molecule)
+{
+    for (const RDGeom::Point3D& position : molecule.getConformer().getPositions()) {
+        if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> undrawableSymbol(const RDKit::ROMol& molecule)
+{
+    for (const RDKit::Atom* atom : molecule.atoms()) {
+        if (!core::isKnownElementSymbol(atom->getSymbol())) {
+            return atom->getSymbol();
+        }
+    }
+    return std::nullopt;
+}
+
+// One record's structure, or the refusal that ends the whole import. A repair note,
+// if any, goes to `note`.
+struct RecordOutcome {
+    std::optional<core::ParsedStructure> structure;
+    std::optional<core::ImportResult> refusal;
+    std::string note;
+};
+
+RecordOutcome refuseRecord(std::string message, std::string details = {})
+{
+    return {std::nullopt, formats_common::refusedImport(std::move(message), std::move(details)), {}};
+}
+
+RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordIndex)
+{
+    const int recordNumber = static_cast<int>(recordIndex) + 1;
+    std::unique_ptr<RDKit::RWMol> molecule;
+    std::string readFailure;
+    try {
+        if (auto overstated = countBeyondRecord(supplier.getItemText(recordIndex))) {
+            return refuseRecord(recordSentence(recordNumber, "could not be read"), std::move(*overstated));
+        }
+        std::unique_ptr<RDKit::ROMol> read(supplier[recordIndex]);
+        if (read) {
+            molecule = std::make_unique<RDKit::RWMol>(*read);
+        }
+    } catch (const std::exception& failure) {
+        readFailure = failure.what();
+    }
+    if (!molecule) {
+        return refuseRecord(recordSentence(recordNumber, "could not be read"), readFailure);
+    }
+
+    std::vector<unsigned int> aromaticOutsideRings;
+    try {
+        aromaticOutsideRings = aromaticBondsOutsideRings(*molecule);
+    } catch (const std::exception& failure) {
+        return refuseRecord(recordSentence(recordNumber, "could not be read"), failure.what());
+    }
+
+    const auto atoms = formats_common::atomSymbolsAndCharges(*molecule);
+    try {
+        formats_common::sanitizeWithOperations(*molecule, formats_common::kSanitizeAllButRadicals);
+        if (molecule->getNumConformers() > 0) {
+            markWedges(*molecule);
+        }
+    } catch (const std::exception& failure) {
+        return refuseRecord(
+            recordSentence(recordNumber, formats_common::explainSanitizeFailure(failure, atomByNumber, &atoms)),
+            failure.what());
+    }
+
+    if (molecule->getNumAtoms() == 0 || molecule->getNumConformers() == 0) {
+        return refuseRecord(recordSentence(recordNumber, "contains no atoms"));
+    }
+    if (hasUnusablePosition(*molecule)) {
+        return refuseRecord(recordSentence(recordNumber, "has an atom with no usable position"));
+    }
+    if (const auto symbol = undrawableSymbol(*molecule)) {
+        return refuseRecord(recordSentence(recordNumber, "uses \"" + *symbol +
+                                                             "\", which is not an element Tessaform can draw "
+                                                             "(it is an R-group or query atom)"));
+    }
+
+    RecordOutcome outcome;
+    if (!aromaticOutsideRings.empty()) {
+        outcome.note = repairAromaticBondsOutsideRings(*molecule, aromaticOutsideRings, recordNumber);
+    }
+    formats_common::normaliseBondLength(*molecule);
+    outcome.structure = formats_common::toParsedStructure(*molecule);
+    return outcome;
+}
+
+core::ImportResult readAllRecords(const std::string& text)
+{
+    constexpr bool kTakeOwnership = true;
+    constexpr bool kSanitize = false;
+    constexpr bool kRemoveHydrogens = false;
+    constexpr bool kStrictParsing = true;
+    RDKit::SDMolSupplier supplier(new std::istringstream(text), kTakeOwnership, kSanitize, kRemoveHydrogens,
+                                  kStrictParsing);
+    const unsigned int recordCount = supplier.length();
+    if (recordCount == 0) {
+        return formats_common::refusedImport(std::string(kNoStructures));
+    }
+
+    core::ImportResult result;
+    result.structures.reserve(recordCount);
+    for (unsigned int index = 0; index < recordCount; ++index) {
+        RecordOutcome outcome = readRecord(supplier, index);
+        if (outcome.refusal) {
+            return std::move(*outcome.refusal);
+        }
+        result.structures.push_back(std::move(*outcome.structure));
+        if (!outcome.note.empty()) {
+            result.message += (result.message.empty() ? "" : " ") + outcome.note;
+        }
+    }
+    result.status = core::ResultStatus::Ok;
+    result.refusalKind = core::RefusalKind::None;
+    return result;
+}
+
+}  // namespace
+
+core::ImportResult readMolRecords(const std::string& text)
+{
+    return formats_common::guardedImport(kUnreadableFile, [&]() { return readAllRecords(text); });
+}
+
+}  // namespace formats_mol

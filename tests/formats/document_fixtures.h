@@ -1,0 +1,48 @@
+#pragma once
+
+// Structures on a canvas, built through the editor's own commands, for the export
+// tests: what a user drew, not a molecule handed straight to a writer.
+
+#include "core/composite_command.h"
+#include "core/document.h"
+#include "core/parsed_structure.h"
+#include "core/parsed_structure_commands.h"
+#include "formats/smiles/smiles_format_plugin.h"
+
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace formats_test {
+
+// A document holding the parsed structure, placed unscaled.
+inline std::unique_ptr<core::Document> documentWith(const core::ParsedStructure& parsed)
+{
+    auto document = std::make_unique<core::Document>();
+    auto composite = std::make_unique<core::CompositeCommand>(&document->structure);
+    core::addParsedStructureCommands(parsed, {}, *composite);
+    document->execute(std::move(composite));
+    return document;
+}
+
+// The structure a SMILES file brings in, laid out as an import lays it out.
+inline core::ParsedStructure parsedFromSmiles(const std::string& smiles)
+{
+    const core::ImportResult imported = formats_smiles::SmilesFormatPlugin().importStructure(smiles);
+    EXPECT_TRUE(core::succeeded(imported.status)) << smiles << ": " << imported.message;
+    return imported.structures.empty() ? core::ParsedStructure{} : imported.structures.front();
+}
+
+// The library's canonical form of a SMILES, to compare SMILES written by anyone.
+inline std::string canonicalSmiles(const std::string& smiles)
+{
+    std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles));
+    return molecule ? RDKit::MolToSmiles(*molecule) : "unreadable: " + smiles;
+}
+
+}  // namespace formats_test

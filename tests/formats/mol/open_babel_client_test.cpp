@@ -1,0 +1,198 @@
+// Open Babel as an independent reader and writer of MDL files: what we write must
+// mean the same molecule to it, and what it writes must mean the same to us.
+
+#include "formats/mol/mol_format_plugin.h"
+
+#include "formats/smiles/smiles_format_plugin.h"
+#include "tests/formats/document_fixtures.h"
+
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using formats_mol::MolFormatPlugin;
+
+// Stereocentres, E/Z bonds, charges, isotopes, radicals, aromatic rings and
+// structures of several fragments.
+const char* const kMolecules[] = {
+    "C[C@H](N)C(=O)O",
+    "N[C@@H](CC(C)C)C(=O)N[C@@H](C)C(=O)O",
+    "C[C@@H]1CCCC[C@H]1O",
+    "F/C=C/F",
+    "F/C=C\\Cl",
+    "C/C=C/C=C\\C(=O)O",
+    "[NH4+].[Cl-]",
+    "C[N+](C)(C)CC(=O)[O-]",
+    "O=C([O-])c1ccccc1.[Na+]",
+    "[13CH3]O",
+    "[2H]C([2H])([2H])C(=O)O",
+    "[CH2]C",
+    "C[CH]C",
+    "c1ccc2[nH]ccc2c1",
+    "Oc1ccc(cc1)-c1ccncc1",
+    "CC.O.[Na+]",
+};
+
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+        : path_(fs::temp_directory_path() / ("tessaform-obabel-" + std::to_string(std::random_device{}())))
+    {
+        fs::create_directories(path_);
+    }
+    ~TemporaryFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool openBabelAvailable()
+{
+    return std::system("obabel -V > /dev/null 2>&1") == 0;
+}
+
+// Runs obabel with the arguments; its messages go to a log in the folder.
+void runOpenBabel(const TemporaryFolder& folder, const std::string& arguments)
+{
+    const std::string command = "cd '" + folder.path().string() + "' && obabel " + arguments + " 2> obabel.log";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder.path() / "obabel.log");
+}
+
+// The first field of every line: obabel writes "SMILES<tab>title".
+std::vector<std::string> smilesLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string smiles;
+        fields >> smiles;
+        if (!smiles.empty()) {
+            lines.push_back(smiles);
+        }
+    }
+    return lines;
+}
+
+std::string ourSmiles(const core::Structure& structure)
+{
+    return formats_smiles::SmilesFormatPlugin().exportStructure(structure).text;
+}
+
+TEST(OpenBabelClient, ReadsOurMolAndSdExportsAsTheSameMolecules)
+{
+    if (!openBabelAvailable()) {
+        GTEST_SKIP() << "obabel is not installed";
+    }
+    const TemporaryFolder folder;
+    std::vector<std::string> expected;
+    std::vector<std::size_t> sdRecordCounts;
+    std::string molFiles;
+    std::string allRecords;
+    for (std::size_t i = 0; i < std::size(kMolecules); ++i) {
+        const auto document = formats_test::documentWith(formats_test::parsedFromSmiles(kMolecules[i]));
+        expected.push_back(formats_test::canonicalSmiles(ourSmiles(document->structure)));
+        const std::string name = std::to_string(i) + ".mol";
+        writeFile(folder.path() / name, MolFormatPlugin(MolFormatPlugin::Mol).exportStructure(document->structure).text);
+        molFiles += " " + name;
+        const std::string records = MolFormatPlugin(MolFormatPlugin::Sd).exportStructure(document->structure).text;
+        std::size_t count = 0;
+        for (std::size_t at = records.find("$$$$"); at != std::string::npos; at = records.find("$$$$", at + 4)) {
+            ++count;
+        }
+        sdRecordCounts.push_back(count);
+        allRecords += records;
+    }
+    writeFile(folder.path() / "all.sdf", allRecords);
+    runOpenBabel(folder, "-imol" + molFiles + " -osmi -O mol.smi");
+    runOpenBabel(folder, "-isdf all.sdf -osmi -O sd.smi");
+
+    const std::vector<std::string> fromMol = smilesLines(readFile(folder.path() / "mol.smi"));
+    ASSERT_EQ(fromMol.size(), std::size(kMolecules));
+    const std::vector<std::string> fromSd = smilesLines(readFile(folder.path() / "sd.smi"));
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < std::size(kMolecules); ++i) {
+        SCOPED_TRACE(kMolecules[i]);
+        EXPECT_EQ(formats_test::canonicalSmiles(fromMol[i]), expected[i]);
+        std::string joined;
+        for (std::size_t k = 0; k < sdRecordCounts[i] && next < fromSd.size(); ++k, ++next) {
+            joined += (joined.empty() ? "" : ".") + fromSd[next];
+        }
+        EXPECT_EQ(formats_test::canonicalSmiles(joined), expected[i]);
+    }
+    EXPECT_EQ(next, fromSd.size());
+}
+
+TEST(OpenBabelClient, ItsSdRecordsImportWithTheSameAtomsBondsChargesAndStereo)
+{
+    if (!openBabelAvailable()) {
+        GTEST_SKIP() << "obabel is not installed";
+    }
+    const TemporaryFolder folder;
+    std::string list;
+    for (const char* smiles : kMolecules) {
+        list += std::string(smiles) + "\n";
+    }
+    writeFile(folder.path() / "list.smi", list);
+    runOpenBabel(folder, "-ismi list.smi -osdf --gen2d -O list.sdf");
+
+    const core::ImportResult imported =
+        MolFormatPlugin(MolFormatPlugin::Sd).importStructure(readFile(folder.path() / "list.sdf"));
+    ASSERT_EQ(imported.status, core::ResultStatus::Ok) << imported.message << " / " << imported.details;
+    EXPECT_TRUE(imported.message.empty());
+    ASSERT_EQ(imported.structures.size(), std::size(kMolecules));
+    for (std::size_t i = 0; i < std::size(kMolecules); ++i) {
+        SCOPED_TRACE(kMolecules[i]);
+        const core::ParsedStructure& parsed = imported.structures[i];
+        std::unique_ptr<RDKit::RWMol> reference(RDKit::SmilesToMol(kMolecules[i]));
+        EXPECT_EQ(parsed.atoms.size(), reference->getNumAtoms());
+        EXPECT_EQ(parsed.bonds.size(), reference->getNumBonds());
+        std::vector<int> charges;
+        for (const core::ParsedAtom& atom : parsed.atoms) {
+            charges.push_back(atom.overrides.charge.value_or(0));
+        }
+        std::vector<int> referenceCharges;
+        for (const RDKit::Atom* atom : reference->atoms()) {
+            referenceCharges.push_back(atom->getFormalCharge());
+        }
+        std::sort(charges.begin(), charges.end());
+        std::sort(referenceCharges.begin(), referenceCharges.end());
+        EXPECT_EQ(charges, referenceCharges);
+        // Stereo, isotopes and radicals all show in the canonical isomeric SMILES.
+        const auto document = formats_test::documentWith(parsed);
+        EXPECT_EQ(ourSmiles(document->structure), formats_test::canonicalSmiles(kMolecules[i]));
+    }
+}
+
+}  // namespace

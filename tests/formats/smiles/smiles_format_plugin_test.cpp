@@ -1,0 +1,184 @@
+#include "formats/smiles/smiles_format_plugin.h"
+
+#include "tests/formats/document_fixtures.h"
+
+#include <GraphMol/MolOps.h>
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+using formats_smiles::SmilesFormatPlugin;
+
+const std::string kMoreThanOne =
+    "This file holds more than one structure, one SMILES per line, and Tessaform imports a SMILES file only "
+    "when it holds one, so none of it was imported. Copy the lines you want and paste them one at a time "
+    "instead.";
+const std::string kNoStructures = "This file contains no structures, so nothing was imported.";
+const std::string kNotValid = "This file is not a valid SMILES string, so nothing was imported.";
+
+TEST(SmilesPlugin, IdAndExtensions)
+{
+    const SmilesFormatPlugin plugin;
+    EXPECT_EQ(plugin.formatId(), "smiles");
+    EXPECT_EQ(plugin.fileExtensions(), (std::vector<std::string>{"smi", "smiles"}));
+}
+
+TEST(SmilesPlugin, BlankLinesCarryNoStructure)
+{
+    struct Case {
+        const char* text;
+        std::size_t atoms;
+    };
+    const Case cases[] = {
+        {"CCO", 3},
+        {"CCO\r\n\r\n  \t\n", 3},
+        {"\nCCO\n", 3},        // the one SMILES below a blank first line
+        {" \t\r\n\r\nCCN", 3},
+        {"c1ccccc1 benzene\n", 6},  // a name after the SMILES is no second structure
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const core::ImportResult result = SmilesFormatPlugin().importStructure(c.text);
+        ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
+        EXPECT_EQ(result.refusalKind, core::RefusalKind::None);
+        EXPECT_TRUE(result.message.empty());
+        ASSERT_EQ(result.structures.size(), 1u);
+        EXPECT_EQ(result.structures.front().atoms.size(), c.atoms);
+    }
+}
+
+TEST(SmilesPlugin, ImportIsLaidOutAtTheLayoutBondLength)
+{
+    const core::ImportResult result = SmilesFormatPlugin().importStructure("CC");
+    ASSERT_EQ(result.structures.size(), 1u);
+    const auto& atoms = result.structures.front().atoms;
+    EXPECT_NEAR(std::hypot(atoms[1].x - atoms[0].x, atoms[1].y - atoms[0].y), 1.5, 1e-6);
+}
+
+TEST(SmilesPlugin, RefusalsSayWhatIsWrong)
+{
+    struct Case {
+        const char* text;
+        std::string message;
+        bool hasDetails;
+    };
+    const Case cases[] = {
+        {"CCO\r\nCCN", kMoreThanOne, false},
+        {"\n\nCCO\n\nCCN\n", kMoreThanOne, false},
+        {"C1CC", kNotValid, false},
+        {"C(C", kNotValid, false},
+        {"", kNoStructures, false},
+        {"  \r\n\t\n", kNoStructures, false},
+        {"CC(C)(C)(C)C",
+         "This SMILES string is written correctly, but it gives atom 2 (counting from the left), a carbon, 5 bonds, "
+         "more than an uncharged carbon can form, so nothing was imported.",
+         true},
+        {"OC[N+](C)(C)(C)C",
+         "This SMILES string is written correctly, but it gives atom 3 (counting from the left), a nitrogen, "
+         "5 bonds, more than a nitrogen with a charge of +1 can form, so nothing was imported.",
+         true},
+        {"Cc12(C)ccccc1cccc2",
+         "This SMILES string is written correctly, but it gives atom 2 (counting from the left), a carbon, "
+         "bonds adding up to 6.5, more than an uncharged carbon can form, so nothing was imported.",
+         true},
+        {"CCc",
+         "This SMILES string is written correctly, but it marks atom 3 (counting from the left) as aromatic, "
+         "but it is not in a ring that can be aromatic, so nothing was imported.",
+         true},
+        {"c1cccc1",
+         "This SMILES string is written correctly, but it has an aromatic ring with no alternating single/double "
+         "form, so nothing was imported.",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const core::ImportResult result = SmilesFormatPlugin().importStructure(c.text);
+        EXPECT_EQ(result.status, core::ResultStatus::Refused);
+        EXPECT_EQ(result.refusalKind, core::RefusalKind::ImportRefused);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(!result.details.empty(), c.hasDetails) << result.details;
+        EXPECT_TRUE(result.structures.empty());
+    }
+}
+
+TEST(SmilesPlugin, ExportOfADrawingIsItsCanonicalSmiles)
+{
+    // Each SMILES is imported, placed on a canvas through the editor's commands and
+    // written again: stereo must survive as wedges and coordinates, and everything
+    // else as atoms, bonds and overrides.
+    const char* const cases[] = {
+        "CCO",
+        "Oc1ccccc1",
+        "c1ccc2[nH]ccc2c1",
+        "C[C@H](N)C(=O)O",
+        "C[C@@H](N)C(=O)O",
+        "F/C=C/F",
+        "F/C=C\\Cl",
+        "[NH4+].[Cl-]",
+        "C[N+](C)(C)CC(=O)[O-]",
+        "[13CH3]O",
+        "[CH2]C",
+        "N[C@@H](CC(C)C)C(=O)N[C@@H](C)C(=O)O",
+        "CC.O.[Na+]",
+    };
+    for (const char* smiles : cases) {
+        SCOPED_TRACE(smiles);
+        const auto document = formats_test::documentWith(formats_test::parsedFromSmiles(smiles));
+        const core::ExportResult result = SmilesFormatPlugin().exportStructure(document->structure);
+        EXPECT_EQ(result.status, core::ResultStatus::OkWithNotices);
+        EXPECT_EQ(result.refusalKind, core::RefusalKind::None);
+        EXPECT_EQ(result.text, formats_test::canonicalSmiles(smiles));
+        EXPECT_EQ(result.droppedFormatting, std::vector<core::FormattingFeature>{core::FormattingFeature::Layout});
+        EXPECT_TRUE(result.message.empty());
+    }
+}
+
+// The R/S label of the only stereocentre of a SMILES, by the library's own rules.
+std::string centreLabel(const std::string& smiles)
+{
+    std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles));
+    RDKit::MolOps::assignStereochemistry(*molecule, true, true);
+    std::string label;
+    for (const RDKit::Atom* atom : molecule->atoms()) {
+        atom->getPropIfPresent(RDKit::common_properties::_CIPCode, label);
+    }
+    return label;
+}
+
+TEST(SmilesPlugin, ExportReadsTheCentreFromAHandDrawnWedge)
+{
+    // 1-Aminoethanol with O up, N down right, the methyl down left (y down). With the
+    // methyl towards the viewer, O -> N -> C runs clockwise: R; behind the paper, S.
+    core::ParsedStructure drawn;
+    drawn.atoms = {{"C", 0.0, 0.0, {}}, {"C", -1.3, 0.75, {}}, {"N", 1.3, 0.75, {}}, {"O", 0.0, -1.5, {}}};
+    drawn.bonds = {{0, 1, core::BondType::Wedge}, {0, 2, core::BondType::Single}, {0, 3, core::BondType::Single}};
+    const auto wedged = formats_test::documentWith(drawn);
+    drawn.bonds[0].kind = core::BondType::Hash;
+    const auto hashed = formats_test::documentWith(drawn);
+    drawn.bonds[0].kind = core::BondType::Single;
+    const auto plain = formats_test::documentWith(drawn);
+
+    EXPECT_EQ(centreLabel(SmilesFormatPlugin().exportStructure(wedged->structure).text), "R");
+    EXPECT_EQ(centreLabel(SmilesFormatPlugin().exportStructure(hashed->structure).text), "S");
+    EXPECT_EQ(SmilesFormatPlugin().exportStructure(plain->structure).text, "CC(N)O");
+}
+
+TEST(SmilesPlugin, EmptyCanvasExportsNothingWithoutNotice)
+{
+    const core::Document document;
+    const core::ExportResult result = SmilesFormatPlugin().exportStructure(document.structure);
+    EXPECT_EQ(result.status, core::ResultStatus::Ok);
+    EXPECT_TRUE(result.text.empty());
+    EXPECT_TRUE(result.droppedFormatting.empty());
+    EXPECT_TRUE(result.message.empty());
+}
+
+}  // namespace
