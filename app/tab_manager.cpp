@@ -2,6 +2,7 @@
 
 #include "app/background_jobs.h"
 #include "app/edit_requests.h"
+#include "app/format_file_flows.h"
 #include "app/journaled_document.h"
 #include "app/native_file_flows.h"
 #include "app/tab_refresh.h"
@@ -31,6 +32,7 @@ TabManager::TabManager(ui_qt::MainWindow* window, QObject* parent)
     , edits(std::make_unique<EditRequests>(*window, *sessions, *refresh))
     , jobs(std::make_unique<BackgroundJobs>(*sessions, *refresh))
     , files(std::make_unique<NativeFileFlows>(*this, *window, *sessions, *refresh))
+    , formats(std::make_unique<FormatFileFlows>(*window, *sessions, *refresh))
 {
     JournaledDocument first = newDocumentWithJournal();
     TabSession& session = createTabSession(window->currentCanvas(), std::move(first.document));
@@ -183,6 +185,8 @@ void TabManager::connectWindow()
             save(*session);
     });
     connect(window->openAction, &QAction::triggered, this, &TabManager::promptOpen);
+    connect(window->importAction, &QAction::triggered, this, &TabManager::promptImport);
+    connect(window->exportAction, &QAction::triggered, this, &TabManager::promptExport);
 
     ui_qt::BondSidebar* bonds = window->bondSidebar;
     ToolState* toolState = tools.get();
@@ -264,6 +268,18 @@ void TabManager::redo() { edits->redo(); }
 
 bool TabManager::restoreJournal(const std::filesystem::path& journal) { return files->restoreJournal(journal); }
 void TabManager::promptOpen() { files->promptOpen(); }
+void TabManager::promptImport() { formats->promptImport(); }
+bool TabManager::importFileReportingErrors(const std::filesystem::path& path)
+{
+    return formats->importFileReportingErrors(path);
+}
+bool TabManager::importFile(const std::filesystem::path& path) { return formats->importFile(path); }
+void TabManager::promptExport() { formats->promptExport(); }
+bool TabManager::exportFileReportingErrors(const std::filesystem::path& path)
+{
+    return formats->exportFileReportingErrors(path);
+}
+bool TabManager::exportFile(const std::filesystem::path& path) { return formats->exportFile(path); }
 int TabManager::openFile(const std::filesystem::path& path) { return files->openFile(path); }
 bool TabManager::save(TabSession& session) { return files->save(session); }
 bool TabManager::saveAs(TabSession& session) { return files->saveAs(session); }

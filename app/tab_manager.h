@@ -29,6 +29,7 @@ namespace app {
 
 class BackgroundJobs;
 class EditRequests;
+class FormatFileFlows;
 class NativeFileFlows;
 class TabRefresh;
 class TabSessions;
@@ -111,6 +112,16 @@ public:
     // The first session other than the excluded one whose file is the same file.
     const TabSession* sessionForPath(const std::filesystem::path& path, const TabSession* excluded) const;
 
+    // Import and export of the exchange formats.
+    void promptImport();
+    bool importFileReportingErrors(const std::filesystem::path& path);
+    // True when something was placed.
+    bool importFile(const std::filesystem::path& path);
+    void promptExport();
+    bool exportFileReportingErrors(const std::filesystem::path& path);
+    // True when the file was written.
+    bool exportFile(const std::filesystem::path& path);
+
     // Builds the commands that bring parsed structures in beside the session's drawing.
     PlacementResult placeIncomingStructures(TabSession& session, const std::vector<core::ParsedStructure>& structures,
                                             core::CompositeCommand& composite);
@@ -131,6 +142,7 @@ private:
     std::unique_ptr<EditRequests> edits;
     std::unique_ptr<BackgroundJobs> jobs;
     std::unique_ptr<NativeFileFlows> files;
+    std::unique_ptr<FormatFileFlows> formats;
 };
 
 } // namespace app

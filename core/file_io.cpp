@@ -15,11 +15,11 @@ namespace core {
 namespace {
 
 // Writes all bytes to a new or truncated file and syncs it to the disk.
-bool writeAndSync(const std::filesystem::path& path, std::string_view bytes)
+FileReplaceOutcome writeAndSync(const std::filesystem::path& path, std::string_view bytes)
 {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0)
-        return false;
+        return FileReplaceOutcome::PartFileNotCreated;
     bool ok = true;
     std::size_t written = 0;
     while (ok && written < bytes.size()) {
@@ -32,7 +32,7 @@ bool writeAndSync(const std::filesystem::path& path, std::string_view bytes)
     }
     ok = ok && ::fsync(descriptor) == 0;
     ok = ::close(descriptor) == 0 && ok;
-    return ok;
+    return ok ? FileReplaceOutcome::Replaced : FileReplaceOutcome::PartFileNotWritten;
 }
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -90,21 +90,30 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path)
     return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes)
+FileReplaceOutcome replaceFile(const std::filesystem::path& target, std::string_view bytes)
 {
     std::filesystem::path partPath = target;
     partPath += ".part";
     std::error_code error;
-    if (!writeAndSync(partPath, bytes)) {
+    const FileReplaceOutcome written = writeAndSync(partPath, bytes);
+    if (written == FileReplaceOutcome::PartFileNotCreated) {
+        return written;
+    }
+    if (written != FileReplaceOutcome::Replaced) {
         std::filesystem::remove(partPath, error);
-        return false;
+        return written;
     }
     std::filesystem::rename(partPath, target, error);
     if (error) {
         std::filesystem::remove(partPath, error);
-        return false;
+        return FileReplaceOutcome::NotMoved;
     }
-    return true;
+    return FileReplaceOutcome::Replaced;
+}
+
+bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes)
+{
+    return replaceFile(target, bytes) == FileReplaceOutcome::Replaced;
 }
 
 FileReadBuffer::FileReadBuffer(const std::filesystem::path& path)

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 program_packages=(cmake ninja-build g++ librdkit-dev libinchi-dev libboost-dev qt6-base-dev)
-test_packages=(libgtest-dev libbenchmark-dev openbabel chemical-structures-data)
+test_packages=(libgtest-dev libbenchmark-dev openbabel chemical-structures-data locales clang-format)
 
 with_tests=true
 [[ "${1:-all}" == program ]] && with_tests=false

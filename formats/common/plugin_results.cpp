@@ -2,24 +2,29 @@
 
 namespace formats_common {
 
-core::ImportResult refusedImport(std::string message, std::string details)
+namespace {
+
+template <typename Result>
+Result refusal(core::RefusalKind kind, std::string message, std::string details)
 {
-    core::ImportResult result;
+    Result result;
     result.status = core::ResultStatus::Refused;
-    result.refusalKind = core::RefusalKind::ImportRefused;
+    result.refusalKind = kind;
     result.message = std::move(message);
     result.details = std::move(details);
     return result;
 }
 
+}  // namespace
+
+core::ImportResult refusedImport(std::string message, std::string details)
+{
+    return refusal<core::ImportResult>(core::RefusalKind::ImportRefused, std::move(message), std::move(details));
+}
+
 core::ExportResult refusedExport(std::string message, std::string details)
 {
-    core::ExportResult result;
-    result.status = core::ResultStatus::Refused;
-    result.refusalKind = core::RefusalKind::ExportRefused;
-    result.message = std::move(message);
-    result.details = std::move(details);
-    return result;
+    return refusal<core::ExportResult>(core::RefusalKind::ExportRefused, std::move(message), std::move(details));
 }
 
 }  // namespace formats_common

@@ -1,0 +1,253 @@
+#include "app/format_file_flows.h"
+
+#include "app/background_jobs.h"
+#include "app/file_dialogs.h"
+#include "app/format_registry.h"
+#include "app/native_path.h"
+#include "app/shell_text.h"
+#include "app/structure_placement.h"
+#include "app/tab_refresh.h"
+#include "app/tab_sessions.h"
+
+#include "core/composite_command.h"
+#include "core/file_io.h"
+#include "core/parsed_structure.h"
+#include "ui_qt/drawing_canvas.h"
+#include "ui_qt/main_window.h"
+#include "ui_qt/notice_window.h"
+
+#include <QStringList>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+enum class FileReading { Read, NotOpened, NotReadToEnd };
+
+// The whole file as bytes, with line ends as stored.
+FileReading readWholeFile(const std::filesystem::path& path, std::string& bytes)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return FileReading::NotOpened;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return FileReading::NotOpened;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.bad() ? FileReading::NotReadToEnd : FileReading::Read;
+}
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString droppedFormattingWords(const std::vector<core::FormattingFeature>& features)
+{
+    QStringList words;
+    for (const core::FormattingFeature feature : features)
+        words << QString::fromStdString(core::formattingFeatureName(feature));
+    return words.join(tabManagerText(", "));
+}
+
+// The title of the notice that carries an import's notes, by the plug-in's format.
+QString importNotesTitle(std::string_view formatId)
+{
+    if (formatId == "pdb")
+        return tabManagerText("Part of This File Was Left Out");
+    if (formatId == "cml")
+        return tabManagerText("Unpaired Electrons Not Placed");
+    if (formatId == "cdxml")
+        return tabManagerText("Repeating Unit Imported Once");
+    return tabManagerText("The Import Changed This Structure");
+}
+
+void showRefused(QWidget* parent, const QString& title, const QString& text, const QString& details = {})
+{
+    ui_qt::showNotice(parent, title, text, ui_qt::NoticeTone::Refused, details);
+}
+
+void showDroppedFormatting(QWidget* parent, const std::vector<core::FormattingFeature>& features)
+{
+    if (features.empty())
+        return;
+    ui_qt::showNotice(parent, tabManagerText("Some Formatting Was Not Preserved"),
+                      tabManagerText("Some formatting (%1) couldn't be preserved in this format. Structure and "
+                                     "stereochemistry are unaffected.")
+                          .arg(droppedFormattingWords(features)),
+                      ui_qt::NoticeTone::Informational, QString());
+}
+
+// The plug-in's text as the file's bytes, ending in a line feed unless it is empty.
+std::string exportFileBytes(std::string text)
+{
+    if (!text.empty() && text.back() != '\n')
+        text.push_back('\n');
+    return text;
+}
+
+} // namespace
+
+FormatFileFlows::FormatFileFlows(ui_qt::MainWindow& window, TabSessions& sessions, TabRefresh& refresh)
+    : window(window)
+    , sessions(sessions)
+    , refresh(refresh)
+{
+}
+
+void FormatFileFlows::promptImport()
+{
+    const QString chosen = askImportStructurePath(&window);
+    if (!chosen.isEmpty())
+        importFileReportingErrors(toNativePath(chosen));
+}
+
+bool FormatFileFlows::importFileReportingErrors(const std::filesystem::path& path)
+{
+    try {
+        return importFile(path);
+    } catch (const std::exception&) {
+        showRefused(&window, tabManagerText("Could Not Import"),
+                    tabManagerText("This file could not be imported. It may be too large, or damaged."));
+    } catch (...) {
+        showRefused(&window, tabManagerText("Could Not Import"), tabManagerText("This file could not be imported."));
+    }
+    return false;
+}
+
+bool FormatFileFlows::importFile(const std::filesystem::path& path)
+{
+    TabSession* session = sessions.findCurrent();
+    if (session == nullptr || session->busy)
+        return false;
+
+    std::string bytes;
+    switch (readWholeFile(path, bytes)) {
+    case FileReading::NotOpened:
+        showRefused(&window, tabManagerText("Could Not Open"),
+                    tabManagerText("This file could not be read. It may have been moved, or you may not have "
+                                   "permission to open it."));
+        return false;
+    case FileReading::NotReadToEnd:
+        showRefused(&window, tabManagerText("Could Not Open"),
+                    tabManagerText("This file could not be read to the end. It may have been disconnected or "
+                                   "damaged while it was being read."));
+        return false;
+    case FileReading::Read:
+        break;
+    }
+
+    const auto [reader, result] = importWithRegistry(path, bytes);
+    if (!core::succeeded(result.status)) {
+        showRefused(&window,
+                    result.refusalKind == core::RefusalKind::UnsupportedFormat ? tabManagerText("Format Not Supported")
+                                                                               : tabManagerText("Could Not Import"),
+                    fromUtf8(result.message), fromUtf8(result.details));
+        return false;
+    }
+    if (result.structures.empty()) {
+        showRefused(&window, tabManagerText("Could Not Import"),
+                    tabManagerText("This file was read, but it contained no structure to place on the canvas."));
+        return false;
+    }
+
+    session->canvas->finishRelabel();
+    auto composite = std::make_unique<core::CompositeCommand>(&session->document->structure);
+    const PlacementResult placement = placeIncomingStructures(*session, result.structures, *composite);
+    try {
+        session->document->execute(std::move(composite));
+    } catch (const std::exception&) {
+        showRefused(&window, tabManagerText("Could Not Import"),
+                    tabManagerText("This structure could not be placed on the canvas."));
+        refresh.rebuild(*session);
+        refresh.refreshModifiedMarker(sessions.indexOf(*session));
+        refresh.refreshUi();
+        return false;
+    }
+    session->canvas->revealRect(QRectF(QPointF(placement.left, placement.top), QPointF(placement.right, placement.bottom)));
+
+    if (!result.message.empty())
+        ui_qt::showNotice(&window, importNotesTitle(reader->formatId()), fromUtf8(result.message),
+                          ui_qt::NoticeTone::Changed, fromUtf8(result.details));
+    showDroppedFormatting(&window, result.droppedFormatting);
+    if (placement.doesNotFit)
+        ui_qt::showNotice(&window, tabManagerText("Imported Structure Does Not Fit"),
+                          tabManagerText("The imported structure is larger than the canvas, so part of it lies past "
+                                         "the edge and cannot be scrolled to. Import a smaller structure, or delete "
+                                         "the part you do not need."),
+                          ui_qt::NoticeTone::Changed, QString());
+    else if (placement.overlaps)
+        ui_qt::showNotice(&window, tabManagerText("No Room Left For the Import"),
+                          tabManagerText("There was no room left to the right of what is already on the canvas, so "
+                                         "the imported structure may overlap it. Move it somewhere clearer, or clean "
+                                         "up the canvas and import again."),
+                          ui_qt::NoticeTone::Changed, QString());
+
+    refresh.rebuild(*session);
+    refresh.refreshModifiedMarker(sessions.indexOf(*session));
+    refresh.refreshUi();
+    return true;
+}
+
+void FormatFileFlows::promptExport()
+{
+    const QString chosen = askExportStructurePath(&window);
+    if (!chosen.isEmpty())
+        exportFileReportingErrors(toNativePath(chosen));
+}
+
+bool FormatFileFlows::exportFileReportingErrors(const std::filesystem::path& path)
+{
+    try {
+        return exportFile(path);
+    } catch (...) {
+        showRefused(&window, tabManagerText("Could Not Export"), tabManagerText("This structure could not be exported."));
+    }
+    return false;
+}
+
+bool FormatFileFlows::exportFile(const std::filesystem::path& path)
+{
+    TabSession* session = sessions.findCurrent();
+    if (session == nullptr || session->busy)
+        return false;
+
+    const core::IFormatPlugin* plugin = pluginForPath(path);
+    const core::ExportResult result =
+        plugin != nullptr ? plugin->exportStructure(session->document->structure) : refuseUnsupportedExport(path);
+    if (!core::succeeded(result.status)) {
+        showRefused(&window,
+                    result.refusalKind == core::RefusalKind::UnsupportedFormat ? tabManagerText("Format Not Supported")
+                                                                               : tabManagerText("Could Not Export"),
+                    fromUtf8(result.message), fromUtf8(result.details));
+        return false;
+    }
+
+    switch (core::replaceFile(path, exportFileBytes(result.text))) {
+    case core::FileReplaceOutcome::Replaced:
+        break;
+    case core::FileReplaceOutcome::PartFileNotWritten:
+        showRefused(&window, tabManagerText("Could Not Export"),
+                    tabManagerText("This file could not be written completely. The disk may be full."));
+        return false;
+    case core::FileReplaceOutcome::PartFileNotCreated:
+    case core::FileReplaceOutcome::NotMoved:
+        showRefused(&window, tabManagerText("Could Not Export"),
+                    tabManagerText("This file could not be written. The folder may be read-only, or you may not "
+                                   "have permission to write there."));
+        return false;
+    }
+
+    if (!result.message.empty())
+        ui_qt::showNotice(&window, tabManagerText("The Format Changed This Structure"), fromUtf8(result.message),
+                          ui_qt::NoticeTone::Changed, fromUtf8(result.details));
+    showDroppedFormatting(&window, result.droppedFormatting);
+    return true;
+}
+
+} // namespace app

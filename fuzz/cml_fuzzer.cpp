@@ -1,0 +1,11 @@
+// Whatever a CML file holds: read, placed, written back.
+
+#include "formats/cml/cml_format_plugin.h"
+
+#include "fuzz/import_fuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const formats_cml::CmlFormatPlugin plugin;
+    return fuzzing::fuzzImport(plugin, data, size);
+}

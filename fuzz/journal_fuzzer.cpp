@@ -1,0 +1,33 @@
+// A recovery journal left behind by a crash: replayed into a fresh document, which
+// then goes on appending to it as a restored tab does.
+
+#include "core/atom_commands.h"
+#include "core/document.h"
+#include "core/journal_replay.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::filesystem::path journal =
+        std::filesystem::temp_directory_path() / ("fuzz-journal-" + std::to_string(::getpid()) + ".journal");
+    {
+        std::ofstream out(journal, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    core::Document document;
+    const core::JournalReplayResult replayed = document.replayJournal(journal);
+    if (replayed.opened) {
+        document.execute(std::make_unique<core::PlaceAtomCommand>(&document.structure, "C", 0.0, 0.0));
+        document.undo();
+        document.redo();
+    }
+    return 0;
+}

@@ -1,0 +1,11 @@
+// Whatever a PDB file holds: read, placed, written back.
+
+#include "formats/pdb/pdb_format_plugin.h"
+
+#include "fuzz/import_fuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const formats_pdb::PdbFormatPlugin plugin;
+    return fuzzing::fuzzImport(plugin, data, size);
+}

@@ -1,0 +1,11 @@
+// Whatever a SMILES file holds: read, placed, written back.
+
+#include "formats/smiles/smiles_format_plugin.h"
+
+#include "fuzz/import_fuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const formats_smiles::SmilesFormatPlugin plugin;
+    return fuzzing::fuzzImport(plugin, data, size);
+}

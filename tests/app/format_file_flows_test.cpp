@@ -1,0 +1,199 @@
+#include "app/file_dialogs.h"
+#include "app/native_path.h"
+#include "app/tab_manager.h"
+
+#include "core/atom_commands.h"
+#include "core/bond_commands.h"
+
+#include "tests/app/tab_test_support.h"
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+QString importPathAnswer;
+
+QString answerImport(QWidget*)
+{
+    return importPathAnswer;
+}
+
+class FormatFileFlows : public test_support::TabManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        test_support::TabManagerFixture::SetUp();
+        ASSERT_TRUE(files.isValid());
+        app::askImportStructurePath = &answerImport;
+        importPathAnswer.clear();
+    }
+
+    void TearDown() override
+    {
+        app::askImportStructurePath = &app::importStructureDialog;
+        closeNotices();
+        test_support::TabManagerFixture::TearDown();
+    }
+
+    static void closeNotices()
+    {
+        for (QWidget* notice : test_support::visibleNotices())
+            notice->close();
+    }
+
+    std::filesystem::path filePath(const std::string& name) const
+    {
+        return app::toNativePath(files.path()) / name;
+    }
+
+    void writeFile(const std::filesystem::path& path, const std::string& bytes) const
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    static std::string readFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Ethanol's heavy atoms, drawn as a chain.
+    void drawEthanol()
+    {
+        core::Structure* structure = &document(0).structure;
+        document(0).execute(std::make_unique<core::PlaceAtomCommand>(structure, "C", 0.0, 0.0));
+        document(0).execute(std::make_unique<core::PlaceAtomCommand>(structure, "C", 70.0, 0.0));
+        document(0).execute(std::make_unique<core::PlaceAtomCommand>(structure, "O", 140.0, 0.0));
+        document(0).execute(std::make_unique<core::PlaceBondCommand>(structure, 1, 2, core::BondType::Single));
+        document(0).execute(std::make_unique<core::PlaceBondCommand>(structure, 2, 3, core::BondType::Single));
+    }
+
+    QTemporaryDir files;
+};
+
+TEST_F(FormatFileFlows, ImportPlacesBesideTheDrawingAsOneUndoStep)
+{
+    drawEthanol();
+    const std::size_t stackBefore = document(0).undoStack.size();
+    writeFile(filePath("benzene.smi"), "c1ccccc1\n");
+    importPathAnswer = app::qstringFromPath(filePath("benzene.smi"));
+
+    window->importAction->trigger();
+
+    const core::Structure& structure = document(0).structure;
+    ASSERT_EQ(structure.atoms.size(), 9u);
+    EXPECT_EQ(document(0).undoStack.size(), stackBefore + 1);
+    for (const auto& [id, atom] : structure.atoms) {
+        if (id > 3)
+            EXPECT_GT(atom.x, 140.0) << "imported atom " << id << " lies right of the drawing";
+    }
+    EXPECT_EQ(test_support::drawnAtomLabels(*session(0).canvas).size(), 9u);
+    EXPECT_EQ(tabTexts(), QStringList{"Untitled*"});
+
+    manager->undo();
+    EXPECT_EQ(document(0).structure.atoms.size(), 3u);
+}
+
+TEST_F(FormatFileFlows, ImportRefusalsCarryTheirTitles)
+{
+    const std::string chemDrawHeader("VjCD0100\x04\x03\x02\x01", 12);
+    struct Case {
+        std::string name;
+        std::string bytes;  // empty name part: the file is not written
+        QString title;
+        QString textStart;
+    };
+    const Case cases[] = {
+        {"drawing.cdxml", chemDrawHeader + "binary", "Format Not Supported", "This is a binary ChemDraw file (.cdx)"},
+        {"short.cdxml", chemDrawHeader.substr(0, 11), "Could Not Import", ""},
+        {"notes.txt", "CCO", "Format Not Supported", "Tessaform cannot read this kind of file"},
+        {"reaction.RXN", "$RXN", "Format Not Supported", "This is a reaction file (.rxn)"},
+        {"broken.smi", "C1CC(", "Could Not Import", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(filePath(c.name), c.bytes);
+        EXPECT_FALSE(manager->importFileReportingErrors(filePath(c.name)));
+        ASSERT_EQ(test_support::noticeTitles(), QStringList{c.title});
+        EXPECT_TRUE(test_support::noticeTexts().front().startsWith(c.textStart));
+        EXPECT_FALSE(test_support::noticeTexts().front().isEmpty());
+        closeNotices();
+    }
+    EXPECT_TRUE(document(0).structure.atoms.empty());
+    EXPECT_TRUE(document(0).undoStack.empty());
+
+    EXPECT_FALSE(manager->importFileReportingErrors(filePath("missing.smi")));
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Open"});
+    EXPECT_EQ(test_support::noticeTexts(), QStringList{"This file could not be read. It may have been moved, or you may "
+                                                   "not have permission to open it."});
+}
+
+TEST_F(FormatFileFlows, ExportWritesThePlugInsTextEndingInALineFeed)
+{
+    drawEthanol();
+    ASSERT_TRUE(manager->exportFileReportingErrors(filePath("ethanol.smi")));
+    EXPECT_EQ(readFile(filePath("ethanol.smi")), "CCO\n");
+    EXPECT_FALSE(std::filesystem::exists(filePath("ethanol.smi.part")));
+    // An export is no save: the tab stays unsaved.
+    EXPECT_EQ(tabTexts(), QStringList{"Untitled*"});
+    closeNotices();
+
+    ASSERT_TRUE(manager->exportFile(filePath("ethanol.MOL")));
+    const std::string mol = readFile(filePath("ethanol.MOL"));
+    EXPECT_NE(mol.find("V3000"), std::string::npos);
+    EXPECT_EQ(mol.back(), '\n');
+    EXPECT_NE(mol.substr(0, mol.size() - 1).back(), '\n');
+}
+
+TEST_F(FormatFileFlows, ExportRefusalsWriteNothing)
+{
+    drawEthanol();
+    EXPECT_FALSE(manager->exportFileReportingErrors(filePath("out.mol2")));
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{"Format Not Supported"});
+    EXPECT_EQ(test_support::noticeTexts(), QStringList{"Tessaform cannot write Tripos Mol2 files (.mol2), so nothing was "
+                                                   "saved. Save as MOL or SDF instead."});
+    EXPECT_FALSE(std::filesystem::exists(filePath("out.mol2")));
+    closeNotices();
+
+    EXPECT_FALSE(manager->exportFileReportingErrors(filePath("out.tsfm")));
+    EXPECT_TRUE(test_support::noticeTexts().front().startsWith("Tessaform cannot write this kind of file"));
+}
+
+TEST_F(FormatFileFlows, AFailedExportLeavesTheTargetAndNoPartFile)
+{
+    drawEthanol();
+    // A folder in the target's place cannot be replaced by a file.
+    std::filesystem::create_directory(filePath("taken.smi"));
+    writeFile(filePath("taken.smi") / "inside", "kept");
+
+    EXPECT_FALSE(manager->exportFileReportingErrors(filePath("taken.smi")));
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Export"});
+    EXPECT_EQ(test_support::noticeTexts(), QStringList{"This file could not be written. The folder may be read-only, or "
+                                                   "you may not have permission to write there."});
+    EXPECT_EQ(readFile(filePath("taken.smi") / "inside"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(filePath("taken.smi.part")));
+
+    EXPECT_FALSE(manager->exportFileReportingErrors(filePath("no-such-folder") / "out.smi"));
+    EXPECT_FALSE(std::filesystem::exists(filePath("no-such-folder")));
+}
+
+TEST_F(FormatFileFlows, ABusyTabNeitherImportsNorExports)
+{
+    drawEthanol();
+    writeFile(filePath("benzene.smi"), "c1ccccc1");
+    session(0).busy = true;
+
+    EXPECT_FALSE(manager->importFileReportingErrors(filePath("benzene.smi")));
+    EXPECT_FALSE(manager->exportFileReportingErrors(filePath("out.smi")));
+
+    EXPECT_EQ(document(0).structure.atoms.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(filePath("out.smi")));
+    EXPECT_TRUE(test_support::visibleNotices().isEmpty());
+    session(0).busy = false;
+}
+
+}  // namespace
