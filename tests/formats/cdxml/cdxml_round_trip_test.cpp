@@ -38,6 +38,27 @@ TEST(CdxmlRoundTrip, EveryTableMoleculeComesBackAsExported)
     }
 }
 
+TEST(CdxmlRoundTrip, PinnedHydrogenCountsComeBackWithTheAtomsOtherProperties)
+{
+    // Counts that differ from the automatic one (an equal count pins nothing and is
+    // not kept), alone and with the other properties on the same atom.
+    const core::AtomPropertyOverrides pinned[] = {
+        {std::nullopt, std::nullopt, 1, std::nullopt},
+        {-1, std::nullopt, 1, 999},
+        {1, 1, 0, 13},
+    };
+    const formats_cdxml::CdxmlFormatPlugin plugin;
+    for (const core::AtomPropertyOverrides& overrides : pinned) {
+        SCOPED_TRACE(*overrides.implicitHCount);
+        const auto drawn = formats_test::drawnFromSmiles("CCO");
+        const core::AtomId first = drawn->structure.atomIdsByIndex().front();
+        drawn->structure.applyAtomPropertyOverrides(first, overrides);
+        const core::ImportResult imported = plugin.importStructure(plugin.exportStructure(drawn->structure).text);
+        ASSERT_EQ(imported.structures.size(), 1u) << imported.message;
+        EXPECT_EQ(imported.structures[0].atoms[0].overrides, overrides);
+    }
+}
+
 TEST(CdxmlRoundTrip, PluginServesCdxmlFiles)
 {
     const formats_cdxml::CdxmlFormatPlugin plugin;
