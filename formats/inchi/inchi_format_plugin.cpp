@@ -1,0 +1,131 @@
+#include "formats/inchi/inchi_format_plugin.h"
+
+#include "core/inchi_text.h"
+#include "core/layout_job.h"
+#include "core/structure.h"
+#include "formats/common/plugin_results.h"
+#include "formats/inchi/library_messages.h"
+#include "formats/inchi/structure_inchi.h"
+#include "formats/inchi/unrecorded_features.h"
+
+#include <GraphMol/RWMol.h>
+
+namespace formats_inchi {
+namespace {
+
+constexpr std::string_view kUnreadableFile = "This file could not be read, so nothing was imported.";
+constexpr std::string_view kUnwritableStructure =
+    "This structure could not be written as InChI, so it was not saved.";
+
+std::string lineSentence(std::size_t line, std::string_view rest)
+{
+    return "Line " + std::to_string(line) + " of this file " + std::string(rest) +
+           ", so none of it was imported.";
+}
+
+core::ImportResult tooManyAtoms()
+{
+    const std::string limit = std::to_string(kMaxImportedAtoms);
+    return formats_common::refusedImport("This file describes more than " + limit +
+                                         " atoms. Tessaform draws structures of up to " + limit +
+                                         " atoms, so none of it was imported.");
+}
+
+core::ImportResult importInchiLines(const std::string& text)
+{
+    const auto lines = core::findInchiLines(text);
+    if (lines.empty()) {
+        return formats_common::refusedImport(
+            "This file contains no structures, so nothing was imported. An InChI begins with "
+            "\"InChI=\", and nothing in this file does.");
+    }
+    if (lines.size() > kMaxInchiStrings) {
+        return formats_common::refusedImport(
+            "This file holds " + std::to_string(lines.size()) +
+            " InChI strings. Tessaform places up to " + std::to_string(kMaxInchiStrings) +
+            " of them on one canvas, so none of it was imported.");
+    }
+    core::ImportResult result;
+    std::size_t atomTotal = 0;
+    for (const auto& [lineNumber, inchi] : lines) {
+        auto job = core::layoutJobFromInchi(inchi);
+        if (!job) {
+            return formats_common::refusedImport(
+                lineSentence(lineNumber, "is not an InChI Tessaform can read"));
+        }
+        // Laying out costs far more than reading, so a line that cannot fit is
+        // refused before its layout runs.
+        if (atomTotal + job->molecule->getNumAtoms() > kMaxImportedAtoms) {
+            return tooManyAtoms();
+        }
+        auto parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
+        if (parsed.atoms.empty()) {
+            return formats_common::refusedImport(lineSentence(lineNumber, "contains no atoms"));
+        }
+        atomTotal += parsed.atoms.size();
+        if (atomTotal > kMaxImportedAtoms) {
+            return tooManyAtoms();
+        }
+        result.structures.push_back(std::move(parsed));
+    }
+    // AuxInfo coordinates belong to another drawing; the structures are laid out anew.
+    if (core::hasAuxInfoCoordinates(text)) {
+        result.status = core::ResultStatus::OkWithNotices;
+        result.droppedFormatting = {core::FormattingFeature::Layout};
+    } else {
+        result.status = core::ResultStatus::Ok;
+    }
+    return result;
+}
+
+core::ExportResult exportStandardInchi(const core::Structure& structure)
+{
+    if (structure.atoms.empty()) {
+        return formats_common::refusedExport(
+            "There is nothing on the canvas, and an InChI has to describe a molecule, so nothing "
+            "was saved.");
+    }
+    if (auto refusal = describeExportRefusal(countUnrecordedFeatures(structure)); !refusal.empty()) {
+        return formats_common::refusedExport(std::move(refusal));
+    }
+    auto output = standardInchiOf(structure);
+    if (output.inchi.empty()) {
+        return formats_common::refusedExport(
+            "The InChI library could not describe this structure, so it was not saved.",
+            std::move(output.message));
+    }
+    core::ExportResult result;
+    result.status = core::ResultStatus::OkWithNotices;
+    result.text = output.inchi + "\n";
+    result.droppedFormatting = {core::FormattingFeature::Layout};
+    result.message = translateLibraryMessage(output.message);
+    if (!result.message.empty()) {
+        result.details = std::move(output.message);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string_view InchiFormatPlugin::formatId() const
+{
+    return "inchi";
+}
+
+std::vector<std::string> InchiFormatPlugin::fileExtensions() const
+{
+    return {"inchi"};
+}
+
+core::ImportResult InchiFormatPlugin::importStructure(const std::string& text) const
+{
+    return formats_common::guardedImport(kUnreadableFile, [&] { return importInchiLines(text); });
+}
+
+core::ExportResult InchiFormatPlugin::exportStructure(const core::Structure& structure) const
+{
+    return formats_common::guardedExport(kUnwritableStructure,
+                                         [&] { return exportStandardInchi(structure); });
+}
+
+}  // namespace formats_inchi

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/format_plugin.h"
+
+#include <cstddef>
+
+namespace formats_inchi {
+
+// A file may bring at most this many InChI strings, and this many atoms in all.
+inline constexpr std::size_t kMaxInchiStrings = 1000;
+inline constexpr std::size_t kMaxImportedAtoms = 1000;
+
+// InChI files: every line that begins "InChI=" is read and laid out; the active
+// structure is written as one standard InChI.
+class InchiFormatPlugin final : public core::IFormatPlugin {
+public:
+    std::string_view formatId() const override;
+    std::vector<std::string> fileExtensions() const override;
+    core::ImportResult importStructure(const std::string& text) const override;
+    core::ExportResult exportStructure(const core::Structure& structure) const override;
+};
+
+}  // namespace formats_inchi

@@ -1,0 +1,85 @@
+#include "formats/inchi/unrecorded_features.h"
+
+#include "core/structure.h"
+
+#include <algorithm>
+
+namespace formats_inchi {
+namespace {
+
+struct CountedPhrase {
+    const char* singular;
+    const char* plural;
+};
+
+constexpr CountedPhrase kPinnedHydrogenPhrase{"atom with a pinned hydrogen count",
+                                              "atoms with pinned hydrogen counts"};
+constexpr CountedPhrase kStereoBondPhrase{"wedge or hash bond that names no stereocentre",
+                                          "wedge and hash bonds that name no stereocentre"};
+
+void addCountedPhrase(std::uint64_t count, const CountedPhrase& phrase,
+                      std::vector<std::string>& phrases)
+{
+    if (count == 0) {
+        return;
+    }
+    phrases.push_back(std::to_string(count) + " " + (count == 1 ? phrase.singular : phrase.plural));
+}
+
+}  // namespace
+
+UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure)
+{
+    UnrecordedFeatures features;
+    features.pinnedHydrogenAtoms = structure.pinnedHydrogenAtoms().size();
+    const auto stereoBonds = std::count_if(
+        structure.bonds.begin(), structure.bonds.end(), [](const auto& entry) {
+            const auto type = entry.second.type;
+            return type == core::BondType::Wedge || type == core::BondType::Hash;
+        });
+    // One labelled centre means the marks say something the InChI keeps; the
+    // library weighs each mark itself then. Labelling is the costly query, so it
+    // runs only for a drawing that has marks at all.
+    if (stereoBonds > 0 && structure.cipLabels().atomLabels.empty()) {
+        features.unanchoredStereoBonds = static_cast<std::uint64_t>(stereoBonds);
+    }
+    return features;
+}
+
+std::vector<std::string> unrecordedFeaturePhrases(const UnrecordedFeatures& features)
+{
+    std::vector<std::string> phrases;
+    addCountedPhrase(features.pinnedHydrogenAtoms, kPinnedHydrogenPhrase, phrases);
+    addCountedPhrase(features.unanchoredStereoBonds, kStereoBondPhrase, phrases);
+    return phrases;
+}
+
+std::string joinPhrases(const std::vector<std::string>& phrases)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+        if (i > 0) {
+            joined += i + 1 == phrases.size() ? " and " : ", ";
+        }
+        joined += phrases[i];
+    }
+    return joined;
+}
+
+std::string describeUnrecordedFeatures(const UnrecordedFeatures& features)
+{
+    return joinPhrases(unrecordedFeaturePhrases(features));
+}
+
+std::string describeExportRefusal(const UnrecordedFeatures& features)
+{
+    const std::string described = describeUnrecordedFeatures(features);
+    if (described.empty()) {
+        return {};
+    }
+    return "This structure cannot be saved as InChI: it has " + described +
+           ". InChI records the molecule rather than the drawing and has nowhere to put these, "
+           "so it was not saved.";
+}
+
+}  // namespace formats_inchi

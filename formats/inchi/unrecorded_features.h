@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace core {
+struct Structure;
+}
+
+// What a drawing holds that an InChI has no place for. The export refuses such a
+// drawing; Copy InChIKey copies its key anyway and says what the key leaves out.
+namespace formats_inchi {
+
+struct UnrecordedFeatures {
+    // Atoms whose implicit hydrogen count is set to something the editor would
+    // not arrive at by itself.
+    std::uint64_t pinnedHydrogenAtoms = 0;
+    // Wedge and hash bonds in a drawing where they label no stereocentre.
+    std::uint64_t unanchoredStereoBonds = 0;
+
+    bool operator==(const UnrecordedFeatures&) const = default;
+};
+
+UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure);
+
+// "1 atom with a pinned hydrogen count", "2 wedge and hash bonds that name no
+// stereocentre": pinned hydrogens first, nothing for a zero count.
+std::vector<std::string> unrecordedFeaturePhrases(const UnrecordedFeatures& features);
+
+// "a", "a and b", "a, b and c"; empty for no phrase.
+std::string joinPhrases(const std::vector<std::string>& phrases);
+
+// The joined phrases; empty when nothing is left out.
+std::string describeUnrecordedFeatures(const UnrecordedFeatures& features);
+
+// Why the export refuses the drawing; empty when nothing is left out.
+std::string describeExportRefusal(const UnrecordedFeatures& features);
+
+}  // namespace formats_inchi

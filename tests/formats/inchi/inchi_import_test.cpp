@@ -1,0 +1,183 @@
+#include "formats/inchi/inchi_format_plugin.h"
+
+#include "core/structure.h"
+#include "tests/formats/inchi/drawn_structures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const formats_inchi::InchiFormatPlugin plugin;
+
+constexpr const char* kMethane = "InChI=1S/CH4/h1H4";
+constexpr const char* kEthanol = "InChI=1S/C2H6O/c1-2-3/h3H,2H2,1H3";
+constexpr const char* kXenon = "InChI=1S/Xe";
+
+std::string repeatedLines(const std::string& line, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+void expectRefusal(const core::ImportResult& result, const std::string& message)
+{
+    EXPECT_EQ(result.status, core::ResultStatus::Refused);
+    EXPECT_EQ(result.refusalKind, core::RefusalKind::ImportRefused);
+    EXPECT_EQ(result.message, message);
+    EXPECT_EQ(result.details, "");
+    EXPECT_TRUE(result.structures.empty());
+}
+
+std::vector<std::string> symbolsOf(const core::ParsedStructure& parsed)
+{
+    std::vector<std::string> symbols;
+    for (const auto& atom : parsed.atoms) {
+        symbols.push_back(atom.symbol);
+    }
+    std::sort(symbols.begin(), symbols.end());
+    return symbols;
+}
+
+TEST(InchiImport, ServesInchiFiles)
+{
+    EXPECT_EQ(plugin.formatId(), "inchi");
+    EXPECT_EQ(plugin.fileExtensions(), std::vector<std::string>{"inchi"});
+}
+
+TEST(InchiImport, ReadsEveryInchiLineInOrderAndSkipsTheRest)
+{
+    const std::string text = std::string("# two structures\r\n") + kEthanol + "\r\n\r\n" +
+                             "CCO is the same as SMILES\r\n   " + kMethane + "  \r\n";
+
+    const auto result = plugin.importStructure(text);
+
+    ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
+    EXPECT_EQ(result.refusalKind, core::RefusalKind::None);
+    EXPECT_EQ(result.message, "");
+    EXPECT_TRUE(result.droppedFormatting.empty());
+    ASSERT_EQ(result.structures.size(), 2u);
+    EXPECT_EQ(symbolsOf(result.structures[0]), (std::vector<std::string>{"C", "C", "O"}));
+    EXPECT_EQ(result.structures[0].bonds.size(), 2u);
+    EXPECT_EQ(symbolsOf(result.structures[1]), std::vector<std::string>{"C"});
+}
+
+TEST(InchiImport, StereoCentresArriveDrawnWithAWedgeOrHash)
+{
+    const auto result = plugin.importStructure("InChI=1S/C3H7NO2/c1-2(4)3(5)6/h2H,4H2,1H3,(H,5,6)/t2-/m0/s1\n");
+
+    ASSERT_EQ(result.structures.size(), 1u) << result.message;
+    const auto& bonds = result.structures[0].bonds;
+    EXPECT_EQ(std::count_if(bonds.begin(), bonds.end(),
+                            [](const core::ParsedBond& bond) {
+                                return bond.kind == core::BondType::Wedge || bond.kind == core::BondType::Hash;
+                            }),
+              1);
+}
+
+TEST(InchiImport, CoordinatesInAnAuxInfoLayerAreReportedAsDroppedLayout)
+{
+    struct Case {
+        const char* auxInfo;
+        bool dropsLayout;
+    };
+    const Case cases[] = {
+        {"AuxInfo=1/1/N:1,2,3/rA:3CCO/rB:s1;s2;/rC:0,0,0;1.5,0,0;2.2,1.3,0;", true},
+        {"AuxInfo=1/1/N:1,2,3/E:(1,2)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.auxInfo);
+        const auto result = plugin.importStructure(std::string(kEthanol) + "\n" + c.auxInfo + "\n");
+
+        ASSERT_EQ(result.structures.size(), 1u) << result.message;
+        EXPECT_EQ(result.message, "");
+        if (c.dropsLayout) {
+            EXPECT_EQ(result.status, core::ResultStatus::OkWithNotices);
+            EXPECT_EQ(result.droppedFormatting, std::vector{core::FormattingFeature::Layout});
+        } else {
+            EXPECT_EQ(result.status, core::ResultStatus::Ok);
+            EXPECT_TRUE(result.droppedFormatting.empty());
+        }
+    }
+}
+
+TEST(InchiImport, TextWithoutAnInchiLineIsRefused)
+{
+    const char* texts[] = {"", "\n\n", "# only a comment\nCCO\n", "inchi=1S/CH4/h1H4\n", "  InChI =1S/CH4\n"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        expectRefusal(plugin.importStructure(text),
+                      "This file contains no structures, so nothing was imported. An InChI begins with "
+                      "\"InChI=\", and nothing in this file does.");
+    }
+}
+
+TEST(InchiImport, LineNumbersCountEveryLineOfTheFile)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t badLine;
+    };
+    const std::string bad = "InChI=1S/C2H6O/c1-2-3-9";
+    const Case cases[] = {
+        {"comments and a blank line", std::string("# made by hand\n") + kMethane + "\n\n# next\n" + bad + "\n", 5},
+        {"CRLF line ends", std::string("# made by hand\r\n") + kMethane + "\r\n\r\n# next\r\n" + bad + "\r\n", 5},
+        {"first line", bad + "\n" + kMethane, 1},
+        {"last line without an end", std::string(kMethane) + "\n" + bad, 2},
+        {"a byte order mark", "\xEF\xBB\xBF" + std::string(kMethane) + "\n" + bad + "\n", 2},
+        {"text after the prefix that is no InChI", std::string("\n\nInChI=hello\n") + kMethane, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefusal(plugin.importStructure(c.text),
+                      "Line " + std::to_string(c.badLine) +
+                          " of this file is not an InChI Tessaform can read, so none of it was imported.");
+    }
+}
+
+TEST(InchiImport, TakesAThousandStringsAndAThousandAtoms)
+{
+    const auto result = plugin.importStructure(repeatedLines(kXenon, formats_inchi::kMaxInchiStrings));
+
+    ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
+    EXPECT_EQ(result.structures.size(), 1000u);
+}
+
+TEST(InchiImport, MoreThanAThousandStringsAreRefusedBeforeAnyIsRead)
+{
+    // Were any read, the first would be refused as unreadable.
+    const auto result = plugin.importStructure(repeatedLines("InChI=unreadable", 1001));
+
+    expectRefusal(result, "This file holds 1001 InChI strings. Tessaform places up to 1000 of them on "
+                          "one canvas, so none of it was imported.");
+}
+
+TEST(InchiImport, MoreThanAThousandAtomsInAllAreRefused)
+{
+    const std::string atomLimit = "This file describes more than 1000 atoms. Tessaform draws structures "
+                                  "of up to 1000 atoms, so none of it was imported.";
+    const auto chain = plugin.exportStructure(test_support::documentFromParsed(test_support::carbonChainDrawing(600))->structure);
+    ASSERT_EQ(chain.status, core::ResultStatus::OkWithNotices) << chain.details;
+
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"two lines of 600 atoms", chain.text + chain.text},
+        {"one atom over", repeatedLines(kXenon, 999) + "InChI=1S/2Xe\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefusal(plugin.importStructure(c.text), atomLimit);
+    }
+}
+
+}  // namespace

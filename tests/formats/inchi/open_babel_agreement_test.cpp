@@ -1,0 +1,132 @@
+#include "formats/inchi/inchi_format_plugin.h"
+
+#include "core/structure.h"
+#include "tests/formats/inchi/drawn_structures.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Molecules drawn from SMILES by the paste path and written by the plug-in, next
+// to Open Babel's InChI of the same SMILES. Open Babel runs the same InChI
+// library version, so any difference is in how the drawing reaches it.
+const std::vector<std::string> kSmiles = {
+    // stereo
+    "C[C@H](N)C(=O)O",
+    "C[C@@H](O)CC",
+    "F/C=C/F",
+    "F/C=C\\F",
+    "C/C=C/C=C\\C",
+    "C[C@@H]1CCCC[C@H]1C",
+    "OC[C@H]1O[C@@H](O)[C@H](O)[C@@H](O)[C@@H]1O",
+    "N[C@@H](CS)C(=O)O",
+    // charges
+    "C[N+](C)(C)C",
+    "[O-][N+](=O)c1ccccc1",
+    "CC(=O)[O-]",
+    "[NH4+]",
+    "C[S+](C)C",
+    // isotopes
+    "[13CH3]O",
+    "[2H]C([2H])([2H])O",
+    "C[C@H]([2H])O",
+    "[18OH2]",
+    // tautomers
+    "Oc1ccccn1",
+    "O=c1cccc[nH]1",
+    "NC(=N)N",
+    "CC(=O)C",
+    "OC(=O)CC(=O)C",
+    // salts
+    "[Na+].CC(=O)[O-]",
+    "[Na+].[Cl-]",
+    "Cl.CN",
+    "[K+].[O-]S(=O)(=O)c1ccccc1",
+    "[Ca+2].[O-]C(=O)C.[O-]C(=O)C",
+    // aromatic systems
+    "c1ccc2ccccc2c1",
+    "c1cc[nH]c1",
+    "c1ccncc1",
+};
+
+std::vector<std::string> openBabelInchis(const std::vector<std::string>& smiles)
+{
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("tessaform-inchi-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream input(folder / "molecules.smi");
+        for (const auto& line : smiles) {
+            input << line << "\n";
+        }
+    }
+    const auto command = "obabel -ismi '" + (folder / "molecules.smi").string() + "' -oinchi -O '" +
+                         (folder / "molecules.inchi").string() + "' 2>/dev/null";
+    std::vector<std::string> inchis;
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream output(folder / "molecules.inchi");
+        for (std::string line; std::getline(output, line);) {
+            inchis.push_back(line);
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return inchis;
+}
+
+// A double bond drawn in the plane has its geometry fixed by the drawing, and the
+// layout draws the bonds below with a geometry their SMILES leaves open, so the
+// InChI of the drawing carries a stereo layer that the SMILES's InChI lacks.
+struct DrawingDecides {
+    const char* smiles;
+    const char* drawingInchi;
+    const char* openBabelInchi;
+};
+const DrawingDecides kDrawingDecides[] = {
+    {"CC=CC", "InChI=1S/C4H8/c1-3-4-2/h3-4H,1-2H3/b4-3+", "InChI=1S/C4H8/c1-3-4-2/h3-4H,1-2H3"},
+    {"C1=CC=CC=CC=C1", "InChI=1S/C8H8/c1-2-4-6-8-7-5-3-1/h1-8H/b2-1-,3-1-,4-2-,5-3-,6-4-,7-5-,8-6-,8-7-",
+     "InChI=1S/C8H8/c1-2-4-6-8-7-5-3-1/h1-8H"},
+};
+
+std::string exportedInchi(const std::string& smiles)
+{
+    const formats_inchi::InchiFormatPlugin plugin;
+    const auto result = plugin.exportStructure(test_support::documentFromPastedSmiles(smiles)->structure);
+    EXPECT_TRUE(core::succeeded(result.status)) << result.message;
+    return result.text;
+}
+
+TEST(InchiOpenBabel, ExportedInchiEqualsOpenBabelsForTheSameMolecule)
+{
+    if (std::system("obabel -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "Open Babel is not installed";
+    }
+    auto smiles = kSmiles;
+    for (const auto& c : kDrawingDecides) {
+        smiles.emplace_back(c.smiles);
+    }
+    const auto openBabel = openBabelInchis(smiles);
+    ASSERT_EQ(openBabel.size(), smiles.size());
+
+    for (std::size_t i = 0; i < kSmiles.size(); ++i) {
+        SCOPED_TRACE(kSmiles[i]);
+        EXPECT_EQ(exportedInchi(kSmiles[i]), openBabel[i] + "\n");
+    }
+    for (std::size_t i = 0; i < std::size(kDrawingDecides); ++i) {
+        const auto& c = kDrawingDecides[i];
+        SCOPED_TRACE(c.smiles);
+        EXPECT_EQ(openBabel[kSmiles.size() + i], c.openBabelInchi);
+        EXPECT_EQ(exportedInchi(c.smiles), std::string(c.drawingInchi) + "\n");
+    }
+}
+
+}  // namespace
