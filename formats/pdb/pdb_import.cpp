@@ -1,0 +1,266 @@
+#include "formats/pdb/pdb_format_plugin.h"
+
+#include "core/element_table.h"
+#include "formats/common/bond_length.h"
+#include "formats/common/failure_phrasing.h"
+#include "formats/common/parsed_conversion.h"
+#include "formats/common/plugin_results.h"
+#include "formats/common/xml_reading.h"
+#include "formats/pdb/pdb_records.h"
+
+#include <GraphMol/Conformer.h>
+#include <GraphMol/FileParsers/FileParsers.h>
+#include <GraphMol/FileParsers/MolFileStereochem.h>
+#include <GraphMol/MonomerInfo.h>
+#include <GraphMol/RWMol.h>
+
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+
+namespace formats_pdb {
+
+namespace {
+
+constexpr std::uint64_t kMostAtoms = 1000;
+constexpr std::string_view kUnreadableFile = "This file could not be read, so nothing was imported.";
+constexpr std::string_view kNoStructures = "This file contains no structures, so nothing was imported.";
+
+// Ends an import with a finished sentence; caught at the import's own boundary.
+struct Refusal : std::runtime_error {
+    Refusal(const std::string& sentence, std::string details = {})
+        : std::runtime_error(sentence), details(std::move(details))
+    {
+    }
+    std::string details;
+};
+
+std::string recordSentence(std::uint64_t record, const std::string& predicate)
+{
+    return "Record " + std::to_string(record) + " of this file " + predicate + ", so none of it was imported.";
+}
+
+// The element name in a library message such as "Element 'XX' not found", when it
+// holds something besides spaces.
+std::optional<std::string> rejectedElementName(const std::string& message)
+{
+    const std::string opening = "Element '";
+    const std::size_t start = message.find(opening);
+    if (start == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t nameStart = start + opening.size();
+    const std::size_t end = message.find("' not found", nameStart);
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string name = message.substr(nameStart, end - nameStart);
+    if (name.find_first_not_of(' ') == std::string::npos) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::unique_ptr<RDKit::RWMol> parseRecord(const std::string& record, std::uint64_t number, bool proximityBonding)
+{
+    constexpr bool kSanitize = false;
+    constexpr bool kRemoveHydrogens = false;
+    constexpr unsigned int kFlavour = 0;
+    try {
+        std::unique_ptr<RDKit::RWMol> molecule(
+            RDKit::PDBBlockToMol(record, kSanitize, kRemoveHydrogens, kFlavour, proximityBonding));
+        if (!molecule) {
+            throw Refusal(recordSentence(number, "could not be read"));
+        }
+        return molecule;
+    } catch (const Refusal&) {
+        throw;
+    } catch (const std::exception& failure) {
+        if (const auto name = rejectedElementName(failure.what())) {
+            throw Refusal(recordSentence(number, "uses \"" + *name +
+                                                     "\" as an element, which is not an element Tessaform can draw"),
+                          failure.what());
+        }
+        throw Refusal(recordSentence(number, "could not be read"), failure.what());
+    }
+}
+
+std::vector<int> serialNumbersOf(const RDKit::ROMol& molecule)
+{
+    std::vector<int> serials;
+    serials.reserve(molecule.getNumAtoms());
+    for (const RDKit::Atom* atom : molecule.atoms()) {
+        const auto* info = dynamic_cast<const RDKit::AtomPDBResidueInfo*>(atom->getMonomerInfo());
+        serials.push_back(info != nullptr ? info->getSerialNumber() : -1);
+    }
+    return serials;
+}
+
+struct RecordOutcome {
+    core::ParsedStructure structure;
+    bool bondedFromPositions = false;
+};
+
+RecordOutcome readRecord(const std::string& record, const RecordSummary& summary, std::uint64_t number)
+{
+    // The library reads CONECT lines only up to the first ENDMDL. When those it reads
+    // give no bond at all, the bonds are worked out from the atom positions instead,
+    // so a record is never shown bondless only because its CONECT lines stand late.
+    bool proximity = summary.hasAtomLine && !summary.conectBeforeFirstEndmdl;
+    std::unique_ptr<RDKit::RWMol> molecule = parseRecord(record, number, proximity);
+    if (!proximity && summary.hasConect && molecule->getNumBonds() == 0 && molecule->getNumAtoms() > 1) {
+        proximity = true;
+        molecule = parseRecord(record, number, proximity);
+    }
+
+    const std::vector<int> serials = serialNumbersOf(*molecule);
+    const std::vector<formats_common::AtomSymbolAndCharge> entries =
+        formats_common::atomSymbolsAndCharges(*molecule);
+    const formats_common::AtomNamer nameAtom = [&serials](unsigned int index) {
+        if (index < serials.size() && serials[index] >= 0) {
+            return "the atom with serial number " + std::to_string(serials[index]);
+        }
+        return "atom " + std::to_string(index + 1);
+    };
+    try {
+        molecule = finishMolecule(std::move(molecule));
+    } catch (const std::exception& failure) {
+        throw Refusal(recordSentence(number, formats_common::explainSanitizeFailure(failure, nameAtom, &entries)),
+                      failure.what());
+    }
+
+    if (molecule->getNumAtoms() == 0 || molecule->getNumConformers() == 0) {
+        throw Refusal(recordSentence(number, "contains no atoms"));
+    }
+    const RDKit::Conformer& conformer = molecule->getConformer();
+    for (unsigned int i = 0; i < molecule->getNumAtoms(); ++i) {
+        const RDGeom::Point3D& position = conformer.getAtomPos(i);
+        if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
+            throw Refusal(recordSentence(number, "has an atom with no usable position"));
+        }
+    }
+    for (const RDKit::Atom* atom : molecule->atoms()) {
+        if (!core::isKnownElementSymbol(atom->getSymbol())) {
+            throw Refusal(recordSentence(
+                number, "uses \"" + atom->getSymbol() + "\", which is not an element Tessaform can draw"));
+        }
+    }
+    formats_common::normaliseBondLength(*molecule);
+    return {formats_common::toParsedStructure(*molecule), proximity};
+}
+
+std::string ensembleNote(std::uint64_t ensembles, std::uint64_t modelsOfOnlyEnsemble)
+{
+    if (ensembles == 1) {
+        return "This file holds " + std::to_string(modelsOfOnlyEnsemble) +
+               " models of the same molecule. The first was imported; the " +
+               (modelsOfOnlyEnsemble == 2 ? "other was" : "others were") + " left out.";
+    }
+    if (ensembles > 1) {
+        return "This file holds " + std::to_string(ensembles) +
+               " structures given as model ensembles. For each one the first model was imported and the rest "
+               "were left out.";
+    }
+    return {};
+}
+
+core::ImportResult importRecords(const std::string& text)
+{
+    const std::vector<std::string> records = splitRecords(normaliseLineEndings(text));
+    std::vector<RecordSummary> summaries;
+    summaries.reserve(records.size());
+    for (const std::string& record : records) {
+        summaries.push_back(summariseRecord(record));
+    }
+
+    const std::uint64_t atomLines =
+        std::accumulate(summaries.begin(), summaries.end(), std::uint64_t{0},
+                        [](std::uint64_t sum, const RecordSummary& s) { return sum + s.atomLinesBeforeFirstEndmdl; });
+    if (atomLines > kMostAtoms) {
+        return formats_common::refusedImport("This file has " + std::to_string(atomLines) +
+                                             " ATOM and HETATM lines to draw. Tessaform draws structures of up to " +
+                                             std::to_string(kMostAtoms) + " atoms, so none of it was imported.");
+    }
+
+    core::ImportResult result;
+    std::uint64_t number = 0;
+    std::uint64_t ensembles = 0;
+    std::uint64_t modelsOfLastEnsemble = 0;
+    bool lateConectBondedFromPositions = false;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const RecordSummary& summary = summaries[r];
+        if (summary.atomLines == 0) {
+            continue;
+        }
+        ++number;
+        if (summary.models >= 2 && summary.endmdls == 0) {
+            throw Refusal("Record " + std::to_string(number) + " of this file opens " +
+                          std::to_string(summary.models) +
+                          " MODEL blocks and closes none of them with ENDMDL. Read as written, its models would "
+                          "merge into one structure with every atom duplicated, so none of it was imported.");
+        }
+        if (summary.atomLines != summary.atomLinesBeforeFirstEndmdl) {
+            ++ensembles;
+            modelsOfLastEnsemble = std::max(summary.models, summary.endmdls);
+        }
+        RecordOutcome outcome = readRecord(records[r], summary, number);
+        lateConectBondedFromPositions =
+            lateConectBondedFromPositions || (summary.conectAfterFirstEndmdl && outcome.bondedFromPositions);
+        result.structures.push_back(std::move(outcome.structure));
+    }
+    if (result.structures.empty()) {
+        return formats_common::refusedImport(std::string(kNoStructures));
+    }
+
+    std::string message = ensembleNote(ensembles, modelsOfLastEnsemble);
+    if (lateConectBondedFromPositions) {
+        message += message.empty() ? "" : " ";
+        message += "Its CONECT records come after the first ENDMDL, where this format's readers stop looking, so "
+                   "the bonds shown were worked out from the atom positions instead.";
+    }
+    result.status = core::ResultStatus::Ok;
+    result.refusalKind = core::RefusalKind::None;
+    result.message = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+std::string_view PdbFormatPlugin::formatId() const
+{
+    return "pdb";
+}
+
+std::vector<std::string> PdbFormatPlugin::fileExtensions() const
+{
+    return {"pdb", "ent"};
+}
+
+std::unique_ptr<RDKit::RWMol> finishMolecule(std::unique_ptr<RDKit::RWMol> molecule)
+{
+    formats_common::sanitizeWithOperations(*molecule, formats_common::kSanitizeAllButRadicals);
+    if (molecule->getNumConformers() > 0) {
+        RDKit::Conformer& conformer = molecule->getConformer();
+        for (unsigned int i = 0; i < molecule->getNumAtoms(); ++i) {
+            RDGeom::Point3D position = conformer.getAtomPos(i);
+            position.z = 0.0;
+            conformer.setAtomPos(i, position);
+        }
+        conformer.set3D(false);
+        RDKit::WedgeMolBonds(*molecule, &conformer);
+    }
+    return molecule;
+}
+
+core::ImportResult PdbFormatPlugin::importStructure(const std::string& text) const
+{
+    return formats_common::guardedImport(kUnreadableFile, [&] {
+        try {
+            return importRecords(text);
+        } catch (const Refusal& refusal) {
+            return formats_common::refusedImport(refusal.what(), refusal.details);
+        }
+    });
+}
+
+}  // namespace formats_pdb

@@ -1,0 +1,116 @@
+#include "formats/pdb/pdb_records.h"
+
+#include <functional>
+
+namespace formats_pdb {
+
+namespace {
+
+std::string_view withoutFinalCr(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+// "END", alone or followed by spaces only; "ENDMDL" goes on within the record.
+bool closesRecord(std::string_view line)
+{
+    line = withoutFinalCr(line);
+    return line.starts_with("END") && line.find_first_not_of(' ', 3) == std::string_view::npos;
+}
+
+bool isBlank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Calls the visitor with every line, the text after the last LF included.
+void forEachLine(std::string_view text, const std::function<void(std::string_view)>& visit)
+{
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            visit(text.substr(start));
+            return;
+        }
+        visit(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::string normaliseLineEndings(std::string_view text)
+{
+    std::string normalised;
+    normalised.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            normalised += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            normalised += text[i];
+        }
+    }
+    return normalised;
+}
+
+std::vector<std::string> splitRecords(std::string_view text)
+{
+    std::vector<std::string> records;
+    std::string current;
+    forEachLine(text, [&](std::string_view line) {
+        current.append(line);
+        current += '\n';
+        if (closesRecord(line)) {
+            records.push_back(std::move(current));
+            current.clear();
+        }
+    });
+    if (!isBlank(current)) {
+        records.push_back(std::move(current));
+    }
+    return records;
+}
+
+RecordSummary summariseRecord(std::string_view record)
+{
+    RecordSummary summary;
+    bool endmdlSeen = false;
+    forEachLine(record, [&](std::string_view rawLine) {
+        const std::string_view line = withoutFinalCr(rawLine);
+        if (line == "MODEL") {
+            ++summary.models;
+            summary.hasModelLine = true;
+            return;
+        }
+        if (line.size() < 6) {
+            return;
+        }
+        const std::string_view tag = line.substr(0, 6);
+        if (tag == "CONECT") {
+            summary.hasConect = true;
+            (endmdlSeen ? summary.conectAfterFirstEndmdl : summary.conectBeforeFirstEndmdl) = true;
+        } else if (tag == "ATOM  " || tag == "HETATM") {
+            summary.hasAtomLine = summary.hasAtomLine || tag == "ATOM  ";
+            ++summary.atomLines;
+            if (!endmdlSeen) {
+                ++summary.atomLinesBeforeFirstEndmdl;
+            }
+        } else if (tag == "ENDMDL") {
+            ++summary.endmdls;
+            endmdlSeen = true;
+        } else if (tag == "MODEL ") {
+            ++summary.models;
+            summary.hasModelLine = true;
+        }
+    });
+    return summary;
+}
+
+}  // namespace formats_pdb
