@@ -1,6 +1,7 @@
 #include "app/tab_manager.h"
 
 #include "app/background_jobs.h"
+#include "app/inchi_key_copy.h"
 #include "app/edit_requests.h"
 #include "app/format_file_flows.h"
 #include "app/journaled_document.h"
@@ -179,6 +180,7 @@ void TabManager::connectWindow()
     connect(window->zoomOutAction, &QAction::triggered, this, onCurrentCanvas(&ui_qt::DrawingCanvas::zoomOut));
 
     connect(window->pasteStructureAction, &QAction::triggered, this, onCurrent(&TabManager::dispatchPaste));
+    connect(window->copyInchiKeyAction, &QAction::triggered, this, &TabManager::copyInchiKey);
     connect(window->cleanupAction, &QAction::triggered, this, onCurrent(&TabManager::dispatchCleanup));
     connect(window->saveAction, &QAction::triggered, this, [this] {
         if (TabSession* session = sessions->findCurrent())
@@ -207,6 +209,12 @@ void TabManager::connectWindow()
 }
 
 // Each of the members below hands its work to the collaborator that owns that job.
+
+void TabManager::copyInchiKey()
+{
+    if (TabSession* session = sessions->findCurrent())
+        copyInchiKeyOfStructure(window, session->document->structure);
+}
 
 void TabManager::refreshUi() { refresh->refreshUi(); }
 void TabManager::refreshModifiedMarker(int index) { refresh->refreshModifiedMarker(index); }

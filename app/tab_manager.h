@@ -95,6 +95,8 @@ public:
     void updateGhostPreview(TabSession& session);
     void undo();
     void redo();
+    // Copy InChIKey on the current tab; never refused for a busy tab.
+    void copyInchiKey();
 
     // Session restore: replays one journal into a new tab.
     bool restoreJournal(const std::filesystem::path& journal);

@@ -1,0 +1,42 @@
+#include "app/inchi_key_copy.h"
+
+#include "app/shell_text.h"
+#include "core/structure.h"
+#include "formats/inchi/structure_inchi.h"
+#include "formats/inchi/unrecorded_features.h"
+#include "ui_qt/notice_window.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace app {
+
+void copyInchiKeyOfStructure(QWidget* noticeParent, const core::Structure& structure)
+{
+    if (structure.atoms.empty()) {
+        ui_qt::showNotice(noticeParent, tabManagerText("No InChIKey"),
+                          tabManagerText("There is nothing on the canvas to identify."), ui_qt::NoticeTone::Refused,
+                          QString());
+        return;
+    }
+    const std::string key = formats_inchi::inchiKeyForStructure(structure);
+    if (key.empty()) {
+        ui_qt::showNotice(noticeParent, tabManagerText("No InChIKey"),
+                          tabManagerText("An InChIKey could not be produced for this structure. InChI does not "
+                                         "describe every molecule that can be drawn."),
+                          ui_qt::NoticeTone::Refused, QString());
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(key), QClipboard::Clipboard);
+
+    const std::string leftOut =
+        formats_inchi::describeUnrecordedFeatures(formats_inchi::countUnrecordedFeatures(structure));
+    if (leftOut.empty())
+        return;
+    ui_qt::showNotice(noticeParent, tabManagerText("InChIKey Copied"),
+                      tabManagerText("The key is on the clipboard. It does not describe everything on the canvas: %1.")
+                          .arg(QString::fromStdString(leftOut)),
+                      ui_qt::NoticeTone::Changed, QString());
+}
+
+} // namespace app
