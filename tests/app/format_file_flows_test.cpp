@@ -135,11 +135,13 @@ TEST_F(FormatFileFlows, ImportRefusalsCarryTheirTitles)
 TEST_F(FormatFileFlows, ExportWritesThePlugInsTextEndingInALineFeed)
 {
     drawEthanol();
+    const QStringList tabsBefore = tabTexts();
     ASSERT_TRUE(manager->exportFileReportingErrors(filePath("ethanol.smi")));
     EXPECT_EQ(readFile(filePath("ethanol.smi")), "CCO\n");
     EXPECT_FALSE(std::filesystem::exists(filePath("ethanol.smi.part")));
-    // An export is no save: the tab stays unsaved.
-    EXPECT_EQ(tabTexts(), QStringList{"Untitled*"});
+    // An export is no save: the tab's unsaved marker stays as it was.
+    EXPECT_EQ(tabTexts(), tabsBefore);
+    EXPECT_TRUE(document(0).isModified());
     closeNotices();
 
     ASSERT_TRUE(manager->exportFile(filePath("ethanol.MOL")));
