@@ -56,13 +56,10 @@ bool hasAnyAtom(const std::vector<core::ParsedStructure>& structures)
                        [](const core::ParsedStructure& parsed) { return !parsed.atoms.empty(); });
 }
 
-} // namespace
+}  // namespace
 
-BackgroundJobs::BackgroundJobs(TabSessions& sessions, TabRefresh& refresh)
-    : sessions(sessions)
-    , refresh(refresh)
-{
-}
+BackgroundJobs::BackgroundJobs(TabSessions& sessions, TabRefresh& refresh) : sessions(sessions), refresh(refresh)
+{}
 
 void BackgroundJobs::dispatchCleanup(TabSession& session)
 {
@@ -77,9 +74,8 @@ void BackgroundJobs::dispatchCleanup(TabSession& session)
     watchJob(
         session, flag,
         [input, flag] {
-            return QtConcurrent::run(QThreadPool::globalInstance(), [input, flag] {
-                return core::runCleanupLayoutJob(std::move(*input), flag);
-            });
+            return QtConcurrent::run(QThreadPool::globalInstance(),
+                                     [input, flag] { return core::runCleanupLayoutJob(std::move(*input), flag); });
         },
         &BackgroundJobs::applyCleanup);
 }
@@ -139,21 +135,23 @@ void BackgroundJobs::watchJob(TabSession& session, const core::CancellationFlag&
     // The watcher is the canvas's: closing the tab deletes it, and the result then
     // reaches nobody.
     auto* watcher = new QFutureWatcher<Result>(session.canvas);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, session.canvas, [this, &session, flag, watcher, apply] {
-        if (!finishJob(session, flag, *watcher))
-            return;
-        try {
-            if (!(this->*apply)(session, watcher->result()))
-                return;
-        } catch (const std::exception&) {
-            // The document put itself back; show whatever it holds now.
-        }
-        refreshAfterJob(session);
-    });
+    QObject::connect(watcher, &QFutureWatcherBase::finished, session.canvas,
+                     [this, &session, flag, watcher, apply] {
+                         if (!finishJob(session, flag, *watcher))
+                             return;
+                         try {
+                             if (!(this->*apply)(session, watcher->result()))
+                                 return;
+                         } catch (const std::exception&) {
+                             // The document put itself back; show whatever it holds now.
+                         }
+                         refreshAfterJob(session);
+                     });
     watcher->setFuture(run());
 }
 
-bool BackgroundJobs::finishJob(TabSession& session, const core::CancellationFlag& flag, QFutureWatcherBase& watcher)
+bool BackgroundJobs::finishJob(TabSession& session, const core::CancellationFlag& flag,
+                               QFutureWatcherBase& watcher)
 {
     std::erase(session.pendingJobs, flag);
     if (session.pendingJobs.empty())
@@ -199,11 +197,12 @@ bool BackgroundJobs::applyPaste(TabSession& session, const std::vector<core::Par
                                          "the part you do not need."),
                           ui_qt::NoticeTone::Changed, QString());
     else if (placement.overlaps)
-        ui_qt::showNotice(parent, tabManagerText("No Room Left For the Paste"),
-                          tabManagerText("There was no room left to the right of what is already on the canvas, so "
-                                         "the pasted structure may overlap it. Move it somewhere clearer, or clean "
-                                         "up the canvas and paste again."),
-                          ui_qt::NoticeTone::Changed, QString());
+        ui_qt::showNotice(
+            parent, tabManagerText("No Room Left For the Paste"),
+            tabManagerText("There was no room left to the right of what is already on the canvas, so "
+                           "the pasted structure may overlap it. Move it somewhere clearer, or clean "
+                           "up the canvas and paste again."),
+            ui_qt::NoticeTone::Changed, QString());
     return true;
 }
 
@@ -254,4 +253,4 @@ PlacementResult placeIncomingStructures(TabSession& session, const std::vector<c
     return placeParsedStructures(session.document->structure, area, structures, composite);
 }
 
-} // namespace app
+}  // namespace app

@@ -14,7 +14,7 @@
 namespace core {
 class CompositeCommand;
 struct Structure;
-} // namespace core
+}  // namespace core
 
 namespace app {
 
@@ -24,8 +24,7 @@ struct TabSession;
 
 // Clean-up and paste: layouts computed on the global thread pool while the tab
 // stays busy, applied as one undoable step to the tab that asked for them.
-class BackgroundJobs
-{
+class BackgroundJobs {
 public:
     BackgroundJobs(TabSessions& sessions, TabRefresh& refresh);
 
@@ -64,4 +63,4 @@ std::unique_ptr<core::CompositeCommand> makeCleanupCommand(core::Structure& stru
 PlacementResult placeIncomingStructures(TabSession& session, const std::vector<core::ParsedStructure>& structures,
                                         core::CompositeCommand& composite);
 
-} // namespace app
+}  // namespace app

@@ -26,8 +26,9 @@ BondType drawnType(const std::unordered_map<core::BondId, BondType>& displayType
 
 // One retype per aromatic bond of the fragment, ascending by id: the clicked bond
 // single, a remembered wedge or hash back as it was drawn, the rest as drawn now.
-std::unique_ptr<core::Command> makeAromaticSystemExplicit(core::Structure& structure, const core::BondRecord& clicked,
-                                                          const std::unordered_map<core::BondId, BondType>& displayTypes)
+std::unique_ptr<core::Command>
+makeAromaticSystemExplicit(core::Structure& structure, const core::BondRecord& clicked,
+                           const std::unordered_map<core::BondId, BondType>& displayTypes)
 {
     const std::vector<core::AtomId> fragment = structure.fragmentAtomIds(clicked.begin);
     const std::unordered_set<core::AtomId> inFragment(fragment.begin(), fragment.end());
@@ -44,8 +45,8 @@ std::unique_ptr<core::Command> makeAromaticSystemExplicit(core::Structure& struc
         const auto kekule = structure.kekuleTypes.find(id);
         if (id == clicked.id)
             target = BondType::Single;
-        else if (kekule != structure.kekuleTypes.end()
-                 && (kekule->second == BondType::Wedge || kekule->second == BondType::Hash))
+        else if (kekule != structure.kekuleTypes.end() &&
+                 (kekule->second == BondType::Wedge || kekule->second == BondType::Hash))
             target = kekule->second;
         else if (displayTypes.contains(id))
             target = displayTypes.at(id);
@@ -55,7 +56,7 @@ std::unique_ptr<core::Command> makeAromaticSystemExplicit(core::Structure& struc
     return composite;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<core::Command> makeBondRetypeCommand(core::Structure& structure, core::BondId bond, BondType type)
 {
@@ -80,4 +81,4 @@ std::unique_ptr<core::ChangeBondTypeCommand> makeBondTypeCommand(core::Structure
     return command;
 }
 
-} // namespace app
+}  // namespace app

@@ -23,4 +23,4 @@ std::unique_ptr<core::Command> makeBondRetypeCommand(core::Structure& structure,
 std::unique_ptr<core::ChangeBondTypeCommand> makeBondTypeCommand(core::Structure& structure, core::BondId bond,
                                                                  core::BondType type);
 
-} // namespace app
+}  // namespace app

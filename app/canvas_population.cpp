@@ -19,7 +19,7 @@ QPointF positionOf(const core::AtomRecord& atom)
     return QPointF(atom.x, atom.y);
 }
 
-} // namespace
+}  // namespace
 
 void populateCanvas(const core::Document& document, ui_qt::DrawingCanvas& canvas, bool implicitHydrogensShown)
 {
@@ -37,7 +37,8 @@ void populateCanvas(const core::Document& document, ui_qt::DrawingCanvas& canvas
     for (const auto& [id, bond] : structure.bonds) {
         const auto shown = displayTypes.find(id);
         const core::BondType type = shown != displayTypes.end() ? shown->second : bond.type;
-        canvas.addBond(id, positionOf(*structure.findAtom(bond.begin)), positionOf(*structure.findAtom(bond.end)), type);
+        canvas.addBond(id, positionOf(*structure.findAtom(bond.begin)), positionOf(*structure.findAtom(bond.end)),
+                       type);
     }
 }
 
@@ -50,4 +51,4 @@ std::vector<core::AtomId> selectedOrTargetAtoms(const ui_qt::DrawingCanvas& canv
     return atoms;
 }
 
-} // namespace app
+}  // namespace app

@@ -22,4 +22,4 @@ void populateCanvas(const core::Document& document, ui_qt::DrawingCanvas& canvas
 // alone when there is one.
 std::vector<core::AtomId> selectedOrTargetAtoms(const ui_qt::DrawingCanvas& canvas);
 
-} // namespace app
+}  // namespace app

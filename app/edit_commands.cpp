@@ -29,7 +29,7 @@ const core::BondRecord* bondBetween(const core::Structure& structure, core::Atom
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool executeUnlessRefused(core::Document& document, std::unique_ptr<core::Command> command)
 {
@@ -63,9 +63,8 @@ std::unique_ptr<core::CompositeCommand> makeGrowBondCommand(core::Structure& str
     return grow;
 }
 
-std::unique_ptr<core::CompositeCommand> makeMoveAtomsCommand(core::Structure& structure,
-                                                             const std::vector<core::AtomId>& atoms, double dx,
-                                                             double dy)
+std::unique_ptr<core::CompositeCommand>
+makeMoveAtomsCommand(core::Structure& structure, const std::vector<core::AtomId>& atoms, double dx, double dy)
 {
     auto move = std::make_unique<core::CompositeCommand>(&structure);
     for (const core::AtomId atom : atoms) {
@@ -97,19 +96,21 @@ std::unique_ptr<core::CompositeCommand> makeDuplicateCommand(core::Structure& st
         const core::AtomRecord* record = structure.findAtom(atom);
         if (!record || copies.contains(atom))
             continue;
-        auto copy = std::make_unique<core::PlaceAtomCommand>(&structure, record->symbol, record->x + kDuplicateOffset,
-                                                             record->y + kDuplicateOffset);
+        auto copy = std::make_unique<core::PlaceAtomCommand>(
+            &structure, record->symbol, record->x + kDuplicateOffset, record->y + kDuplicateOffset);
         core::PlaceAtomCommand* pending = copy.get();
         copies.emplace(atom, pending);
         duplicate->add(std::move(copy));
         if (record->overrides != core::AtomPropertyOverrides{})
-            duplicate->add(std::make_unique<core::SetAtomPropertiesCommand>(&structure, pending, record->overrides));
+            duplicate->add(
+                std::make_unique<core::SetAtomPropertiesCommand>(&structure, pending, record->overrides));
     }
     for (const auto& [id, bond] : structure.bonds) {
         const auto begin = copies.find(bond.begin);
         const auto end = copies.find(bond.end);
         if (begin != copies.end() && end != copies.end())
-            duplicate->add(std::make_unique<core::PlaceBondCommand>(&structure, begin->second, end->second, bond.type));
+            duplicate->add(
+                std::make_unique<core::PlaceBondCommand>(&structure, begin->second, end->second, bond.type));
     }
     return duplicate;
 }
@@ -129,4 +130,4 @@ std::vector<core::ScenePoint> ghostCandidatePoints(const core::Structure& struct
     return points;
 }
 
-} // namespace app
+}  // namespace app

@@ -11,7 +11,7 @@
 namespace core {
 class Document;
 struct Structure;
-}
+}  // namespace core
 
 namespace app {
 
@@ -33,9 +33,8 @@ std::unique_ptr<core::CompositeCommand> makeGrowBondCommand(core::Structure& str
                                                             const std::string& element, core::ScenePoint point,
                                                             core::BondType type);
 
-std::unique_ptr<core::CompositeCommand> makeMoveAtomsCommand(core::Structure& structure,
-                                                             const std::vector<core::AtomId>& atoms, double dx,
-                                                             double dy);
+std::unique_ptr<core::CompositeCommand>
+makeMoveAtomsCommand(core::Structure& structure, const std::vector<core::AtomId>& atoms, double dx, double dy);
 
 std::unique_ptr<core::CompositeCommand> makeRemoveAtomsCommand(core::Structure& structure,
                                                                const std::vector<core::AtomId>& atoms);
@@ -51,4 +50,4 @@ std::unique_ptr<core::CompositeCommand> makeDuplicateCommand(core::Structure& st
 std::vector<core::ScenePoint> ghostCandidatePoints(const core::Structure& structure, core::AtomId atom,
                                                    core::BondType type);
 
-} // namespace app
+}  // namespace app

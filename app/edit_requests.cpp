@@ -24,11 +24,8 @@
 namespace app {
 
 EditRequests::EditRequests(ui_qt::MainWindow& window, TabSessions& sessions, TabRefresh& refresh)
-    : window(window)
-    , sessions(sessions)
-    , refresh(refresh)
-{
-}
+    : window(window), sessions(sessions), refresh(refresh)
+{}
 
 void EditRequests::placeAtomAtPoint(TabSession& session, QPointF point)
 {
@@ -36,7 +33,8 @@ void EditRequests::placeAtomAtPoint(TabSession& session, QPointF point)
     if (session.busy || element.isEmpty())
         return;
     core::Structure& structure = session.document->structure;
-    auto command = std::make_unique<core::PlaceAtomCommand>(&structure, element.toStdString(), point.x(), point.y());
+    auto command =
+        std::make_unique<core::PlaceAtomCommand>(&structure, element.toStdString(), point.x(), point.y());
     const core::PlaceAtomCommand& placement = *command;  // kept alive on the undo stack
     if (!executeUnlessRefused(*session.document, std::move(command)))
         return;
@@ -97,7 +95,8 @@ void EditRequests::onRelabelCommitted(TabSession& session, core::AtomId atom, co
     core::Structure& structure = session.document->structure;
     if (session.busy || !structure.findAtom(atom))
         return;
-    executeAndRebuild(session, std::make_unique<core::RelabelAtomCommand>(&structure, atom, element.toStdString()));
+    executeAndRebuild(session,
+                      std::make_unique<core::RelabelAtomCommand>(&structure, atom, element.toStdString()));
     refresh.refreshUi();
 }
 
@@ -237,4 +236,4 @@ void EditRequests::stepHistory(void (core::Document::*step)())
     refresh.refreshUi();
 }
 
-} // namespace app
+}  // namespace app

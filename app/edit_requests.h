@@ -15,7 +15,7 @@ class Command;
 class CompositeCommand;
 class Document;
 struct Structure;
-} // namespace core
+}  // namespace core
 
 namespace ui_qt {
 class MainWindow;
@@ -30,8 +30,7 @@ struct TabSession;
 // Turns the requests of a tab's canvas, of the popovers and of the edit actions
 // into commands on that tab's document, then redraws the canvas and refreshes the
 // window. A busy tab ignores the drawing requests.
-class EditRequests
-{
+class EditRequests {
 public:
     EditRequests(ui_qt::MainWindow& window, TabSessions& sessions, TabRefresh& refresh);
 
@@ -44,7 +43,8 @@ public:
     void onBondRetypeRequested(TabSession& session, core::BondId bond, core::BondType type);
     void moveSelection(TabSession& session, const QList<core::AtomId>& atoms, QPointF offset);
     void openAtomPropertyPopover(TabSession& session, core::AtomId atom, QPoint globalPoint);
-    void onAtomPropertiesApplied(TabSession& session, core::AtomId atom, const core::AtomPropertyOverrides& overrides);
+    void onAtomPropertiesApplied(TabSession& session, core::AtomId atom,
+                                 const core::AtomPropertyOverrides& overrides);
     void onComponentSelectionRequested(TabSession& session, core::AtomId atom);
 
     void onRingTemplateRequested(TabSession& session, QPointF point);
@@ -70,4 +70,4 @@ private:
     TabRefresh& refresh;
 };
 
-} // namespace app
+}  // namespace app

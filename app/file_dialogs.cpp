@@ -14,7 +14,7 @@ QString structureFilter()
     return tabManagerText("Tessaform Structure (*.tsfm)");
 }
 
-} // namespace
+}  // namespace
 
 PathDialog askOpenStructurePath = &openStructureDialog;
 PathDialog askSaveStructurePath = &saveStructureDialog;
@@ -61,4 +61,4 @@ QString exportStructureDialog(QWidget* parent)
     return dialog.selectedFiles().value(0);
 }
 
-} // namespace app
+}  // namespace app

@@ -25,4 +25,4 @@ QString importStructureDialog(QWidget* parent);
 // filter's suffix.
 QString exportStructureDialog(QWidget* parent);
 
-} // namespace app
+}  // namespace app

@@ -27,7 +27,11 @@ namespace app {
 
 namespace {
 
-enum class FileReading { Read, NotOpened, NotReadToEnd };
+enum class FileReading {
+    Read,
+    NotOpened,
+    NotReadToEnd
+};
 
 // The whole file as bytes, with line ends as stored.
 FileReading readWholeFile(const std::filesystem::path& path, std::string& bytes)
@@ -91,14 +95,11 @@ std::string exportFileBytes(std::string text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 FormatFileFlows::FormatFileFlows(ui_qt::MainWindow& window, TabSessions& sessions, TabRefresh& refresh)
-    : window(window)
-    , sessions(sessions)
-    , refresh(refresh)
-{
-}
+    : window(window), sessions(sessions), refresh(refresh)
+{}
 
 void FormatFileFlows::promptImport()
 {
@@ -115,7 +116,8 @@ bool FormatFileFlows::importFileReportingErrors(const std::filesystem::path& pat
         showRefused(&window, tabManagerText("Could Not Import"),
                     tabManagerText("This file could not be imported. It may be too large, or damaged."));
     } catch (...) {
-        showRefused(&window, tabManagerText("Could Not Import"), tabManagerText("This file could not be imported."));
+        showRefused(&window, tabManagerText("Could Not Import"),
+                    tabManagerText("This file could not be imported."));
     }
     return false;
 }
@@ -145,8 +147,9 @@ bool FormatFileFlows::importFile(const std::filesystem::path& path)
     const auto [reader, result] = importWithRegistry(path, bytes);
     if (!core::succeeded(result.status)) {
         showRefused(&window,
-                    result.refusalKind == core::RefusalKind::UnsupportedFormat ? tabManagerText("Format Not Supported")
-                                                                               : tabManagerText("Could Not Import"),
+                    result.refusalKind == core::RefusalKind::UnsupportedFormat
+                        ? tabManagerText("Format Not Supported")
+                        : tabManagerText("Could Not Import"),
                     fromUtf8(result.message), fromUtf8(result.details));
         return false;
     }
@@ -169,24 +172,27 @@ bool FormatFileFlows::importFile(const std::filesystem::path& path)
         refresh.refreshUi();
         return false;
     }
-    session->canvas->revealRect(QRectF(QPointF(placement.left, placement.top), QPointF(placement.right, placement.bottom)));
+    session->canvas->revealRect(
+        QRectF(QPointF(placement.left, placement.top), QPointF(placement.right, placement.bottom)));
 
     if (!result.message.empty())
         ui_qt::showNotice(&window, importNotesTitle(reader->formatId()), fromUtf8(result.message),
                           ui_qt::NoticeTone::Changed, fromUtf8(result.details));
     showDroppedFormatting(&window, result.droppedFormatting);
     if (placement.doesNotFit)
-        ui_qt::showNotice(&window, tabManagerText("Imported Structure Does Not Fit"),
-                          tabManagerText("The imported structure is larger than the canvas, so part of it lies past "
-                                         "the edge and cannot be scrolled to. Import a smaller structure, or delete "
-                                         "the part you do not need."),
-                          ui_qt::NoticeTone::Changed, QString());
+        ui_qt::showNotice(
+            &window, tabManagerText("Imported Structure Does Not Fit"),
+            tabManagerText("The imported structure is larger than the canvas, so part of it lies past "
+                           "the edge and cannot be scrolled to. Import a smaller structure, or delete "
+                           "the part you do not need."),
+            ui_qt::NoticeTone::Changed, QString());
     else if (placement.overlaps)
-        ui_qt::showNotice(&window, tabManagerText("No Room Left For the Import"),
-                          tabManagerText("There was no room left to the right of what is already on the canvas, so "
-                                         "the imported structure may overlap it. Move it somewhere clearer, or clean "
-                                         "up the canvas and import again."),
-                          ui_qt::NoticeTone::Changed, QString());
+        ui_qt::showNotice(
+            &window, tabManagerText("No Room Left For the Import"),
+            tabManagerText("There was no room left to the right of what is already on the canvas, so "
+                           "the imported structure may overlap it. Move it somewhere clearer, or clean "
+                           "up the canvas and import again."),
+            ui_qt::NoticeTone::Changed, QString());
 
     refresh.rebuild(*session);
     refresh.refreshModifiedMarker(sessions.indexOf(*session));
@@ -206,7 +212,8 @@ bool FormatFileFlows::exportFileReportingErrors(const std::filesystem::path& pat
     try {
         return exportFile(path);
     } catch (...) {
-        showRefused(&window, tabManagerText("Could Not Export"), tabManagerText("This structure could not be exported."));
+        showRefused(&window, tabManagerText("Could Not Export"),
+                    tabManagerText("This structure could not be exported."));
     }
     return false;
 }
@@ -222,8 +229,9 @@ bool FormatFileFlows::exportFile(const std::filesystem::path& path)
         plugin != nullptr ? plugin->exportStructure(session->document->structure) : refuseUnsupportedExport(path);
     if (!core::succeeded(result.status)) {
         showRefused(&window,
-                    result.refusalKind == core::RefusalKind::UnsupportedFormat ? tabManagerText("Format Not Supported")
-                                                                               : tabManagerText("Could Not Export"),
+                    result.refusalKind == core::RefusalKind::UnsupportedFormat
+                        ? tabManagerText("Format Not Supported")
+                        : tabManagerText("Could Not Export"),
                     fromUtf8(result.message), fromUtf8(result.details));
         return false;
     }
@@ -250,4 +258,4 @@ bool FormatFileFlows::exportFile(const std::filesystem::path& path)
     return true;
 }
 
-} // namespace app
+}  // namespace app

@@ -15,8 +15,7 @@ class TabSessions;
 // chosen by the file's extension reads or writes the current tab's structure, an
 // import lands beside the drawing as one undoable step, and an export replaces its
 // target whole or not at all.
-class FormatFileFlows
-{
+class FormatFileFlows {
 public:
     FormatFileFlows(ui_qt::MainWindow& window, TabSessions& sessions, TabRefresh& refresh);
 
@@ -37,4 +36,4 @@ private:
     TabRefresh& refresh;
 };
 
-} // namespace app
+}  // namespace app

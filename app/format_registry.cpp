@@ -44,10 +44,11 @@ constexpr std::array kUnsupportedFormats = {
     },
     UnsupportedFormat{
         "xyz",
-        QT_TRANSLATE_NOOP("app::TabManager",
-                          "Tessaform cannot read XYZ files (.xyz), which give atom positions but no bonds, so "
-                          "nothing was imported. Save the structure as MOL, SDF or PDB from the program that wrote "
-                          "it, and import that file instead."),
+        QT_TRANSLATE_NOOP(
+            "app::TabManager",
+            "Tessaform cannot read XYZ files (.xyz), which give atom positions but no bonds, so "
+            "nothing was imported. Save the structure as MOL, SDF or PDB from the program that wrote "
+            "it, and import that file instead."),
         QT_TRANSLATE_NOOP("app::TabManager",
                           "Tessaform cannot write XYZ files (.xyz), so nothing was saved. Save as MOL or PDB "
                           "instead; both keep the atom positions."),
@@ -168,13 +169,14 @@ core::ImportResult refuseUnsupportedImport(const std::filesystem::path& path, co
     core::ImportResult result;
     result.status = core::ResultStatus::Refused;
     result.refusalKind = core::RefusalKind::UnsupportedFormat;
-    const UnsupportedFormat* row =
-        hasBinaryChemDrawHeader(content) ? findUnsupportedFormat("cdx") : findUnsupportedFormat(fileExtensionOf(path));
+    const UnsupportedFormat* row = hasBinaryChemDrawHeader(content) ? findUnsupportedFormat("cdx")
+                                                                    : findUnsupportedFormat(fileExtensionOf(path));
     const QString message =
-        row != nullptr ? tabManagerText(row->importRefusal)
-                       : tabManagerText("Tessaform cannot read this kind of file, so nothing was imported. It reads %1 "
-                                    "files.")
-                             .arg(describeSupportedFormats(true));
+        row != nullptr
+            ? tabManagerText(row->importRefusal)
+            : tabManagerText("Tessaform cannot read this kind of file, so nothing was imported. It reads %1 "
+                             "files.")
+                  .arg(describeSupportedFormats(true));
     result.message = message.toStdString();
     return result;
 }
@@ -186,10 +188,11 @@ core::ExportResult refuseUnsupportedExport(const std::filesystem::path& path)
     result.refusalKind = core::RefusalKind::UnsupportedFormat;
     const UnsupportedFormat* row = findUnsupportedFormat(fileExtensionOf(path));
     const QString message =
-        row != nullptr ? tabManagerText(row->exportRefusal)
-                       : tabManagerText("Tessaform cannot write this kind of file, so nothing was saved. It writes %1 "
-                                    "files.")
-                             .arg(describeSupportedFormats(false));
+        row != nullptr
+            ? tabManagerText(row->exportRefusal)
+            : tabManagerText("Tessaform cannot write this kind of file, so nothing was saved. It writes %1 "
+                             "files.")
+                  .arg(describeSupportedFormats(false));
     result.message = message.toStdString();
     return result;
 }

@@ -15,8 +15,8 @@ void copyInchiKeyOfStructure(QWidget* noticeParent, const core::Structure& struc
 {
     if (structure.atoms.empty()) {
         ui_qt::showNotice(noticeParent, tabManagerText("No InChIKey"),
-                          tabManagerText("There is nothing on the canvas to identify."), ui_qt::NoticeTone::Refused,
-                          QString());
+                          tabManagerText("There is nothing on the canvas to identify."),
+                          ui_qt::NoticeTone::Refused, QString());
         return;
     }
     const std::string key = formats_inchi::inchiKeyForStructure(structure);
@@ -33,10 +33,11 @@ void copyInchiKeyOfStructure(QWidget* noticeParent, const core::Structure& struc
         formats_inchi::describeUnrecordedFeatures(formats_inchi::countUnrecordedFeatures(structure));
     if (leftOut.empty())
         return;
-    ui_qt::showNotice(noticeParent, tabManagerText("InChIKey Copied"),
-                      tabManagerText("The key is on the clipboard. It does not describe everything on the canvas: %1.")
-                          .arg(QString::fromStdString(leftOut)),
-                      ui_qt::NoticeTone::Changed, QString());
+    ui_qt::showNotice(
+        noticeParent, tabManagerText("InChIKey Copied"),
+        tabManagerText("The key is on the clipboard. It does not describe everything on the canvas: %1.")
+            .arg(QString::fromStdString(leftOut)),
+        ui_qt::NoticeTone::Changed, QString());
 }
 
-} // namespace app
+}  // namespace app

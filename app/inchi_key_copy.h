@@ -13,4 +13,4 @@ namespace app {
 // go to the given parent. Runs the InChI library, so GUI thread only.
 void copyInchiKeyOfStructure(QWidget* noticeParent, const core::Structure& structure);
 
-} // namespace app
+}  // namespace app

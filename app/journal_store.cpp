@@ -26,8 +26,7 @@ constexpr auto kLockSuffix = ".lock";
 constexpr int kTimestampDigits = 13;
 constexpr int kDecimal = 10;
 
-struct JournalEntry
-{
+struct JournalEntry {
     fs::path path;
     std::uintmax_t size = 0;
 };
@@ -61,12 +60,12 @@ void takeOverOwnStaleLock(QLockFile& lock)
     qint64 pid = 0;
     QString hostName;
     QString appName;
-    if (lock.getLockInfo(&pid, &hostName, &appName) && pid == QCoreApplication::applicationPid()
-        && hostName == QSysInfo::machineHostName())
+    if (lock.getLockInfo(&pid, &hostName, &appName) && pid == QCoreApplication::applicationPid() &&
+        hostName == QSysInfo::machineHostName())
         lock.removeStaleLockFile();
 }
 
-} // namespace
+}  // namespace
 
 fs::path recoveryDirectory()
 {
@@ -84,9 +83,10 @@ fs::path newJournalPath()
     const fs::path folder = recoveryDirectory();
     if (folder.empty())
         return {};
-    const QString name = QStringLiteral("%1-%2%3")
-                             .arg(QDateTime::currentMSecsSinceEpoch(), kTimestampDigits, kDecimal, QLatin1Char('0'))
-                             .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), QString::fromLatin1(kJournalExtension));
+    const QString name =
+        QStringLiteral("%1-%2%3")
+            .arg(QDateTime::currentMSecsSinceEpoch(), kTimestampDigits, kDecimal, QLatin1Char('0'))
+            .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), QString::fromLatin1(kJournalExtension));
     return folder / toNativePath(name);
 }
 
@@ -174,4 +174,4 @@ bool discardLockedJournal(const fs::path& journal, std::unique_ptr<QLockFile> lo
     return removed;
 }
 
-} // namespace app
+}  // namespace app

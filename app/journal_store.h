@@ -47,4 +47,4 @@ bool discardJournal(const std::filesystem::path& journal);
 // at the end removes the lock file.
 bool discardLockedJournal(const std::filesystem::path& journal, std::unique_ptr<QLockFile> lock);
 
-} // namespace app
+}  // namespace app

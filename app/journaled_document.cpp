@@ -20,7 +20,7 @@ std::unique_ptr<QLockFile> startJournal(core::Document& document, const std::fil
     return lock;
 }
 
-} // namespace
+}  // namespace
 
 JournaledDocument newDocumentWithJournal()
 {
@@ -30,9 +30,10 @@ JournaledDocument newDocumentWithJournal()
     return result;
 }
 
-std::unique_ptr<QLockFile> createJournalForOpenedFile(core::Document& document, const std::filesystem::path& nativeFile)
+std::unique_ptr<QLockFile> createJournalForOpenedFile(core::Document& document,
+                                                      const std::filesystem::path& nativeFile)
 {
     return startJournal(document, nativeFile);
 }
 
-} // namespace app
+}  // namespace app

@@ -11,8 +11,7 @@ namespace app {
 
 // A document and the held lock of its recovery journal; the lock is null when the
 // document has no journal. The lock is released before the document goes.
-struct JournaledDocument
-{
+struct JournaledDocument {
     std::unique_ptr<core::Document> document;
     std::unique_ptr<QLockFile> journalLock;
 };
@@ -23,6 +22,7 @@ JournaledDocument newDocumentWithJournal();
 
 // Starts a fresh journal for a document just loaded from a native file; the
 // journal names the file. Returns the held lock, or null.
-std::unique_ptr<QLockFile> createJournalForOpenedFile(core::Document& document, const std::filesystem::path& nativeFile);
+std::unique_ptr<QLockFile> createJournalForOpenedFile(core::Document& document,
+                                                      const std::filesystem::path& nativeFile);
 
-} // namespace app
+}  // namespace app

@@ -27,7 +27,7 @@ QString stemText(const std::filesystem::path& path)
     return qstringFromPath(path.stem());
 }
 
-} // namespace
+}  // namespace
 
 QString couldNotOpenReason(int status)
 {
@@ -49,12 +49,8 @@ QString couldNotOpenReason(int status)
 
 NativeFileFlows::NativeFileFlows(TabManager& manager, ui_qt::MainWindow& window, TabSessions& sessions,
                                  TabRefresh& refresh)
-    : window(window)
-    , manager(manager)
-    , sessions(sessions)
-    , refresh(refresh)
-{
-}
+    : window(window), manager(manager), sessions(sessions), refresh(refresh)
+{}
 
 void NativeFileFlows::promptOpen()
 {
@@ -122,9 +118,10 @@ bool NativeFileFlows::saveToPath(TabSession& session, const std::filesystem::pat
 {
     if (!session.document->saveNativeFile(path)) {
         if (notifyOnFailure)
-            ui_qt::showNotice(&window, tabManagerText("Could Not Save"),
-                              tabManagerText("The structure could not be written to disk. Your edits are unchanged."),
-                              ui_qt::NoticeTone::Refused, QString());
+            ui_qt::showNotice(
+                &window, tabManagerText("Could Not Save"),
+                tabManagerText("The structure could not be written to disk. Your edits are unchanged."),
+                ui_qt::NoticeTone::Refused, QString());
         return false;
     }
     const int index = sessions.indexOf(session);
@@ -167,4 +164,4 @@ void NativeFileFlows::addDocumentTab(std::unique_ptr<core::Document> document, s
     refresh.refreshUi();
 }
 
-} // namespace app
+}  // namespace app

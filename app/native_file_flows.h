@@ -24,8 +24,7 @@ struct TabSession;
 
 // Opening and saving native structure files from the File menu and the close
 // prompt, and restoring a journal an earlier run left behind into a tab.
-class NativeFileFlows
-{
+class NativeFileFlows {
 public:
     NativeFileFlows(TabManager& manager, ui_qt::MainWindow& window, TabSessions& sessions, TabRefresh& refresh);
 
@@ -55,4 +54,4 @@ private:
 // The sentence the Could Not Open box gives for a core::NativeReadStatus value.
 QString couldNotOpenReason(int status);
 
-} // namespace app
+}  // namespace app

@@ -25,4 +25,4 @@ bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
     return canonicalA == canonicalB;
 }
 
-} // namespace app
+}  // namespace app

@@ -15,4 +15,4 @@ QString qstringFromPath(const std::filesystem::path& path);
 // resolved where the file exists), or as given when that form cannot be made.
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
-} // namespace app
+}  // namespace app

@@ -53,8 +53,8 @@ Corners addHexagon(core::CompositeCommand& ring, core::Structure& structure, dou
     }
     for (int i = 0; i < kRingSize; ++i) {
         const BondType type = i % 2 == 0 ? BondType::Double : BondType::Single;
-        ring.add(std::make_unique<core::PlaceBondCommand>(&structure, corners[i], corners[(i + 1) % kRingSize],
-                                                          type));
+        ring.add(
+            std::make_unique<core::PlaceBondCommand>(&structure, corners[i], corners[(i + 1) % kRingSize], type));
     }
     return corners;
 }
@@ -92,7 +92,7 @@ void executeRingPlan(core::Document& document, ui_qt::DrawingCanvas& canvas, Rin
     populateCanvas(document, canvas, implicitHydrogensShown);
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<core::CompositeCommand> makeRingAtPointCommand(core::Structure& structure, double x, double y)
 {
@@ -117,7 +117,8 @@ RingTemplatePlan makeRingOnAtomCommand(core::Structure& structure, core::AtomId 
 
     plan.command = std::make_unique<core::CompositeCommand>(&structure);
     // Corner 0 faces the atom, between it and the centre.
-    const Corners corners = addHexagon(*plan.command, structure, centreX, centreY, direction + core::kHalfTurnDegrees);
+    const Corners corners =
+        addHexagon(*plan.command, structure, centreX, centreY, direction + core::kHalfTurnDegrees);
     plan.command->add(std::make_unique<core::PlaceBondCommand>(&structure, atom, corners[0], BondType::Single));
     return plan;
 }
@@ -171,11 +172,13 @@ void showRingRefusal(QWidget* parent, RingRefusal refusal)
 {
     if (refusal == RingRefusal::None)
         return;
-    const QString text = refusal == RingRefusal::AtomIsFull
-        ? genericText("This atom already carries as many bonds as it can. Hanging a ring off it would leave it "
-                      "over-valent, so nothing was inserted.")
-        : genericText("One of this bond's atoms already carries as many bonds as it can. Fusing a ring here "
-                      "would leave it over-valent, so nothing was inserted.");
+    const QString text =
+        refusal == RingRefusal::AtomIsFull
+            ? genericText(
+                  "This atom already carries as many bonds as it can. Hanging a ring off it would leave it "
+                  "over-valent, so nothing was inserted.")
+            : genericText("One of this bond's atoms already carries as many bonds as it can. Fusing a ring here "
+                          "would leave it over-valent, so nothing was inserted.");
     ui_qt::showNotice(parent, genericText("No Room For a Ring"), text, ui_qt::NoticeTone::Refused, QString());
 }
 
@@ -198,4 +201,4 @@ void fuseRingOntoBond(core::Document& document, ui_qt::DrawingCanvas& canvas, co
     executeRingPlan(document, canvas, makeFusedRingCommand(document.structure, bond), implicitHydrogensShown);
 }
 
-} // namespace app
+}  // namespace app

@@ -12,7 +12,7 @@ class QWidget;
 namespace core {
 class Document;
 struct Structure;
-} // namespace core
+}  // namespace core
 
 namespace ui_qt {
 class DrawingCanvas;
@@ -63,4 +63,4 @@ void attachRingToAtom(core::Document& document, ui_qt::DrawingCanvas& canvas, co
 void fuseRingOntoBond(core::Document& document, ui_qt::DrawingCanvas& canvas, core::BondId bond,
                       bool implicitHydrogensShown);
 
-} // namespace app
+}  // namespace app

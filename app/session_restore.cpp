@@ -34,7 +34,8 @@ void offerSessionRestore(ui_qt::MainWindow* window, TabManager& manager,
     }
 }
 
-SessionRestoreCounts applySessionRestoreChoice(TabManager& manager, const std::vector<std::filesystem::path>& journals,
+SessionRestoreCounts applySessionRestoreChoice(TabManager& manager,
+                                               const std::vector<std::filesystem::path>& journals,
                                                ui_qt::SessionRestoreChoice choice)
 {
     SessionRestoreCounts counts;
@@ -63,4 +64,4 @@ SessionRestoreCounts applySessionRestoreChoice(TabManager& manager, const std::v
     return counts;
 }
 
-} // namespace app
+}  // namespace app

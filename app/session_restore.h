@@ -13,8 +13,7 @@ namespace app {
 
 class TabManager;
 
-struct SessionRestoreCounts
-{
+struct SessionRestoreCounts {
     int restored = 0;
     int discarded = 0;
     int discardFailed = 0;
@@ -26,7 +25,8 @@ struct SessionRestoreCounts
 void offerSessionRestore(ui_qt::MainWindow* window, TabManager& manager,
                          const std::vector<std::filesystem::path>& journals);
 
-SessionRestoreCounts applySessionRestoreChoice(TabManager& manager, const std::vector<std::filesystem::path>& journals,
+SessionRestoreCounts applySessionRestoreChoice(TabManager& manager,
+                                               const std::vector<std::filesystem::path>& journals,
                                                ui_qt::SessionRestoreChoice choice);
 
-} // namespace app
+}  // namespace app

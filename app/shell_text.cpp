@@ -10,7 +10,7 @@ constexpr auto kTabManagerContext = "app::TabManager";
 // The context QObject::tr gives code outside any class, as the prompts use it.
 constexpr auto kGenericContext = "QObject";
 
-} // namespace
+}  // namespace
 
 QString tabManagerText(const char* text)
 {
@@ -22,4 +22,4 @@ QString genericText(const char* text)
     return QCoreApplication::translate(kGenericContext, text);
 }
 
-} // namespace app
+}  // namespace app

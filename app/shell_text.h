@@ -12,4 +12,4 @@ namespace app {
 QString tabManagerText(const char* text);
 QString genericText(const char* text);
 
-} // namespace app
+}  // namespace app

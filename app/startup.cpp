@@ -16,7 +16,7 @@ namespace {
 constexpr auto kApplicationName = "Tessaform";
 constexpr auto kApplicationVersion = TESSAFORM_VERSION;
 
-} // namespace
+}  // namespace
 
 void configureApplication()
 {
@@ -36,4 +36,4 @@ std::vector<std::filesystem::path> collectRecoverableJournals()
     return scanRecoverableJournals();
 }
 
-} // namespace app
+}  // namespace app

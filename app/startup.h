@@ -13,4 +13,4 @@ void configureApplication();
 // oldest first. Run before any tab of this run makes its own journal.
 std::vector<std::filesystem::path> collectRecoverableJournals();
 
-} // namespace app
+}  // namespace app

@@ -42,7 +42,7 @@ void addCreationCommands(const core::ParsedStructure& parsed, double dx, double 
     core::addParsedStructureCommands(parsed, {kLayoutToSceneScale, dx, dy}, composite);
 }
 
-} // namespace
+}  // namespace
 
 PlacementFit fitIncomingStructure(const core::BoundingBox& incoming, const core::BoundingBox& content,
                                   const QRectF& visible, const QRectF& placement, double gap, double margin)
@@ -121,4 +121,4 @@ PlacementResult placeParsedStructures(const core::Structure& structure, const Pl
     return result;
 }
 
-} // namespace app
+}  // namespace app

@@ -11,7 +11,7 @@ namespace core {
 class CompositeCommand;
 struct ParsedStructure;
 struct Structure;
-} // namespace core
+}  // namespace core
 
 namespace app {
 
@@ -61,4 +61,4 @@ PlacementResult placeParsedStructures(const core::Structure& structure, const Pl
                                       const std::vector<core::ParsedStructure>& incoming,
                                       core::CompositeCommand& composite);
 
-} // namespace app
+}  // namespace app

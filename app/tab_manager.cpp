@@ -25,15 +25,15 @@
 namespace app {
 
 TabManager::TabManager(ui_qt::MainWindow* window, QObject* parent)
-    : QObject(parent)
-    , window(window)
-    , sessions(std::make_unique<TabSessions>(*window->tabs))
-    , refresh(std::make_unique<TabRefresh>(*window, *sessions))
-    , tools(std::make_unique<ToolState>(*window, *sessions))
-    , edits(std::make_unique<EditRequests>(*window, *sessions, *refresh))
-    , jobs(std::make_unique<BackgroundJobs>(*sessions, *refresh))
-    , files(std::make_unique<NativeFileFlows>(*this, *window, *sessions, *refresh))
-    , formats(std::make_unique<FormatFileFlows>(*window, *sessions, *refresh))
+    : QObject(parent),
+      window(window),
+      sessions(std::make_unique<TabSessions>(*window->tabs)),
+      refresh(std::make_unique<TabRefresh>(*window, *sessions)),
+      tools(std::make_unique<ToolState>(*window, *sessions)),
+      edits(std::make_unique<EditRequests>(*window, *sessions, *refresh)),
+      jobs(std::make_unique<BackgroundJobs>(*sessions, *refresh)),
+      files(std::make_unique<NativeFileFlows>(*this, *window, *sessions, *refresh)),
+      formats(std::make_unique<FormatFileFlows>(*window, *sessions, *refresh))
 {
     JournaledDocument first = newDocumentWithJournal();
     TabSession& session = createTabSession(window->currentCanvas(), std::move(first.document));
@@ -124,15 +124,17 @@ void TabManager::connectCanvas(TabSession& session)
     using Canvas = ui_qt::DrawingCanvas;
     Canvas* canvas = session.canvas;
     TabSession* target = &session;
-    connect(canvas, &Canvas::canvasClicked, this, [this, target](QPointF point) { placeAtomAtPoint(*target, point); });
+    connect(canvas, &Canvas::canvasClicked, this,
+            [this, target](QPointF point) { placeAtomAtPoint(*target, point); });
     connect(canvas, &Canvas::bondDraggedToAtom, this,
             [this, target](core::AtomId begin, core::AtomId end) { bondAtoms(*target, begin, end); });
     connect(canvas, &Canvas::bondDraggedToEmptySpace, this,
             [this, target](core::AtomId atom, QPointF point) { onBondDraggedToPoint(*target, atom, point); });
     connect(canvas, &Canvas::atomRetypeRequested, this,
             [this, target](core::AtomId atom, const QString& element) { retypeAtom(*target, atom, element); });
-    connect(canvas, &Canvas::bondRetypeRequested, this,
-            [this, target](core::BondId bond, core::BondType type) { onBondRetypeRequested(*target, bond, type); });
+    connect(canvas, &Canvas::bondRetypeRequested, this, [this, target](core::BondId bond, core::BondType type) {
+        onBondRetypeRequested(*target, bond, type);
+    });
     connect(canvas, &Canvas::ringTemplateRequested, this,
             [this, target](QPointF point) { edits->onRingTemplateRequested(*target, point); });
     connect(canvas, &Canvas::ringTemplateOnAtomRequested, this,
@@ -146,10 +148,13 @@ void TabManager::connectCanvas(TabSession& session)
             [this, target](core::AtomId atom, QPointF point) { onBondDraggedToPoint(*target, atom, point); });
     connect(canvas, &Canvas::atomRightClicked, this,
             [this, target](core::AtomId atom, QPoint global) { openAtomPropertyPopover(*target, atom, global); });
-    connect(canvas, &Canvas::relabelCommitted, this,
-            [this, target](core::AtomId atom, const QString& element) { onRelabelCommitted(*target, atom, element); });
+    connect(canvas, &Canvas::relabelCommitted, this, [this, target](core::AtomId atom, const QString& element) {
+        onRelabelCommitted(*target, atom, element);
+    });
     connect(canvas, &Canvas::selectionMoveCommitted, this,
-            [this, target](const QList<core::AtomId>& atoms, QPointF offset) { moveSelection(*target, atoms, offset); });
+            [this, target](const QList<core::AtomId>& atoms, QPointF offset) {
+                moveSelection(*target, atoms, offset);
+            });
     connect(canvas, &Canvas::selectionChanged, this, [this, target] { refresh->refreshIfCurrent(*target); });
     connect(canvas, &Canvas::componentSelectionRequested, this,
             [this, target](core::AtomId atom) { onComponentSelectionRequested(*target, atom); });
@@ -196,8 +201,10 @@ void TabManager::connectWindow()
     connect(bonds, &ui_qt::BondSidebar::bondSelectionCleared, this, &TabManager::applyToolStateToAllCanvases);
     connect(window->elementSidebar, &ui_qt::ElementSidebar::elementSelected, this,
             [toolState](const QString& symbol) { toolState->onElementSelected(symbol); });
-    connect(bonds, &ui_qt::BondSidebar::selectionToolChosen, this, [toolState] { toolState->onSelectionToolChosen(); });
-    connect(bonds, &ui_qt::BondSidebar::ringTemplateChosen, this, [toolState] { toolState->onSelectionToolChosen(); });
+    connect(bonds, &ui_qt::BondSidebar::selectionToolChosen, this,
+            [toolState] { toolState->onSelectionToolChosen(); });
+    connect(bonds, &ui_qt::BondSidebar::ringTemplateChosen, this,
+            [toolState] { toolState->onSelectionToolChosen(); });
     connect(bonds, &ui_qt::BondSidebar::ringTemplateCleared, this, &TabManager::applyToolStateToAllCanvases);
 
     connect(window->newTabAction, &QAction::triggered, this, &TabManager::newTab);
@@ -216,18 +223,48 @@ void TabManager::copyInchiKey()
         copyInchiKeyOfStructure(window, session->document->structure);
 }
 
-void TabManager::refreshUi() { refresh->refreshUi(); }
-void TabManager::refreshModifiedMarker(int index) { refresh->refreshModifiedMarker(index); }
-void TabManager::endBusy(TabSession& session) { refresh->endBusy(session); }
-void TabManager::setImplicitHydrogensShown() { refresh->setImplicitHydrogensShown(); }
-void TabManager::releaseJournals() { sessions->releaseJournals(); }
+void TabManager::refreshUi()
+{
+    refresh->refreshUi();
+}
+void TabManager::refreshModifiedMarker(int index)
+{
+    refresh->refreshModifiedMarker(index);
+}
+void TabManager::endBusy(TabSession& session)
+{
+    refresh->endBusy(session);
+}
+void TabManager::setImplicitHydrogensShown()
+{
+    refresh->setImplicitHydrogensShown();
+}
+void TabManager::releaseJournals()
+{
+    sessions->releaseJournals();
+}
 
-void TabManager::applyToolState(TabSession& session) { tools->applyToolState(session); }
-void TabManager::applyToolStateToAllCanvases() { tools->applyToolStateToAllCanvases(); }
-void TabManager::onAtomHoverEntered(TabSession& session, core::AtomId atom) { tools->onAtomHoverEntered(session, atom); }
-void TabManager::updateGhostPreview(TabSession& session) { tools->updateGhostPreview(session); }
+void TabManager::applyToolState(TabSession& session)
+{
+    tools->applyToolState(session);
+}
+void TabManager::applyToolStateToAllCanvases()
+{
+    tools->applyToolStateToAllCanvases();
+}
+void TabManager::onAtomHoverEntered(TabSession& session, core::AtomId atom)
+{
+    tools->onAtomHoverEntered(session, atom);
+}
+void TabManager::updateGhostPreview(TabSession& session)
+{
+    tools->updateGhostPreview(session);
+}
 
-void TabManager::placeAtomAtPoint(TabSession& session, QPointF point) { edits->placeAtomAtPoint(session, point); }
+void TabManager::placeAtomAtPoint(TabSession& session, QPointF point)
+{
+    edits->placeAtomAtPoint(session, point);
+}
 void TabManager::bondAtoms(TabSession& session, core::AtomId begin, core::AtomId end)
 {
     edits->bondAtoms(session, begin, end);
@@ -256,8 +293,14 @@ void TabManager::moveSelection(TabSession& session, const QList<core::AtomId>& a
 {
     edits->moveSelection(session, atoms, offset);
 }
-void TabManager::deleteSelection() { edits->deleteSelection(); }
-void TabManager::duplicateSelection() { edits->duplicateSelection(); }
+void TabManager::deleteSelection()
+{
+    edits->deleteSelection();
+}
+void TabManager::duplicateSelection()
+{
+    edits->duplicateSelection();
+}
 void TabManager::openAtomPropertyPopover(TabSession& session, core::AtomId atom, QPoint globalPoint)
 {
     edits->openAtomPropertyPopover(session, atom, globalPoint);
@@ -271,26 +314,59 @@ void TabManager::onComponentSelectionRequested(TabSession& session, core::AtomId
 {
     edits->onComponentSelectionRequested(session, atom);
 }
-void TabManager::undo() { edits->undo(); }
-void TabManager::redo() { edits->redo(); }
+void TabManager::undo()
+{
+    edits->undo();
+}
+void TabManager::redo()
+{
+    edits->redo();
+}
 
-bool TabManager::restoreJournal(const std::filesystem::path& journal) { return files->restoreJournal(journal); }
-void TabManager::promptOpen() { files->promptOpen(); }
-void TabManager::promptImport() { formats->promptImport(); }
+bool TabManager::restoreJournal(const std::filesystem::path& journal)
+{
+    return files->restoreJournal(journal);
+}
+void TabManager::promptOpen()
+{
+    files->promptOpen();
+}
+void TabManager::promptImport()
+{
+    formats->promptImport();
+}
 bool TabManager::importFileReportingErrors(const std::filesystem::path& path)
 {
     return formats->importFileReportingErrors(path);
 }
-bool TabManager::importFile(const std::filesystem::path& path) { return formats->importFile(path); }
-void TabManager::promptExport() { formats->promptExport(); }
+bool TabManager::importFile(const std::filesystem::path& path)
+{
+    return formats->importFile(path);
+}
+void TabManager::promptExport()
+{
+    formats->promptExport();
+}
 bool TabManager::exportFileReportingErrors(const std::filesystem::path& path)
 {
     return formats->exportFileReportingErrors(path);
 }
-bool TabManager::exportFile(const std::filesystem::path& path) { return formats->exportFile(path); }
-int TabManager::openFile(const std::filesystem::path& path) { return files->openFile(path); }
-bool TabManager::save(TabSession& session) { return files->save(session); }
-bool TabManager::saveAs(TabSession& session) { return files->saveAs(session); }
+bool TabManager::exportFile(const std::filesystem::path& path)
+{
+    return formats->exportFile(path);
+}
+int TabManager::openFile(const std::filesystem::path& path)
+{
+    return files->openFile(path);
+}
+bool TabManager::save(TabSession& session)
+{
+    return files->save(session);
+}
+bool TabManager::saveAs(TabSession& session)
+{
+    return files->saveAs(session);
+}
 bool TabManager::saveToPath(TabSession& session, const std::filesystem::path& path, bool notifyOnFailure)
 {
     return files->saveToPath(session, path, notifyOnFailure);
@@ -308,8 +384,17 @@ PlacementResult TabManager::placeIncomingStructures(TabSession& session,
     return app::placeIncomingStructures(session, structures, composite);
 }
 
-void TabManager::dispatchCleanup(TabSession& session) { jobs->dispatchCleanup(session); }
-void TabManager::dispatchPaste(TabSession& session) { jobs->dispatchPaste(session); }
-void TabManager::onLayoutCancelRequested(TabSession& session) { jobs->cancel(session); }
+void TabManager::dispatchCleanup(TabSession& session)
+{
+    jobs->dispatchCleanup(session);
+}
+void TabManager::dispatchPaste(TabSession& session)
+{
+    jobs->dispatchPaste(session);
+}
+void TabManager::onLayoutCancelRequested(TabSession& session)
+{
+    jobs->cancel(session);
+}
 
-} // namespace app
+}  // namespace app

@@ -23,7 +23,7 @@ class CompositeCommand;
 namespace ui_qt {
 class DrawingCanvas;
 class MainWindow;
-} // namespace ui_qt
+}  // namespace ui_qt
 
 namespace app {
 
@@ -39,8 +39,7 @@ class ToolState;
 // tab's canvas to its document and the lock of the document's recovery journal. It
 // wires the window's actions, palettes and canvases to the collaborators below,
 // each of which owns one job, and closes the journals at exit.
-class TabManager : public QObject
-{
+class TabManager : public QObject {
     Q_OBJECT
 
 public:
@@ -89,7 +88,8 @@ public:
     void deleteSelection();
     void duplicateSelection();
     void openAtomPropertyPopover(TabSession& session, core::AtomId atom, QPoint globalPoint);
-    void onAtomPropertiesApplied(TabSession& session, core::AtomId atom, const core::AtomPropertyOverrides& overrides);
+    void onAtomPropertiesApplied(TabSession& session, core::AtomId atom,
+                                 const core::AtomPropertyOverrides& overrides);
     void onComponentSelectionRequested(TabSession& session, core::AtomId atom);
     void onAtomHoverEntered(TabSession& session, core::AtomId atom);
     void updateGhostPreview(TabSession& session);
@@ -125,7 +125,8 @@ public:
     bool exportFile(const std::filesystem::path& path);
 
     // Builds the commands that bring parsed structures in beside the session's drawing.
-    PlacementResult placeIncomingStructures(TabSession& session, const std::vector<core::ParsedStructure>& structures,
+    PlacementResult placeIncomingStructures(TabSession& session,
+                                            const std::vector<core::ParsedStructure>& structures,
                                             core::CompositeCommand& composite);
 
 private:
@@ -147,4 +148,4 @@ private:
     std::unique_ptr<FormatFileFlows> formats;
 };
 
-} // namespace app
+}  // namespace app

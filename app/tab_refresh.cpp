@@ -31,18 +31,15 @@ void showSummary(ui_qt::ExactMassPanel& panel, const core::Structure& structure,
     const core::StructureSummary summary =
         selection.empty() ? core::summarizeMolecule(structure) : core::summarizeSelection(structure, selection);
     if (summary.valid)
-        panel.setContent(QString::fromStdString(summary.formula), summary.exactMass, summary.averageMolecularWeight);
+        panel.setContent(QString::fromStdString(summary.formula), summary.exactMass,
+                         summary.averageMolecularWeight);
     else
         panel.clear();
 }
 
-} // namespace
+}  // namespace
 
-TabRefresh::TabRefresh(ui_qt::MainWindow& window, TabSessions& sessions)
-    : window(window)
-    , sessions(sessions)
-{
-}
+TabRefresh::TabRefresh(ui_qt::MainWindow& window, TabSessions& sessions) : window(window), sessions(sessions) {}
 
 void TabRefresh::refreshUi()
 {
@@ -57,8 +54,8 @@ void TabRefresh::refreshUi()
     const std::vector<core::AtomId> selection = selectedOrTargetAtoms(*session->canvas);
     window.deleteSelectionAction->setEnabled(idle && !selection.empty());
     window.duplicateSelectionAction->setEnabled(idle && !selection.empty());
-    for (QAction* action : {window.pasteStructureAction, window.cleanupAction, window.saveAction, window.openAction,
-                            window.importAction, window.exportAction})
+    for (QAction* action : {window.pasteStructureAction, window.cleanupAction, window.saveAction,
+                            window.openAction, window.importAction, window.exportAction})
         action->setEnabled(idle);
 
     showSummary(*window.massPanel, document.structure, selection);
@@ -89,11 +86,11 @@ void TabRefresh::showAutosaveWarningOnce()
     if (!anyFailed)
         return;
     autosaveWarningShown = true;
-    ui_qt::showNotice(&window, tabManagerText("Autosave Unavailable"),
-                      tabManagerText(
-                                "Your work is no longer being autosaved \u2014 the recovery file could not be written. "
-                                "Recent changes will not survive a crash."),
-                      ui_qt::NoticeTone::Refused, QString());
+    ui_qt::showNotice(
+        &window, tabManagerText("Autosave Unavailable"),
+        tabManagerText("Your work is no longer being autosaved \u2014 the recovery file could not be written. "
+                       "Recent changes will not survive a crash."),
+        ui_qt::NoticeTone::Refused, QString());
 }
 
 void TabRefresh::endBusy(TabSession& session)
@@ -128,4 +125,4 @@ void TabRefresh::rebuild(TabSession& session)
     populateCanvas(*session.document, *session.canvas, implicitHydrogensShown());
 }
 
-} // namespace app
+}  // namespace app

@@ -12,8 +12,7 @@ struct TabSession;
 // Keeps the window in step with the current tab: the actions' enabled states, the
 // mass panel, the unsaved markers, the one-time autosave warning, and the canvases'
 // hydrogen labels.
-class TabRefresh
-{
+class TabRefresh {
 public:
     TabRefresh(ui_qt::MainWindow& window, TabSessions& sessions);
 
@@ -38,4 +37,4 @@ private:
     bool autosaveWarningShown = false;
 };
 
-} // namespace app
+}  // namespace app

@@ -16,15 +16,14 @@ class QTimer;
 namespace ui_qt {
 class DrawingCanvas;
 class LayoutProgressIndicator;
-} // namespace ui_qt
+}  // namespace ui_qt
 
 namespace app {
 
 // One tab of the window: its canvas, its document and the lock of the document's
 // recovery journal. The canvas, the progress card and its timer belong to the tab
 // widget's object tree; the session owns the document and the lock.
-struct TabSession
-{
+struct TabSession {
     std::unique_ptr<core::Document> document;
     std::unique_ptr<QLockFile> journalLock;
     std::optional<std::filesystem::path> filePath;
@@ -36,4 +35,4 @@ struct TabSession
     std::optional<core::AtomId> hoveredAtom;
 };
 
-} // namespace app
+}  // namespace app

@@ -35,12 +35,9 @@ void deleteJournalFile(TabSession& session)
         discardJournal(journal);
 }
 
-} // namespace
+}  // namespace
 
-TabSessions::TabSessions(const QTabWidget& tabs)
-    : tabs(tabs)
-{
-}
+TabSessions::TabSessions(const QTabWidget& tabs) : tabs(tabs) {}
 
 TabSession& TabSessions::append(ui_qt::DrawingCanvas* canvas, std::unique_ptr<core::Document> document)
 {
@@ -118,4 +115,4 @@ void discardSessionJournal(TabSession& session)
     session.journalLock.reset();
 }
 
-} // namespace app
+}  // namespace app

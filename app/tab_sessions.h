@@ -12,8 +12,7 @@ namespace app {
 
 // The tab sessions in tab order, entry i for tab i of the window's tab widget, and
 // the journals and locks they hold.
-class TabSessions
-{
+class TabSessions {
 public:
     using List = std::vector<std::unique_ptr<TabSession>>;
 
@@ -55,4 +54,4 @@ void cancelPendingJobs(const TabSession& session);
 // lock file, and releases the lock.
 void discardSessionJournal(TabSession& session);
 
-} // namespace app
+}  // namespace app

@@ -13,11 +13,7 @@
 
 namespace app {
 
-ToolState::ToolState(ui_qt::MainWindow& window, TabSessions& sessions)
-    : window(window)
-    , sessions(sessions)
-{
-}
+ToolState::ToolState(ui_qt::MainWindow& window, TabSessions& sessions) : window(window), sessions(sessions) {}
 
 void ToolState::applyToolState(TabSession& session)
 {
@@ -28,8 +24,8 @@ void ToolState::applyToolState(TabSession& session)
 
 void ToolState::applyToolStateToAllCanvases()
 {
-    const bool noTool = window.elementSidebar->currentElement().isEmpty() && !window.bondSidebar->activeBondType()
-                        && !window.bondSidebar->ringTemplateMode();
+    const bool noTool = window.elementSidebar->currentElement().isEmpty() &&
+                        !window.bondSidebar->activeBondType() && !window.bondSidebar->ringTemplateMode();
     window.bondSidebar->setSelectionToolChecked(noTool);
     for (const auto& session : sessions.all())
         applyToolState(*session);
@@ -80,4 +76,4 @@ void ToolState::updateGhostPreview(TabSession& session)
         session.canvas->setGhostPreview(*session.hoveredAtom, candidates, element);
 }
 
-} // namespace app
+}  // namespace app

@@ -15,8 +15,7 @@ struct TabSession;
 
 // The tool the palettes choose, copied into every canvas so that all tabs offer
 // the same one, and the ghost preview of that tool at the hovered atom.
-class ToolState
-{
+class ToolState {
 public:
     ToolState(ui_qt::MainWindow& window, TabSessions& sessions);
 
@@ -36,4 +35,4 @@ private:
     TabSessions& sessions;
 };
 
-} // namespace app
+}  // namespace app

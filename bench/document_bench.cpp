@@ -59,8 +59,8 @@ void drawChainOfRings(Drawing& drawing)
             composite->add(std::move(placed));
         }
         for (std::size_t i = 0; i < 6; ++i) {
-            composite->add(std::make_unique<core::PlaceBondCommand>(s, atoms[i], atoms[(i + 1) % 6],
-                                                                    i % 2 == 0 ? BondType::Single : BondType::Double));
+            composite->add(std::make_unique<core::PlaceBondCommand>(
+                s, atoms[i], atoms[(i + 1) % 6], i % 2 == 0 ? BondType::Single : BondType::Double));
         }
         document.execute(std::move(composite));
         const AtomId first = atoms[3]->placedAtomId;
@@ -136,7 +136,8 @@ public:
                     execute(std::move(placed));
                 } else {
                     auto grow = std::make_unique<core::CompositeCommand>(s);
-                    auto bond = std::make_unique<core::PlaceBondCommand>(s, chain.back(), placement, BondType::Single);
+                    auto bond =
+                        std::make_unique<core::PlaceBondCommand>(s, chain.back(), placement, BondType::Single);
                     auto* bondCommand = bond.get();
                     grow->add(std::move(placed));
                     grow->add(std::move(bond));

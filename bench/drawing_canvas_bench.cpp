@@ -39,21 +39,26 @@ struct Drawing {
     Drawing()
     {
         const std::array<QString, 5> symbols{"C", "C", "N", "C", "O"};
-        const std::array<core::BondType, 6> types{core::BondType::Single, core::BondType::Double,
-                                                   core::BondType::Aromatic, core::BondType::Single,
-                                                   core::BondType::Wedge, core::BondType::Hash};
+        const std::array<core::BondType, 6> types{core::BondType::Single,   core::BondType::Double,
+                                                  core::BondType::Aromatic, core::BondType::Single,
+                                                  core::BondType::Wedge,    core::BondType::Hash};
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
                 const int index = row * kColumns + column;
-                Atom atom{static_cast<core::AtomId>(index + 1), symbols[index % symbols.size()],
-                          QPointF(kOrigin + column * kSpacing, kOrigin + row * kSpacing), {}, index % 3};
+                Atom atom{static_cast<core::AtomId>(index + 1),
+                          symbols[index % symbols.size()],
+                          QPointF(kOrigin + column * kSpacing, kOrigin + row * kSpacing),
+                          {},
+                          index % 3};
                 if (index % 17 == 0) {
                     atom.overrides.charge = 1;
                 }
                 atoms.push_back(atom);
             }
         }
-        const auto at = [&](int row, int column) { return atoms[static_cast<std::size_t>(row * kColumns + column)].position; };
+        const auto at = [&](int row, int column) {
+            return atoms[static_cast<std::size_t>(row * kColumns + column)].position;
+        };
         const auto addBond = [&](const QPointF& begin, const QPointF& end) {
             const auto id = static_cast<core::BondId>(bonds.size() + 1);
             bonds.push_back({id, begin, end, types[bonds.size() % types.size()]});

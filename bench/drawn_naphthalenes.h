@@ -27,12 +27,29 @@ inline NaphthaleneChain drawNaphthaleneChain(core::Structure& structure, int ato
     constexpr double kBond = core::kSceneBondLength;
     constexpr double h = kBond * 0.8660254037844386;  // half the width of a hexagon
     constexpr std::array<std::pair<double, double>, 10> kCorners{{
-        {0, -kBond}, {h, -kBond / 2}, {h, kBond / 2}, {0, kBond}, {-h, kBond / 2}, {-h, -kBond / 2},
-        {2 * h, -kBond}, {3 * h, -kBond / 2}, {3 * h, kBond / 2}, {2 * h, kBond},
+        {0, -kBond},
+        {h, -kBond / 2},
+        {h, kBond / 2},
+        {0, kBond},
+        {-h, kBond / 2},
+        {-h, -kBond / 2},
+        {2 * h, -kBond},
+        {3 * h, -kBond / 2},
+        {3 * h, kBond / 2},
+        {2 * h, kBond},
     }};
     constexpr std::array<std::tuple<int, int, core::BondType>, 11> kBonds{{
-        {0, 1, Double}, {1, 2, Single}, {2, 3, Double}, {3, 4, Single}, {4, 5, Double}, {5, 0, Single},
-        {1, 6, Single}, {6, 7, Double}, {7, 8, Single}, {8, 9, Double}, {9, 2, Single},
+        {0, 1, Double},
+        {1, 2, Single},
+        {2, 3, Double},
+        {3, 4, Single},
+        {4, 5, Double},
+        {5, 0, Single},
+        {1, 6, Single},
+        {6, 7, Double},
+        {7, 8, Single},
+        {8, 9, Double},
+        {9, 2, Single},
     }};
     NaphthaleneChain chain;
     std::array<core::AtomId, 10> previous{};

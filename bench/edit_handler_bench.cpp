@@ -66,4 +66,4 @@ BENCHMARK(handleOneEdit)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-} // namespace
+}  // namespace

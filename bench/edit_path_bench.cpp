@@ -58,8 +58,8 @@ void BM_Relabel(benchmark::State& state)
     bool nitrogen = false;
     for (auto _ : state) {
         nitrogen = !nitrogen;
-        document.execute(std::make_unique<core::RelabelAtomCommand>(&document.structure, kEditedAtom,
-                                                                    nitrogen ? "N" : "C"));
+        document.execute(
+            std::make_unique<core::RelabelAtomCommand>(&document.structure, kEditedAtom, nitrogen ? "N" : "C"));
         if (withRebuildQueries)
             askRebuildQueries(document.structure);
     }

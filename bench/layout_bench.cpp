@@ -16,7 +16,8 @@ namespace {
 
 void BM_CleanupLayout(benchmark::State& state)
 {
-    const core::Structure drawn = bench::drawnPeptideOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const core::Structure drawn =
+        bench::drawnPeptideOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t flipped = 0;
     for (auto _ : state) {
         state.PauseTiming();

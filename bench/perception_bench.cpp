@@ -24,7 +24,8 @@ constexpr double kUnitSpacing = 400.0;
 // One repeating unit: naphthalene drawn Kekulé, linked to a pyrrole drawn with
 // aromatic bonds and no NH (so perception must place a hydrogen in every unit).
 // Returns the pyrrole atom that links to the next unit.
-AtomId addUnit(Structure& structure, int unit, AtomId previousLink) {
+AtomId addUnit(Structure& structure, int unit, AtomId previousLink)
+{
     const double x0 = unit * kUnitSpacing;
     std::array<AtomId, 10> naphthalene{};
     for (std::size_t i = 0; i < naphthalene.size(); ++i) {
@@ -32,13 +33,21 @@ AtomId addUnit(Structure& structure, int unit, AtomId previousLink) {
     }
     using enum BondType;
     const std::array<std::tuple<int, int, BondType>, 11> naphthaleneBonds{{
-        {0, 1, Double}, {1, 2, Single}, {2, 3, Double}, {3, 4, Single}, {4, 5, Double},
-        {5, 6, Single}, {6, 7, Double}, {7, 8, Single}, {8, 3, Single}, {8, 9, Double},
+        {0, 1, Double},
+        {1, 2, Single},
+        {2, 3, Double},
+        {3, 4, Single},
+        {4, 5, Double},
+        {5, 6, Single},
+        {6, 7, Double},
+        {7, 8, Single},
+        {8, 3, Single},
+        {8, 9, Double},
         {9, 0, Single},
     }};
     for (const auto& [a, b, type] : naphthaleneBonds) {
-        structure.addBond(naphthalene[static_cast<std::size_t>(a)],
-                          naphthalene[static_cast<std::size_t>(b)], type);
+        structure.addBond(naphthalene[static_cast<std::size_t>(a)], naphthalene[static_cast<std::size_t>(b)],
+                          type);
     }
     std::array<AtomId, 5> pyrrole{};
     for (std::size_t i = 0; i < pyrrole.size(); ++i) {
@@ -54,7 +63,8 @@ AtomId addUnit(Structure& structure, int unit, AtomId previousLink) {
     return pyrrole[3];
 }
 
-Structure drawnStructure(const benchmark::State& state) {
+Structure drawnStructure(const benchmark::State& state)
+{
     Structure structure;
     AtomId link = 0;
     for (int unit = 0; unit < static_cast<int>(state.range(0)) / kAtomsPerUnit; ++unit) {
@@ -65,7 +75,8 @@ Structure drawnStructure(const benchmark::State& state) {
 
 // The first perception after drawing: every ring changes and every pyrrole gets its
 // hydrogen.
-void BM_PerceiveDrawnStructure(benchmark::State& state) {
+void BM_PerceiveDrawnStructure(benchmark::State& state)
+{
     const Structure drawn = drawnStructure(state);
     std::size_t placedHydrogens = 0;
     for (auto _ : state) {
@@ -81,7 +92,8 @@ void BM_PerceiveDrawnStructure(benchmark::State& state) {
 BENCHMARK(BM_PerceiveDrawnStructure)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 // Perception after an edit that changed nothing aromatic: the common case.
-void BM_PerceivePerceivedStructure(benchmark::State& state) {
+void BM_PerceivePerceivedStructure(benchmark::State& state)
+{
     Structure structure = drawnStructure(state);
     structure.perceiveAromaticity();
     for (auto _ : state) {
@@ -91,7 +103,8 @@ void BM_PerceivePerceivedStructure(benchmark::State& state) {
 BENCHMARK(BM_PerceivePerceivedStructure)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 // The library alone: copy the molecule, find its rings and perceive aromaticity.
-void BM_LibraryCopyAndAromaticity(benchmark::State& state) {
+void BM_LibraryCopyAndAromaticity(benchmark::State& state)
+{
     const Structure drawn = drawnStructure(state);
     const RDKit::RWMol& molecule = drawn.molecule;
     for (auto _ : state) {

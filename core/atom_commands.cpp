@@ -10,8 +10,7 @@ namespace core {
 
 PlaceAtomCommand::PlaceAtomCommand(Structure* structure, std::string symbol, double x, double y)
     : structure(structure), symbol(std::move(symbol)), x(x), y(y)
-{
-}
+{}
 
 void PlaceAtomCommand::execute()
 {
@@ -39,8 +38,7 @@ JournalRecord PlaceAtomCommand::journalRecord() const
 
 MoveAtomCommand::MoveAtomCommand(Structure* structure, AtomId atomId, double dx, double dy)
     : structure(structure), atomId(atomId), dx(dx), dy(dy)
-{
-}
+{}
 
 void MoveAtomCommand::execute()
 {
@@ -72,8 +70,7 @@ JournalRecord MoveAtomCommand::journalRecord() const
 
 RelabelAtomCommand::RelabelAtomCommand(Structure* structure, AtomId atomId, std::string symbol)
     : structure(structure), atomId(atomId), newSymbol(std::move(symbol))
-{
-}
+{}
 
 void RelabelAtomCommand::execute()
 {
@@ -108,10 +105,7 @@ JournalRecord RelabelAtomCommand::journalRecord() const
     return record;
 }
 
-RemoveAtomCommand::RemoveAtomCommand(Structure* structure, AtomId atomId)
-    : structure(structure), atomId(atomId)
-{
-}
+RemoveAtomCommand::RemoveAtomCommand(Structure* structure, AtomId atomId) : structure(structure), atomId(atomId) {}
 
 void RemoveAtomCommand::execute()
 {
@@ -155,14 +149,12 @@ JournalRecord RemoveAtomCommand::journalRecord() const
 SetAtomPropertiesCommand::SetAtomPropertiesCommand(Structure* structure, PlaceAtomCommand* placement,
                                                    AtomPropertyOverrides overrides)
     : structure(structure), placement(placement), newOverrides(overrides)
-{
-}
+{}
 
 SetAtomPropertiesCommand::SetAtomPropertiesCommand(Structure* structure, AtomId atomId,
                                                    AtomPropertyOverrides overrides)
     : structure(structure), atomId(atomId), newOverrides(overrides)
-{
-}
+{}
 
 AtomId SetAtomPropertiesCommand::targetAtomId() const
 {

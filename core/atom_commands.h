@@ -89,8 +89,7 @@ public:
 class SetAtomPropertiesCommand : public Command {
 public:
     // The target is the atom that placement places, read when the command runs.
-    SetAtomPropertiesCommand(Structure* structure, PlaceAtomCommand* placement,
-                             AtomPropertyOverrides overrides);
+    SetAtomPropertiesCommand(Structure* structure, PlaceAtomCommand* placement, AtomPropertyOverrides overrides);
     SetAtomPropertiesCommand(Structure* structure, AtomId atomId, AtomPropertyOverrides overrides);
 
     void execute() override;

@@ -9,19 +9,16 @@ namespace core {
 PlaceBondCommand::PlaceBondCommand(Structure* structure, PlaceAtomCommand* beginPlacement,
                                    PlaceAtomCommand* endPlacement, BondType type)
     : structure(structure), beginPlacement(beginPlacement), endPlacement(endPlacement), type(type)
-{
-}
+{}
 
 PlaceBondCommand::PlaceBondCommand(Structure* structure, AtomId beginAtomId, AtomId endAtomId, BondType type)
     : structure(structure), beginAtomId(beginAtomId), endAtomId(endAtomId), type(type)
-{
-}
+{}
 
 PlaceBondCommand::PlaceBondCommand(Structure* structure, AtomId beginAtomId, PlaceAtomCommand* endPlacement,
                                    BondType type)
     : structure(structure), beginAtomId(beginAtomId), endPlacement(endPlacement), type(type)
-{
-}
+{}
 
 AtomId PlaceBondCommand::resolvedBeginAtomId() const
 {
@@ -62,8 +59,7 @@ JournalRecord PlaceBondCommand::journalRecord() const
 
 ChangeBondTypeCommand::ChangeBondTypeCommand(Structure* structure, BondId bondId, BondType type)
     : structure(structure), bondId(bondId), newType(type)
-{
-}
+{}
 
 void ChangeBondTypeCommand::replaceBond(BondType type)
 {

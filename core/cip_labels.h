@@ -9,7 +9,7 @@
 namespace RDKit {
 class ROMol;
 class RWMol;
-}
+}  // namespace RDKit
 
 namespace core {
 

@@ -32,8 +32,7 @@ RDKit::Bond::BondDir flipped(RDKit::Bond::BondDir direction)
 
 // Flips wedges where the new layout mirrored a stereocentre. Each atom gets one try
 // with its first wedge; a flip is kept only when it restores that atom's label.
-std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule,
-                                                const CipLabelsByIndex& before,
+std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule, const CipLabelsByIndex& before,
                                                 const std::vector<BondId>& bondIds)
 {
     const CipLabelsByIndex after = cipLabelsByAtomIndex(molecule);

@@ -6,8 +6,7 @@
 
 namespace core {
 
-BatchGuard::BatchGuard(Structure* structure)
-    : structure(structure)
+BatchGuard::BatchGuard(Structure* structure) : structure(structure)
 {
     ++structure->batchDepth;
 }

@@ -6,10 +6,7 @@
 
 namespace core {
 
-CompositeCommand::CompositeCommand(Structure* structure)
-    : structure(structure)
-{
-}
+CompositeCommand::CompositeCommand(Structure* structure) : structure(structure) {}
 
 void CompositeCommand::add(std::unique_ptr<Command> child)
 {

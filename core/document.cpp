@@ -118,8 +118,7 @@ bool Document::openJournal(const std::filesystem::path& path, const std::filesys
         std::error_code error;
         std::filesystem::remove(copyPath, error);
     } else {
-        const std::optional<std::string> bytes =
-            loadedNativeBytes ? loadedNativeBytes : readFileBytes(sourcePath);
+        const std::optional<std::string> bytes = loadedNativeBytes ? loadedNativeBytes : readFileBytes(sourcePath);
         // Without the copy a restore after a save would replay edits onto the
         // saved file, which already holds them.
         if (!bytes || !replaceFileWithBytes(copyPath, *bytes)) {

@@ -16,8 +16,7 @@ const std::vector<ElementTableEntry>& elementTable()
         const auto* periodicTable = RDKit::PeriodicTable::getTable();
         std::vector<ElementTableEntry> rows;
         for (unsigned number = 1; number < RDKit::elementNames.size(); ++number) {
-            rows.push_back({periodicTable->getElementSymbol(number),
-                            periodicTable->getElementName(number)});
+            rows.push_back({periodicTable->getElementSymbol(number), periodicTable->getElementName(number)});
         }
         return rows;
     }();

@@ -116,8 +116,7 @@ bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view 
     return replaceFile(target, bytes) == FileReplaceOutcome::Replaced;
 }
 
-FileReadBuffer::FileReadBuffer(const std::filesystem::path& path)
-    : buffer_(std::size_t{1} << 16)
+FileReadBuffer::FileReadBuffer(const std::filesystem::path& path) : buffer_(std::size_t{1} << 16)
 {
     file_.open(path, std::ios::in | std::ios::binary);
     setg(buffer_.data(), buffer_.data(), buffer_.data());

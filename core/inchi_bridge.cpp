@@ -66,14 +66,12 @@ void checkSize(const RDKit::ROMol& molecule)
     }
     if (molecule.getNumAtoms() > kMaxInchiAtoms) {
         throw Unsupported("The molecule has " + std::to_string(molecule.getNumAtoms()) +
-                          " atoms; the InChI library takes at most " +
-                          std::to_string(kMaxInchiAtoms) + ".");
+                          " atoms; the InChI library takes at most " + std::to_string(kMaxInchiAtoms) + ".");
     }
     for (const auto* atom : molecule.atoms()) {
         if (atom->getDegree() > MAXVAL) {
             throw Unsupported("Atom " + std::to_string(atom->getIdx() + 1) + " has " +
-                              std::to_string(atom->getDegree()) +
-                              " bonds; the InChI library takes at most " +
+                              std::to_string(atom->getDegree()) + " bonds; the InChI library takes at most " +
                               std::to_string(MAXVAL) + ".");
         }
     }
@@ -97,8 +95,7 @@ void kekulizeAromaticBonds(RDKit::RWMol& molecule)
     try {
         RDKit::MolOps::Kekulize(molecule);
     } catch (const RDKit::MolSanitizeException& error) {
-        throw Unsupported(std::string("The aromatic rings have no Kekulé form: ") +
-                          error.what());
+        throw Unsupported(std::string("The aromatic rings have no Kekulé form: ") + error.what());
     }
 }
 
@@ -110,9 +107,8 @@ bool hasUsableCoordinates(const RDKit::ROMol& molecule)
         return false;
     }
     const auto& positions = molecule.getConformer().getPositions();
-    return std::any_of(positions.begin(), positions.end(), [](const RDGeom::Point3D& p) {
-        return p.x != 0.0 || p.y != 0.0 || p.z != 0.0;
-    });
+    return std::any_of(positions.begin(), positions.end(),
+                       [](const RDGeom::Point3D& p) { return p.x != 0.0 || p.y != 0.0 || p.z != 0.0; });
 }
 
 S_CHAR inchiBondType(const RDKit::Bond& bond)
@@ -144,9 +140,8 @@ S_CHAR inchiBondStereo(const RDKit::Bond& bond)
     case RDKit::Bond::EITHERDOUBLE:
         return INCHI_BOND_STEREO_DOUBLE_EITHER;
     default:
-        return static_cast<S_CHAR>(bond.getStereo() == RDKit::Bond::STEREOANY
-                                       ? INCHI_BOND_STEREO_DOUBLE_EITHER
-                                       : INCHI_BOND_STEREO_NONE);
+        return static_cast<S_CHAR>(bond.getStereo() == RDKit::Bond::STEREOANY ? INCHI_BOND_STEREO_DOUBLE_EITHER
+                                                                              : INCHI_BOND_STEREO_NONE);
     }
 }
 
@@ -164,8 +159,7 @@ inchi_Atom inchiAtom(const RDKit::Atom& atom)
     std::memset(&result, 0, sizeof result);
     const std::string& symbol = atom.getSymbol();
     if (atom.getAtomicNum() == 0 || symbol.size() >= ATOM_EL_LEN) {
-        throw Unsupported("Atom " + std::to_string(atom.getIdx() + 1) +
-                          " is not a chemical element.");
+        throw Unsupported("Atom " + std::to_string(atom.getIdx() + 1) + " is not a chemical element.");
     }
     std::memcpy(result.elname, symbol.c_str(), symbol.size() + 1);
     // Larger values would read as the library's shifts from the average mass.
@@ -217,8 +211,7 @@ bool beginsWedgeOrHash(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
     return false;
 }
 
-inchi_Stereo0D stereo0D(const std::vector<AT_NUM>& neighbours, AT_NUM centre, S_CHAR type,
-                        S_CHAR parity)
+inchi_Stereo0D stereo0D(const std::vector<AT_NUM>& neighbours, AT_NUM centre, S_CHAR type, S_CHAR parity)
 {
     inchi_Stereo0D result;
     std::copy(neighbours.begin(), neighbours.end(), result.neighbor);
@@ -281,15 +274,13 @@ void addDoubleBondParities(const RDKit::ROMol& molecule, std::vector<inchi_Stere
         if (!molecule.getBondBetweenAtoms(first, begin)) {
             std::swap(first, second);
         }
-        if (!molecule.getBondBetweenAtoms(first, begin) ||
-            !molecule.getBondBetweenAtoms(second, end)) {
+        if (!molecule.getBondBetweenAtoms(first, begin) || !molecule.getBondBetweenAtoms(second, end)) {
             continue;
         }
         const std::vector<AT_NUM> neighbours{static_cast<AT_NUM>(first), static_cast<AT_NUM>(begin),
                                              static_cast<AT_NUM>(end), static_cast<AT_NUM>(second)};
         parities.push_back(stereo0D(neighbours, NO_ATOM, INCHI_StereoType_DoubleBond,
-                                    stereo == RDKit::Bond::STEREOTRANS ? INCHI_PARITY_EVEN
-                                                                       : INCHI_PARITY_ODD));
+                                    stereo == RDKit::Bond::STEREOTRANS ? INCHI_PARITY_EVEN : INCHI_PARITY_ODD));
     }
 }
 
@@ -323,8 +314,7 @@ S_CHAR connectedParity(S_CHAR parity)
     // The parity after disconnecting metals sits three bits up and stands alone
     // only when the connected one is undefined.
     const S_CHAR connected = parity & 0x07;
-    return connected == INCHI_PARITY_UNDEFINED ? static_cast<S_CHAR>((parity >> 3) & 0x07)
-                                               : connected;
+    return connected == INCHI_PARITY_UNDEFINED ? static_cast<S_CHAR>((parity >> 3) & 0x07) : connected;
 }
 
 unsigned massNumber(const inchi_Atom& atom, int atomicNumber)
@@ -338,8 +328,7 @@ unsigned massNumber(const inchi_Atom& atom, int atomicNumber)
     // A shift from the library's whole-number average mass of the element. Those
     // equal RDKit's rounded atomic weights up to nobelium; the library's own values
     // for the two heavier elements it knows differ.
-    int average = static_cast<int>(
-        std::lround(RDKit::PeriodicTable::getTable()->getAtomicWeight(atomicNumber)));
+    int average = static_cast<int>(std::lround(RDKit::PeriodicTable::getTable()->getAtomicWeight(atomicNumber)));
     if (atomicNumber == 103) {
         average = 260;
     } else if (atomicNumber == 104) {
@@ -370,8 +359,7 @@ void addAtoms(const inchi_OutputStruct& structure, RDKit::RWMol& molecule)
     for (int i = 0; i < structure.num_atoms; ++i) {
         const auto& source = structure.atom[i];
         std::string symbol(source.elname, strnlen(source.elname, ATOM_EL_LEN));
-        auto atom = std::make_unique<RDKit::Atom>(
-            RDKit::PeriodicTable::getTable()->getAtomicNumber(symbol));
+        auto atom = std::make_unique<RDKit::Atom>(RDKit::PeriodicTable::getTable()->getAtomicNumber(symbol));
         atom->setIsotope(massNumber(source, atom->getAtomicNum()));
         atom->setFormalCharge(source.charge);
         atom->setNumRadicalElectrons(source.radical == INCHI_RADICAL_DOUBLET ? 1
@@ -460,13 +448,11 @@ void applyTetrahedralParity(const inchi_Stereo0D& stereo, S_CHAR parity, RDKit::
     if (missing.size() == 1) {
         std::replace(order.begin(), order.end(), centre, missing.front());
     }
-    if (reference.size() != 4 ||
-        !std::is_permutation(order.begin(), order.end(), reference.begin())) {
+    if (reference.size() != 4 || !std::is_permutation(order.begin(), order.end(), reference.begin())) {
         return;
     }
     const bool clockwise = (parity == INCHI_PARITY_EVEN) != isOddPermutation(order, reference);
-    atom->setChiralTag(clockwise ? RDKit::Atom::CHI_TETRAHEDRAL_CW
-                                 : RDKit::Atom::CHI_TETRAHEDRAL_CCW);
+    atom->setChiralTag(clockwise ? RDKit::Atom::CHI_TETRAHEDRAL_CW : RDKit::Atom::CHI_TETRAHEDRAL_CCW);
 }
 
 // The first neighbour of `end` other than `partner`, or -1.
@@ -542,12 +528,11 @@ void dropStereoWithoutSupport(RDKit::RWMol& molecule)
         }
         const auto& references = bond->getStereoAtoms();
         const bool isDouble = bond->getBondType() == RDKit::Bond::DOUBLE && !bond->getIsAromatic();
-        const bool hasReferences =
-            references.size() == 2 &&
-            molecule.getBondBetweenAtoms(bond->getBeginAtomIdx(), references[0]) &&
-            molecule.getBondBetweenAtoms(bond->getEndAtomIdx(), references[1]);
-        const bool supported = isDouble && (hasReferences || (references.empty() &&
-                                                              bond->getStereo() <= RDKit::Bond::STEREOANY));
+        const bool hasReferences = references.size() == 2 &&
+                                   molecule.getBondBetweenAtoms(bond->getBeginAtomIdx(), references[0]) &&
+                                   molecule.getBondBetweenAtoms(bond->getEndAtomIdx(), references[1]);
+        const bool supported =
+            isDouble && (hasReferences || (references.empty() && bond->getStereo() <= RDKit::Bond::STEREOANY));
         if (!supported) {
             bond->setStereo(RDKit::Bond::STEREONONE);
             bond->getStereoAtoms().clear();

@@ -19,9 +19,9 @@ inline constexpr int kInchiWarning = 1;
 inline constexpr int kInchiError = 2;
 
 struct InchiOutput {
-    std::string inchi;      // empty on failure
-    int returnCode = 0;     // the library's return code
-    std::string message;    // the library's message text
+    std::string inchi;    // empty on failure
+    int returnCode = 0;   // the library's return code
+    std::string message;  // the library's message text
     std::string log;
     std::string auxInfo;
 };

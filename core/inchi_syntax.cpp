@@ -65,8 +65,7 @@ public:
     // absurdly large.
     std::optional<unsigned long> number()
     {
-        if (!isDigit(peek()) || (peek() == '0' && position_ + 1 < text_.size() &&
-                                 isDigit(text_[position_ + 1]))) {
+        if (!isDigit(peek()) || (peek() == '0' && position_ + 1 < text_.size() && isDigit(text_[position_ + 1]))) {
             return std::nullopt;
         }
         unsigned long value = 0;
@@ -159,8 +158,7 @@ std::optional<std::vector<Component>> parseFormula(std::string_view formula)
 // A layer's parts go one to a component, separated by ";"; "3*" before a part
 // repeats it for three components, and "3m" stands for three parts "m". None when
 // the layer names more components than there are.
-std::optional<std::vector<std::string_view>> layerParts(std::string_view body,
-                                                        std::size_t components)
+std::optional<std::vector<std::string_view>> layerParts(std::string_view body, std::size_t components)
 {
     std::vector<std::string_view> parts;
     for (auto part : split(body, ';')) {
@@ -222,9 +220,8 @@ bool isValidConnections(std::string_view table, unsigned long atoms)
         // After an atom, and after each branch closes, comes what joins the next.
         for (;;) {
             if (reader.atEnd()) {
-                return branchOrigins.empty() &&
-                       std::all_of(neighbours.begin() + 1, neighbours.end(),
-                                   [](const auto& bonded) { return !bonded.empty(); });
+                return branchOrigins.empty() && std::all_of(neighbours.begin() + 1, neighbours.end(),
+                                                            [](const auto& bonded) { return !bonded.empty(); });
             }
             if (reader.accept('(')) {
                 branchOrigins.push_back(previous);
@@ -346,9 +343,8 @@ bool isValidPart(char letter, std::string_view part, unsigned long atoms)
 
 bool usesOnly(std::string_view body, std::string_view allowed)
 {
-    return std::all_of(body.begin(), body.end(), [&](char c) {
-        return isDigit(c) || allowed.find(c) != std::string_view::npos;
-    });
+    return std::all_of(body.begin(), body.end(),
+                       [&](char c) { return isDigit(c) || allowed.find(c) != std::string_view::npos; });
 }
 
 // The characters besides digits that each layer may hold; none for a letter
@@ -399,11 +395,9 @@ struct LayerSlot {
 constexpr int kFixedHydrogenGroup = 2;
 constexpr int kFixedHydrogenIsotopicGroup = 3;
 constexpr LayerSlot kLayerOrder[] = {
-    {'c', 0}, {'h', 0}, {'q', 0}, {'p', 0}, {'b', 0}, {'t', 0}, {'m', 0}, {'s', 0},
-    {'i', 1}, {'h', 1}, {'b', 1}, {'t', 1}, {'m', 1}, {'s', 1},
-    {'f', 2}, {'h', 2}, {'q', 2}, {'b', 2}, {'t', 2}, {'m', 2}, {'s', 2},
-    {'i', 3}, {'h', 3}, {'b', 3}, {'t', 3}, {'m', 3}, {'s', 3},
-    {'o', 4},
+    {'c', 0}, {'h', 0}, {'q', 0}, {'p', 0}, {'b', 0}, {'t', 0}, {'m', 0}, {'s', 0}, {'i', 1}, {'h', 1},
+    {'b', 1}, {'t', 1}, {'m', 1}, {'s', 1}, {'f', 2}, {'h', 2}, {'q', 2}, {'b', 2}, {'t', 2}, {'m', 2},
+    {'s', 2}, {'i', 3}, {'h', 3}, {'b', 3}, {'t', 3}, {'m', 3}, {'s', 3}, {'o', 4},
 };
 
 class LayerSequence {
@@ -453,15 +447,14 @@ bool isWellFormedInchi(std::string_view text)
             body = text.substr(prefix.size());
         }
     }
-    if (body.empty() || !std::all_of(body.begin(), body.end(),
-                                     [](char c) { return c > ' ' && c <= '~'; })) {
+    if (body.empty() || !std::all_of(body.begin(), body.end(), [](char c) { return c > ' ' && c <= '~'; })) {
         return false;
     }
     const auto layers = split(body, '/');
     // A bare proton has no formula: its first layer is already the proton layer.
     const bool hasFormula = !std::islower(static_cast<unsigned char>(layers.front().front()));
-    auto components = hasFormula ? parseFormula(layers.front())
-                                 : std::optional<std::vector<Component>>(std::in_place);
+    auto components =
+        hasFormula ? parseFormula(layers.front()) : std::optional<std::vector<Component>>(std::in_place);
     if (!components) {
         return false;
     }
@@ -485,8 +478,8 @@ bool isWellFormedInchi(std::string_view text)
             if (!restated) {
                 return false;
             }
-            if (letter == 'f' && !std::is_permutation(restated->begin(), restated->end(),
-                                                      components->begin(), components->end())) {
+            if (letter == 'f' &&
+                !std::is_permutation(restated->begin(), restated->end(), components->begin(), components->end())) {
                 return false;
             }
             components = std::move(restated);

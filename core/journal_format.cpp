@@ -31,9 +31,8 @@ double nanWithBits(bool negative, std::uint64_t mantissa)
 
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase)
 {
-    return std::equal(text.begin(), text.end(), lowerCase.begin(), lowerCase.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return std::equal(text.begin(), text.end(), lowerCase.begin(), lowerCase.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // "inf", "infinity", "nan" or "nan(" word characters ")", any letter case, unsigned.
@@ -119,16 +118,16 @@ bool parseFields(JournalRecordKind kind, const std::vector<std::string_view>& to
     switch (kind) {
     case JournalRecordKind::PlaceAtom:
         record.symbol = tokens[1];
-        return assignReal(tokens[2], record.x) && assignReal(tokens[3], record.y)
-               && (tokens.size() < 5 || assignId(tokens[4], record.placedAtomId));
+        return assignReal(tokens[2], record.x) && assignReal(tokens[3], record.y) &&
+               (tokens.size() < 5 || assignId(tokens[4], record.placedAtomId));
     case JournalRecordKind::PlaceBond:
-        return assignId(tokens[1], record.bondBegin) && assignId(tokens[2], record.bondEnd)
-               && assignBondType(tokens[3], record.bondType);
+        return assignId(tokens[1], record.bondBegin) && assignId(tokens[2], record.bondEnd) &&
+               assignBondType(tokens[3], record.bondType);
     case JournalRecordKind::RemoveAtom:
         return assignId(tokens[1], record.atomId);
     case JournalRecordKind::MoveAtom:
-        return assignId(tokens[1], record.atomId) && assignReal(tokens[2], record.dx)
-               && assignReal(tokens[3], record.dy);
+        return assignId(tokens[1], record.atomId) && assignReal(tokens[2], record.dx) &&
+               assignReal(tokens[3], record.dy);
     case JournalRecordKind::RelabelAtom:
         record.newSymbol = tokens[2];
         return assignId(tokens[1], record.atomId);
@@ -136,10 +135,10 @@ bool parseFields(JournalRecordKind kind, const std::vector<std::string_view>& to
         return assignId(tokens[1], record.bondId) && assignBondType(tokens[2], record.bondType);
     case JournalRecordKind::SetAtomProperties: {
         auto& o = record.overrides;
-        return assignId(tokens[1], record.atomId) && parseOptionalInt(tokens[2], o.charge)
-               && parseOptionalInt(tokens[3], o.radicalElectrons)
-               && parseOptionalUnsigned(tokens[4], o.implicitHCount)
-               && (tokens.size() < 6 || parseOptionalUnsigned(tokens[5], o.isotope));
+        return assignId(tokens[1], record.atomId) && parseOptionalInt(tokens[2], o.charge) &&
+               parseOptionalInt(tokens[3], o.radicalElectrons) &&
+               parseOptionalUnsigned(tokens[4], o.implicitHCount) &&
+               (tokens.size() < 6 || parseOptionalUnsigned(tokens[5], o.isotope));
     }
     case JournalRecordKind::Composite:
     case JournalRecordKind::Undo:
@@ -220,8 +219,8 @@ void writeJournalRecord(std::ostream& out, const JournalRecord& record)
     out << keyword;
     switch (record.kind) {
     case JournalRecordKind::PlaceAtom:
-        out << ' ' << record.symbol << ' ' << formatJournalReal(record.x) << ' '
-            << formatJournalReal(record.y) << ' ' << record.placedAtomId;
+        out << ' ' << record.symbol << ' ' << formatJournalReal(record.x) << ' ' << formatJournalReal(record.y)
+            << ' ' << record.placedAtomId;
         break;
     case JournalRecordKind::PlaceBond:
         out << ' ' << record.bondBegin << ' ' << record.bondEnd << ' ' << bondTypeName(record.bondType);
@@ -230,8 +229,7 @@ void writeJournalRecord(std::ostream& out, const JournalRecord& record)
         out << ' ' << record.atomId;
         break;
     case JournalRecordKind::MoveAtom:
-        out << ' ' << record.atomId << ' ' << formatJournalReal(record.dx) << ' '
-            << formatJournalReal(record.dy);
+        out << ' ' << record.atomId << ' ' << formatJournalReal(record.dx) << ' ' << formatJournalReal(record.dy);
         break;
     case JournalRecordKind::RelabelAtom:
         out << ' ' << record.atomId << ' ' << record.newSymbol;

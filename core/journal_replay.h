@@ -9,7 +9,7 @@ namespace core {
 struct JournalReplayResult {
     bool opened = false;
     std::uint64_t recordsReplayed = 0;
-    bool tailDropped = false;    // the journal was cut at a record that could not be read or run
+    bool tailDropped = false;  // the journal was cut at a record that could not be read or run
     bool journalReopened = false;
     std::filesystem::path sourcePath;  // the native file the journal names, if any
     bool sourceLoadFailed = false;

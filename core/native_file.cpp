@@ -72,10 +72,10 @@ bool isValidId(std::uint64_t id)
 bool validOverrides(const AtomPropertyOverrides& overrides)
 {
     const auto& o = overrides;
-    return (!o.charge || (*o.charge >= -128 && *o.charge <= 127))
-           && (!o.implicitHCount || *o.implicitHCount <= 255)
-           && (!o.radicalElectrons || (*o.radicalElectrons >= 0 && *o.radicalElectrons <= 255))
-           && (!o.isotope || (*o.isotope >= 1 && *o.isotope <= 65535));
+    return (!o.charge || (*o.charge >= -128 && *o.charge <= 127)) &&
+           (!o.implicitHCount || *o.implicitHCount <= 255) &&
+           (!o.radicalElectrons || (*o.radicalElectrons >= 0 && *o.radicalElectrons <= 255)) &&
+           (!o.isotope || (*o.isotope >= 1 && *o.isotope <= 65535));
 }
 
 // An unordered pair of atoms, smaller id first.
@@ -115,9 +115,9 @@ bool readAtomLine(std::istream& in, std::int32_t version, AtomRecord& record)
     if (!id || !x || !y)
         return false;
     AtomPropertyOverrides overrides;
-    if (!parseOptionalInt(tokens[5], overrides.charge)
-        || !parseOptionalInt(tokens[6], overrides.radicalElectrons)
-        || !parseOptionalUnsigned(tokens[7], overrides.implicitHCount))
+    if (!parseOptionalInt(tokens[5], overrides.charge) ||
+        !parseOptionalInt(tokens[6], overrides.radicalElectrons) ||
+        !parseOptionalUnsigned(tokens[7], overrides.implicitHCount))
         return false;
     if (version != 1 && !parseOptionalUnsigned(tokens[8], overrides.isotope))
         return false;
@@ -214,14 +214,13 @@ std::string formatNativeFile(const NativeFileContent& content)
     for (const auto& atom : content.atoms) {
         const auto& o = atom.overrides;
         appendLine({"ATOM", std::to_string(atom.id), atom.symbol, formatNativeReal(atom.x),
-                    formatNativeReal(atom.y), formatOptionalInt(o.charge),
-                    formatOptionalInt(o.radicalElectrons), formatOptionalUnsigned(o.implicitHCount),
-                    formatOptionalUnsigned(o.isotope)});
+                    formatNativeReal(atom.y), formatOptionalInt(o.charge), formatOptionalInt(o.radicalElectrons),
+                    formatOptionalUnsigned(o.implicitHCount), formatOptionalUnsigned(o.isotope)});
     }
     appendLine({"BOND_COUNT", std::to_string(content.bonds.size())});
     for (const auto& bond : content.bonds) {
-        appendLine({"BOND", std::to_string(bond.id), std::to_string(bond.begin),
-                    std::to_string(bond.end), bondTypeName(bond.type)});
+        appendLine({"BOND", std::to_string(bond.id), std::to_string(bond.begin), std::to_string(bond.end),
+                    bondTypeName(bond.type)});
     }
     appendLine({"METADATA_COUNT", std::to_string(content.metadata.size())});
     for (const auto& line : content.metadata)

@@ -13,7 +13,8 @@ namespace {
 
 constexpr unsigned kMaxKekuleBackTracks = 100;
 
-bool hasAromaticBond(const RDKit::ROMol& molecule, const RDKit::Atom& atom) {
+bool hasAromaticBond(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
+{
     for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
         if (bond->getBondType() == RDKit::Bond::AROMATIC) {
             return true;
@@ -22,7 +23,8 @@ bool hasAromaticBond(const RDKit::ROMol& molecule, const RDKit::Atom& atom) {
     return false;
 }
 
-std::vector<std::vector<unsigned>> systemsOfRings(const std::vector<std::vector<int>>& rings) {
+std::vector<std::vector<unsigned>> systemsOfRings(const std::vector<std::vector<int>>& rings)
+{
     constexpr int kNoLabel = -1;
     int atomCount = 0;
     for (const std::vector<int>& ring : rings) {
@@ -90,7 +92,8 @@ struct SystemSelection {
 
 // The selection of every system, found in one walk over the bonds.
 std::vector<SystemSelection> selectSystems(const RDKit::ROMol& molecule,
-                                           const std::vector<std::vector<unsigned>>& systems) {
+                                           const std::vector<std::vector<unsigned>>& systems)
+{
     constexpr std::size_t kNoSystem = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> systemOfAtom(molecule.getNumAtoms(), kNoSystem);
     std::vector<SystemSelection> selections;
@@ -114,14 +117,16 @@ std::vector<SystemSelection> selectSystems(const RDKit::ROMol& molecule,
 }
 
 // Raises when the system has no Kekulé form.
-void kekulizeSystem(RDKit::RWMol& molecule, const SystemSelection& selection) {
+void kekulizeSystem(RDKit::RWMol& molecule, const SystemSelection& selection)
+{
     RDKit::MolOps::details::KekulizeFragment(molecule, selection.atoms, selection.bonds, true,
                                              kMaxKekuleBackTracks);
 }
 
 // Kekulizes the selected systems in place; when the library raises, puts back what
 // it may have written and answers false.
-bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection) {
+bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
+{
     // The library finds a bond by index by walking its bond list, so one walk over
     // the bonds beats looking up each selected one.
     std::vector<std::pair<RDKit::Bond*, RDKit::Bond::BondType>> savedBonds;
@@ -163,9 +168,12 @@ struct AromaticSystems {
     SystemSelection all;
 };
 
-AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule) {
-    AromaticSystems aromatic{{}, {}, {boost::dynamic_bitset<>(molecule.getNumAtoms()),
-                                      boost::dynamic_bitset<>(molecule.getNumBonds()), false}};
+AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule)
+{
+    AromaticSystems aromatic{
+        {},
+        {},
+        {boost::dynamic_bitset<>(molecule.getNumAtoms()), boost::dynamic_bitset<>(molecule.getNumBonds()), false}};
     std::vector<std::vector<unsigned>> systems = ringSystems(molecule);
     std::vector<SystemSelection> selections = selectSystems(molecule, systems);
     for (std::size_t s = 0; s < systems.size(); ++s) {
@@ -181,18 +189,20 @@ AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule) {
     return aromatic;
 }
 
-bool kekulizesOnCopy(const RDKit::RWMol& molecule, const SystemSelection& selection) {
+bool kekulizesOnCopy(const RDKit::RWMol& molecule, const SystemSelection& selection)
+{
     RDKit::RWMol trial(molecule);
     return kekulizeInPlace(trial, selection);
 }
 
-bool isHydrogenCandidate(const RDKit::Atom& atom) {
-    return atom.getIsAromatic() && atom.getAtomicNum() != 6 && atom.getAtomicNum() != 0 &&
-           atom.getDegree() == 2 && atom.getFormalCharge() == 0 && atom.getTotalNumHs(false) == 0;
+bool isHydrogenCandidate(const RDKit::Atom& atom)
+{
+    return atom.getIsAromatic() && atom.getAtomicNum() != 6 && atom.getAtomicNum() != 0 && atom.getDegree() == 2 &&
+           atom.getFormalCharge() == 0 && atom.getTotalNumHs(false) == 0;
 }
 
-bool kekulizesWithHydrogenOn(const RDKit::RWMol& base, const SystemSelection& selection,
-                             unsigned atomIndex) {
+bool kekulizesWithHydrogenOn(const RDKit::RWMol& base, const SystemSelection& selection, unsigned atomIndex)
+{
     RDKit::RWMol trial(base);
     try {
         RDKit::Atom* atom = trial.getAtomWithIdx(atomIndex);
@@ -209,8 +219,8 @@ bool kekulizesWithHydrogenOn(const RDKit::RWMol& base, const SystemSelection& se
 // The same trial on a molecule that other trials share: the atom gets its settings
 // back, and the system's bonds are either kekulized or as they were, which no other
 // system's trial reads.
-bool kekulizesWithHydrogenInPlace(RDKit::RWMol& trial, const SystemSelection& selection,
-                                  unsigned atomIndex) {
+bool kekulizesWithHydrogenInPlace(RDKit::RWMol& trial, const SystemSelection& selection, unsigned atomIndex)
+{
     RDKit::Atom* atom = trial.getAtomWithIdx(atomIndex);
     const unsigned hydrogens = atom->getNumExplicitHs();
     const bool noImplicit = atom->getNoImplicit();
@@ -230,7 +240,8 @@ bool kekulizesWithHydrogenInPlace(RDKit::RWMol& trial, const SystemSelection& se
 
 }  // namespace
 
-std::vector<std::vector<unsigned>> ringSystems(const RDKit::ROMol& molecule) {
+std::vector<std::vector<unsigned>> ringSystems(const RDKit::ROMol& molecule)
+{
     if (molecule.getRingInfo()->isInitialized()) {
         return systemsOfRings(molecule.getRingInfo()->atomRings());
     }
@@ -239,7 +250,8 @@ std::vector<std::vector<unsigned>> ringSystems(const RDKit::ROMol& molecule) {
     return systemsOfRings(copy.getRingInfo()->atomRings());
 }
 
-void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts) {
+void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts)
+{
     const AromaticSystems aromatic = aromaticSystemsOf(molecule);
     if (!aromatic.all.hasAromaticBond || (shortcuts && kekulizeInPlace(molecule, aromatic.all))) {
         return;
@@ -249,10 +261,10 @@ void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts) {
     }
 }
 
-std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule,
-                                             const std::set<unsigned>& excludedAtoms,
+std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
                                              const std::map<unsigned, unsigned>& fixedHydrogenCounts,
-                                             const std::set<unsigned>& preferredAtoms, bool shortcuts) {
+                                             const std::set<unsigned>& preferredAtoms, bool shortcuts)
+{
     RDKit::RWMol base(molecule);
     base.updatePropertyCache(false);
     for (const auto& [index, count] : fixedHydrogenCounts) {
@@ -304,12 +316,14 @@ std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule,
     return placements;
 }
 
-void refreshAtomAromaticFlag(RDKit::RWMol& molecule, unsigned atomIndex) {
+void refreshAtomAromaticFlag(RDKit::RWMol& molecule, unsigned atomIndex)
+{
     RDKit::Atom* atom = molecule.getAtomWithIdx(atomIndex);
     atom->setIsAromatic(hasAromaticBond(molecule, *atom));
 }
 
-void refreshAtomAromaticFlags(RDKit::RWMol& molecule) {
+void refreshAtomAromaticFlags(RDKit::RWMol& molecule)
+{
     for (RDKit::Atom* atom : molecule.atoms()) {
         atom->setIsAromatic(hasAromaticBond(molecule, *atom));
     }

@@ -28,8 +28,7 @@ void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts);
 // system kekulizable. At most one atom per system, in system order. With shortcuts,
 // all systems are tried in one call first and the trials share one molecule
 // instead of copying the whole molecule each: the same result.
-std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule,
-                                             const std::set<unsigned>& excludedAtoms,
+std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
                                              const std::map<unsigned, unsigned>& fixedHydrogenCounts,
                                              const std::set<unsigned>& preferredAtoms, bool shortcuts);
 

@@ -16,7 +16,7 @@ namespace core {
 namespace {
 
 constexpr double kNarrowestGap = 1e-6;
-constexpr double kGapResolution = 1000000.0;  // gaps compare in millionths of a degree
+constexpr double kGapResolution = 1000000.0;   // gaps compare in millionths of a degree
 constexpr double kRingCornerClearance = 0.25;  // of the bond length
 
 struct GapCandidate {
@@ -87,8 +87,7 @@ Neighbourhood neighbourhoodOf(const Structure& structure, AtomId atom)
 
 // True when the gap's bisector points towards the middle of a ring that closes
 // through the atom between the gap's two neighbours.
-bool pointsIntoRing(const Structure& structure, const AtomRecord& atom, AtomId from, AtomId to,
-                    double bisector)
+bool pointsIntoRing(const Structure& structure, const AtomRecord& atom, AtomId from, AtomId to, double bisector)
 {
     const std::vector<AtomId> path = shortestPathAvoiding(structure, atom.id, from, to);
     double sumX = 0.0;
@@ -156,8 +155,7 @@ NeighbourAngles neighbourAngles(const Structure& structure, const AtomRecord& at
     return result;
 }
 
-std::vector<AtomId> shortestPathAvoiding(const Structure& structure, AtomId avoid, AtomId start,
-                                         AtomId end)
+std::vector<AtomId> shortestPathAvoiding(const Structure& structure, AtomId avoid, AtomId start, AtomId end)
 {
     if (start == end || avoid == start || avoid == end) {
         return {};
@@ -193,8 +191,7 @@ std::vector<double> directionsInAngleGaps(const Structure& structure, const Atom
                                           const std::vector<std::pair<double, AtomId>>& angles)
 {
     std::vector<std::pair<double, AtomId>> sorted = angles;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<GapCandidate> candidates;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const bool last = i + 1 == sorted.size();
@@ -330,7 +327,8 @@ int chooseRingSide(const Structure& structure, AtomId a, AtomId b)
         if (!p) {
             continue;
         }
-        const double cross = (p->y - first->y) * (second->x - first->x) - (p->x - first->x) * (second->y - first->y);
+        const double cross =
+            (p->y - first->y) * (second->x - first->x) - (p->x - first->x) * (second->y - first->y);
         if (cross < 0.0) {
             ++negative;
         } else if (cross > 0.0) {

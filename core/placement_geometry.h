@@ -52,8 +52,7 @@ std::vector<double> directionsInAngleGaps(const Structure& structure, const Atom
 
 // Breadth-first path from start to end that never enters the avoided atom, listed
 // as: avoided atom, end, ..., start. Empty when there is none.
-std::vector<AtomId> shortestPathAvoiding(const Structure& structure, AtomId avoid, AtomId start,
-                                         AtomId end);
+std::vector<AtomId> shortestPathAvoiding(const Structure& structure, AtomId avoid, AtomId start, AtomId end);
 
 // Directions in degrees for a new bond of the given type from the atom, best first.
 std::vector<double> suggestedBondDirections(const Structure& structure, AtomId atom, BondType type);

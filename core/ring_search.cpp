@@ -46,8 +46,8 @@ RingSearchMemo::Search RingSearchMemo::searchOf(const RDKit::ROMol& molecule, st
         search.extraRings = std::move(extraRings);
         std::vector<std::string> computed;
         molecule.getPropIfPresent(RDKit::detail::computedPropName, computed);
-        search.extraRingsComputed = std::find(computed.begin(), computed.end(),
-                                              RDKit::common_properties::extraRings) != computed.end();
+        search.extraRingsComputed =
+            std::find(computed.begin(), computed.end(), RDKit::common_properties::extraRings) != computed.end();
     }
     return search;
 }

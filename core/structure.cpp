@@ -13,18 +13,21 @@
 namespace core {
 namespace {
 
-std::string unknownSymbolText(const std::string& symbol) {
+std::string unknownSymbolText(const std::string& symbol)
+{
     return "unknown element symbol '" + symbol + "'";
 }
 
 // The conformer keeps the chemistry library's orientation: y grows upwards.
-void setConformerPosition(RDKit::RWMol& molecule, unsigned index, double x, double y) {
+void setConformerPosition(RDKit::RWMol& molecule, unsigned index, double x, double y)
+{
     molecule.getConformer().setAtomPos(index, RDGeom::Point3D(x, -y, 0.0));
 }
 
 // After a removal every index above the removed one moves down by one.
 template <typename IndexMap>
-void shiftIndexesAbove(IndexMap& indexById, std::uint32_t removedIndex) {
+void shiftIndexesAbove(IndexMap& indexById, std::uint32_t removedIndex)
+{
     for (auto& [id, index] : indexById) {
         if (index > removedIndex) {
             --index;
@@ -34,7 +37,8 @@ void shiftIndexesAbove(IndexMap& indexById, std::uint32_t removedIndex) {
 
 }  // namespace
 
-RDKit::Bond::BondType libraryBondType(BondType type) {
+RDKit::Bond::BondType libraryBondType(BondType type)
+{
     switch (type) {
     case BondType::Double:
         return RDKit::Bond::DOUBLE;
@@ -50,7 +54,8 @@ RDKit::Bond::BondType libraryBondType(BondType type) {
 // Single, not Aromatic, for the types we cannot draw: the bond still joins its two
 // atoms, and an aromatic record outside a ring would fail perception and the Kekulé
 // form that the canvas draws it with.
-BondType bondTypeFromLibrary(RDKit::Bond::BondType type) {
+BondType bondTypeFromLibrary(RDKit::Bond::BondType type)
+{
     switch (type) {
     case RDKit::Bond::DOUBLE:
         return BondType::Double;
@@ -63,7 +68,8 @@ BondType bondTypeFromLibrary(RDKit::Bond::BondType type) {
     }
 }
 
-void setLibraryBondType(RDKit::Bond& bond, BondType type) {
+void setLibraryBondType(RDKit::Bond& bond, BondType type)
+{
     bond.setBondType(libraryBondType(type));
     bond.setIsAromatic(type == BondType::Aromatic);
     switch (type) {
@@ -79,13 +85,15 @@ void setLibraryBondType(RDKit::Bond& bond, BondType type) {
     }
 }
 
-Structure::Structure() {
+Structure::Structure()
+{
     auto conformer = std::make_unique<RDKit::Conformer>();
     conformer->set3D(false);
     molecule.addConformer(conformer.release(), true);
 }
 
-AtomId Structure::addAtom(const std::string& symbol, double x, double y) {
+AtomId Structure::addAtom(const std::string& symbol, double x, double y)
+{
     if (!isKnownElementSymbol(symbol)) {
         raiseInvalidArgument("Structure::addAtom", unknownSymbolText(symbol));
     }
@@ -97,7 +105,8 @@ AtomId Structure::addAtom(const std::string& symbol, double x, double y) {
     return id;
 }
 
-void Structure::insertAtomWithId(AtomId id, const std::string& symbol, double x, double y) {
+void Structure::insertAtomWithId(AtomId id, const std::string& symbol, double x, double y)
+{
     if (atoms.contains(id) || atomIndexById.contains(id)) {
         raiseInvalidArgument("Structure::insertAtomWithId", "atom id already in use");
     }
@@ -110,11 +119,13 @@ void Structure::insertAtomWithId(AtomId id, const std::string& symbol, double x,
     atomIndexById.emplace(id, index);
 }
 
-void Structure::reinsertAtom(AtomId id, const std::string& symbol, double x, double y) {
+void Structure::reinsertAtom(AtomId id, const std::string& symbol, double x, double y)
+{
     insertAtomWithId(id, symbol, x, y);
 }
 
-BondId Structure::addBond(AtomId a, AtomId b, BondType type) {
+BondId Structure::addBond(AtomId a, AtomId b, BondType type)
+{
     checkNewBond(a, b);
     if (nextBondId == kExhaustedId) {
         raiseInvalidArgument("Structure::addBond", "no bond id left");
@@ -124,7 +135,8 @@ BondId Structure::addBond(AtomId a, AtomId b, BondType type) {
     return id;
 }
 
-void Structure::checkNewBond(AtomId a, AtomId b) const {
+void Structure::checkNewBond(AtomId a, AtomId b) const
+{
     if (a == b) {
         raiseInvalidArgument("Structure::addBond", "cannot bond an atom to itself");
     }
@@ -138,12 +150,14 @@ void Structure::checkNewBond(AtomId a, AtomId b) const {
     }
 }
 
-void Structure::addBondWithId(BondId id, AtomId a, AtomId b, BondType type) {
+void Structure::addBondWithId(BondId id, AtomId a, AtomId b, BondType type)
+{
     checkNewBond(a, b);
     insertBondWithId(id, a, b, type);
 }
 
-void Structure::insertBondWithId(BondId id, AtomId a, AtomId b, BondType type) {
+void Structure::insertBondWithId(BondId id, AtomId a, AtomId b, BondType type)
+{
     if (bonds.contains(id) || bondIndexById.contains(id)) {
         raiseInvalidArgument("Structure::insertBondWithId", "bond id already in use");
     }
@@ -160,7 +174,8 @@ void Structure::insertBondWithId(BondId id, AtomId a, AtomId b, BondType type) {
     bondIndexById.emplace(id, index);
 }
 
-void Structure::removeAtom(AtomId id) {
+void Structure::removeAtom(AtomId id)
+{
     const auto found = atomIndexById.find(id);
     if (found == atomIndexById.end()) {
         return;
@@ -181,7 +196,8 @@ void Structure::removeAtom(AtomId id) {
     shiftIndexesAbove(atomIndexById, index);
 }
 
-void Structure::removeBond(BondId id) {
+void Structure::removeBond(BondId id)
+{
     const auto indexEntry = bondIndexById.find(id);
     const auto record = bonds.find(id);
     if (indexEntry == bondIndexById.end() || record == bonds.end()) {
@@ -202,7 +218,8 @@ void Structure::removeBond(BondId id) {
     shiftIndexesAbove(bondIndexById, index);
 }
 
-void Structure::moveAtom(AtomId id, double x, double y) {
+void Structure::moveAtom(AtomId id, double x, double y)
+{
     const auto index = atomIndexById.find(id);
     const auto record = atoms.find(id);
     if (index == atomIndexById.end() || record == atoms.end()) {
@@ -213,7 +230,8 @@ void Structure::moveAtom(AtomId id, double x, double y) {
     setConformerPosition(molecule, index->second, x, y);
 }
 
-std::string Structure::relabelAtom(AtomId id, const std::string& symbol) {
+std::string Structure::relabelAtom(AtomId id, const std::string& symbol)
+{
     const auto index = atomIndexById.find(id);
     const auto record = atoms.find(id);
     if (index == atomIndexById.end() || record == atoms.end()) {
@@ -235,8 +253,8 @@ std::string Structure::relabelAtom(AtomId id, const std::string& symbol) {
     return previous;
 }
 
-AtomPropertyOverrides Structure::applyAtomPropertyOverrides(
-    AtomId id, const AtomPropertyOverrides& overrides) {
+AtomPropertyOverrides Structure::applyAtomPropertyOverrides(AtomId id, const AtomPropertyOverrides& overrides)
+{
     const char* const operation = "Structure::applyAtomPropertyOverrides";
     const auto index = atomIndexById.find(id);
     const auto record = atoms.find(id);
@@ -252,8 +270,7 @@ AtomPropertyOverrides Structure::applyAtomPropertyOverrides(
     if (overrides.implicitHCount && *overrides.implicitHCount > 255) {
         raiseInvalidArgument(operation, "implicitHCount out of representable range");
     }
-    if (overrides.radicalElectrons &&
-        (*overrides.radicalElectrons < 0 || *overrides.radicalElectrons > 255)) {
+    if (overrides.radicalElectrons && (*overrides.radicalElectrons < 0 || *overrides.radicalElectrons > 255)) {
         raiseInvalidArgument(operation, "radicalElectrons out of representable range (0..255)");
     }
 
@@ -278,22 +295,26 @@ AtomPropertyOverrides Structure::applyAtomPropertyOverrides(
     return previous;
 }
 
-void Structure::raiseIdCounters(std::uint64_t atomFloor, std::uint64_t bondFloor) {
+void Structure::raiseIdCounters(std::uint64_t atomFloor, std::uint64_t bondFloor)
+{
     nextAtomId = std::max(nextAtomId, atomFloor);
     nextBondId = std::max(nextBondId, bondFloor);
 }
 
-const AtomRecord* Structure::findAtom(AtomId id) const {
+const AtomRecord* Structure::findAtom(AtomId id) const
+{
     const auto found = atoms.find(id);
     return found == atoms.end() ? nullptr : &found->second;
 }
 
-const BondRecord* Structure::findBond(BondId id) const {
+const BondRecord* Structure::findBond(BondId id) const
+{
     const auto found = bonds.find(id);
     return found == bonds.end() ? nullptr : &found->second;
 }
 
-AtomPropertyOverrides Structure::atomPropertyOverrides(AtomId id) const {
+AtomPropertyOverrides Structure::atomPropertyOverrides(AtomId id) const
+{
     const AtomRecord* record = findAtom(id);
     return record == nullptr ? AtomPropertyOverrides{} : record->overrides;
 }

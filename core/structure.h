@@ -64,8 +64,7 @@ struct Structure {
     // Returns the previous symbol.
     std::string relabelAtom(AtomId id, const std::string& symbol);
     // Returns the previous overrides.
-    AtomPropertyOverrides applyAtomPropertyOverrides(AtomId id,
-                                                     const AtomPropertyOverrides& overrides);
+    AtomPropertyOverrides applyAtomPropertyOverrides(AtomId id, const AtomPropertyOverrides& overrides);
     void raiseIdCounters(std::uint64_t atomFloor, std::uint64_t bondFloor);
     // Puts validated native content into an empty structure, raises the id counters
     // above the loaded ids and runs perception once. False, with nothing changed,
@@ -86,8 +85,7 @@ struct Structure {
     std::vector<AtomId> fragmentAtomIds(AtomId id) const;
     // The hydrogen count the atom would have without its implicitHCount override.
     std::optional<std::int32_t> automaticHydrogenCount(AtomId id) const;
-    std::unordered_map<AtomId, std::int32_t> automaticHydrogenCounts(
-        const std::vector<AtomId>& ids) const;
+    std::unordered_map<AtomId, std::int32_t> automaticHydrogenCounts(const std::vector<AtomId>& ids) const;
     // Atoms whose implicitHCount override differs from their automatic count.
     std::vector<AtomId> pinnedHydrogenAtoms() const;
 

@@ -14,16 +14,19 @@ namespace {
 
 using LibraryBondTypes = std::vector<RDKit::Bond::BondType>;
 
-bool hasHydrogenOverride(const Structure& structure, AtomId id) {
+bool hasHydrogenOverride(const Structure& structure, AtomId id)
+{
     const AtomRecord* record = structure.findAtom(id);
     return record != nullptr && record->overrides.implicitHCount.has_value();
 }
 
-bool isAromatic(const RDKit::Bond& bond) {
+bool isAromatic(const RDKit::Bond& bond)
+{
     return bond.getBondType() == RDKit::Bond::AROMATIC;
 }
 
-std::optional<BondType> rememberedKekuleType(const KekuleTypeMap& kekuleTypes, BondId id) {
+std::optional<BondType> rememberedKekuleType(const KekuleTypeMap& kekuleTypes, BondId id)
+{
     const auto found = kekuleTypes.find(id);
     if (found == kekuleTypes.end() || found->second == BondType::Aromatic) {
         return std::nullopt;
@@ -31,7 +34,8 @@ std::optional<BondType> rememberedKekuleType(const KekuleTypeMap& kekuleTypes, B
     return found->second;
 }
 
-LibraryBondTypes libraryBondTypes(const RDKit::ROMol& molecule) {
+LibraryBondTypes libraryBondTypes(const RDKit::ROMol& molecule)
+{
     LibraryBondTypes types;
     types.reserve(molecule.getNumBonds());
     for (const RDKit::Bond* bond : molecule.bonds()) {
@@ -43,7 +47,8 @@ LibraryBondTypes libraryBondTypes(const RDKit::ROMol& molecule) {
 // The working molecule that perception reasons about: the structure's molecule
 // without the hydrogens that earlier runs fixed (overrides keep theirs), with rings
 // found and every aromatic bond outside a ring made non-aromatic again.
-RDKit::RWMol workingMolecule(const Structure& structure, const std::vector<BondId>& bondIds) {
+RDKit::RWMol workingMolecule(const Structure& structure, const std::vector<BondId>& bondIds)
+{
     RDKit::RWMol working(structure.molecule);
     for (const auto& [id, count] : structure.automaticHydrogens) {
         const auto index = structure.atomIndexById.find(id);
@@ -77,7 +82,8 @@ RDKit::RWMol workingMolecule(const Structure& structure, const std::vector<BondI
 }
 
 // Atoms that look like the drawn NH of a heteroaromatic ring: every drawn bond single.
-std::set<unsigned> preferredHydrogenAtoms(const Structure& structure) {
+std::set<unsigned> preferredHydrogenAtoms(const Structure& structure)
+{
     std::set<unsigned> preferred;
     for (const auto& [id, count] : structure.automaticHydrogens) {
         if (const auto index = structure.atomIndexById.find(id); index != structure.atomIndexById.end()) {
@@ -105,7 +111,8 @@ std::set<unsigned> preferredHydrogenAtoms(const Structure& structure) {
 
 // Step of the run that must not fail half-way: raises before writing anything.
 void checkKekuleTypesValence(const RDKit::RWMol& aromatic, const std::vector<BondId>& bondIds,
-                             const KekuleTypeMap& newKekuleTypes) {
+                             const KekuleTypeMap& newKekuleTypes)
+{
     RDKit::RWMol test(aromatic);
     for (RDKit::Bond* bond : test.bonds()) {
         const auto entry = newKekuleTypes.find(bondIds.at(bond->getIdx()));
@@ -120,7 +127,8 @@ void checkKekuleTypesValence(const RDKit::RWMol& aromatic, const std::vector<Bon
     test.updatePropertyCache(true);
 }
 
-PerceptionDelta perceiveWithoutBonds(Structure& structure) {
+PerceptionDelta perceiveWithoutBonds(Structure& structure)
+{
     for (RDKit::Atom* atom : structure.molecule.atoms()) {
         atom->setIsAromatic(false);
     }
@@ -132,12 +140,12 @@ PerceptionDelta perceiveWithoutBonds(Structure& structure) {
     delta.valid = true;
     delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, {});
     delta.previousAutomaticHydrogens = std::exchange(structure.automaticHydrogens, {});
-    delta.previousOverriddenAutomaticHydrogens =
-        std::exchange(structure.overriddenAutomaticHydrogens, {});
+    delta.previousOverriddenAutomaticHydrogens = std::exchange(structure.overriddenAutomaticHydrogens, {});
     return delta;
 }
 
-PerceptionDelta perceive(Structure& structure) {
+PerceptionDelta perceive(Structure& structure)
+{
     if (structure.molecule.getNumBonds() == 0) {
         return perceiveWithoutBonds(structure);
     }
@@ -165,9 +173,8 @@ PerceptionDelta perceive(Structure& structure) {
     // An aromatic system without a Kekulé form gets one hydrogen where the drawing
     // left it out (the NH of pyrrole); overridden atoms keep the user's count.
     HydrogenCountMap newAutomaticHydrogens;
-    const auto placed =
-        findHydrogenPlacements(working, overridden, overriddenCounts, preferredHydrogenAtoms(structure),
-                               structure.shortcuts);
+    const auto placed = findHydrogenPlacements(working, overridden, overriddenCounts,
+                                               preferredHydrogenAtoms(structure), structure.shortcuts);
     for (const unsigned index : placed) {
         newAutomaticHydrogens[atomIds.at(index)] = 1;
     }
@@ -208,9 +215,9 @@ PerceptionDelta perceive(Structure& structure) {
         const BondType drawn = structure.bonds.at(id).type;
         const bool drawnIsKekule = drawn == BondType::Single || drawn == BondType::Double ||
                                    drawn == BondType::Wedge || drawn == BondType::Hash;
-        newKekuleTypes[id] = drawnIsKekule ? drawn
-                                           : rememberedKekuleType(structure.kekuleTypes, id)
-                                                 .value_or(bondTypeFromLibrary(preType));
+        newKekuleTypes[id] =
+            drawnIsKekule ? drawn
+                          : rememberedKekuleType(structure.kekuleTypes, id).value_or(bondTypeFromLibrary(preType));
     }
     checkKekuleTypesValence(working, bondIds, newKekuleTypes);
 
@@ -227,7 +234,7 @@ PerceptionDelta perceive(Structure& structure) {
         if (!isAromatic(*bond)) {
             newType = rememberedKekuleType(structure.kekuleTypes, id)
                           .value_or(preType == RDKit::Bond::AROMATIC ? BondType::Aromatic
-                                                                    : bondTypeFromLibrary(preType));
+                                                                     : bondTypeFromLibrary(preType));
         }
         delta.previousBondTypes.emplace_back(id, drawn);
         changes.emplace_back(id, newType);
@@ -243,14 +250,15 @@ PerceptionDelta perceive(Structure& structure) {
     delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, std::move(newKekuleTypes));
     delta.previousAutomaticHydrogens =
         std::exchange(structure.automaticHydrogens, std::move(newAutomaticHydrogens));
-    delta.previousOverriddenAutomaticHydrogens = std::exchange(
-        structure.overriddenAutomaticHydrogens, std::move(newOverriddenAutomaticHydrogens));
+    delta.previousOverriddenAutomaticHydrogens =
+        std::exchange(structure.overriddenAutomaticHydrogens, std::move(newOverriddenAutomaticHydrogens));
     return delta;
 }
 
 }  // namespace
 
-PerceptionDelta Structure::perceiveAromaticity() {
+PerceptionDelta Structure::perceiveAromaticity()
+{
     if (batchDepth > 0) {
         return {};
     }
@@ -262,7 +270,8 @@ PerceptionDelta Structure::perceiveAromaticity() {
     }
 }
 
-void Structure::applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens) {
+void Structure::applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens)
+{
     // An atom's own hydrogen override stays in force either way: a restored map may
     // list an atom that was given an override after the map was made.
     for (const auto& [id, count] : automaticHydrogens) {
@@ -285,7 +294,8 @@ void Structure::applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens) {
     }
 }
 
-void Structure::applyPerceptionDelta(const PerceptionDelta& delta) {
+void Structure::applyPerceptionDelta(const PerceptionDelta& delta)
+{
     for (const auto& [id, type] : delta.previousBondTypes) {
         const auto record = bonds.find(id);
         const auto index = bondIndexById.find(id);

@@ -11,7 +11,8 @@ namespace {
 // Hydrogen counts the library gives the atoms at `indexes` once their fixed
 // hydrogen settings are dropped; charge, radicals and isotope stay as set.
 std::vector<std::int32_t> libraryHydrogenCounts(const RDKit::RWMol& molecule,
-                                                const std::vector<std::uint32_t>& indexes) {
+                                                const std::vector<std::uint32_t>& indexes)
+{
     RDKit::RWMol copy(molecule);
     for (const std::uint32_t index : indexes) {
         RDKit::Atom* atom = copy.getAtomWithIdx(index);
@@ -29,7 +30,8 @@ std::vector<std::int32_t> libraryHydrogenCounts(const RDKit::RWMol& molecule,
 
 }  // namespace
 
-std::vector<AtomId> Structure::atomIdsByIndex() const {
+std::vector<AtomId> Structure::atomIdsByIndex() const
+{
     std::vector<AtomId> ids(atomIndexById.size(), 0);
     for (const auto& [id, index] : atomIndexById) {
         ids[index] = id;
@@ -37,7 +39,8 @@ std::vector<AtomId> Structure::atomIdsByIndex() const {
     return ids;
 }
 
-std::vector<BondId> Structure::bondIdsByIndex() const {
+std::vector<BondId> Structure::bondIdsByIndex() const
+{
     std::vector<BondId> ids(bondIndexById.size(), 0);
     for (const auto& [id, index] : bondIndexById) {
         ids[index] = id;
@@ -45,7 +48,8 @@ std::vector<BondId> Structure::bondIdsByIndex() const {
     return ids;
 }
 
-std::unordered_map<BondId, BondType> Structure::bondTypesById() const {
+std::unordered_map<BondId, BondType> Structure::bondTypesById() const
+{
     std::unordered_map<BondId, BondType> types;
     types.reserve(bonds.size());
     for (const auto& [id, bond] : bonds) {
@@ -54,7 +58,8 @@ std::unordered_map<BondId, BondType> Structure::bondTypesById() const {
     return types;
 }
 
-std::vector<AtomId> Structure::fragmentAtomIds(AtomId id) const {
+std::vector<AtomId> Structure::fragmentAtomIds(AtomId id) const
+{
     const auto found = atomIndexById.find(id);
     if (found == atomIndexById.end()) {
         return {};
@@ -77,7 +82,8 @@ std::vector<AtomId> Structure::fragmentAtomIds(AtomId id) const {
     }
 }
 
-std::optional<std::int32_t> Structure::automaticHydrogenCount(AtomId id) const {
+std::optional<std::int32_t> Structure::automaticHydrogenCount(AtomId id) const
+{
     const auto found = atomIndexById.find(id);
     if (found == atomIndexById.end()) {
         return std::nullopt;
@@ -85,8 +91,7 @@ std::optional<std::int32_t> Structure::automaticHydrogenCount(AtomId id) const {
     if (const auto fixed = automaticHydrogens.find(id); fixed != automaticHydrogens.end()) {
         return static_cast<std::int32_t>(fixed->second);
     }
-    if (const auto shown = overriddenAutomaticHydrogens.find(id);
-        shown != overriddenAutomaticHydrogens.end()) {
+    if (const auto shown = overriddenAutomaticHydrogens.find(id); shown != overriddenAutomaticHydrogens.end()) {
         return static_cast<std::int32_t>(shown->second);
     }
     try {
@@ -96,8 +101,8 @@ std::optional<std::int32_t> Structure::automaticHydrogenCount(AtomId id) const {
     }
 }
 
-std::unordered_map<AtomId, std::int32_t> Structure::automaticHydrogenCounts(
-    const std::vector<AtomId>& ids) const {
+std::unordered_map<AtomId, std::int32_t> Structure::automaticHydrogenCounts(const std::vector<AtomId>& ids) const
+{
     std::unordered_map<AtomId, std::int32_t> counts;
     std::vector<AtomId> remainingIds;
     std::vector<std::uint32_t> remainingIndexes;
@@ -135,7 +140,8 @@ std::unordered_map<AtomId, std::int32_t> Structure::automaticHydrogenCounts(
     return counts;
 }
 
-std::vector<AtomId> Structure::pinnedHydrogenAtoms() const {
+std::vector<AtomId> Structure::pinnedHydrogenAtoms() const
+{
     std::vector<AtomId> overridden;
     for (const auto& [id, record] : atoms) {
         if (record.overrides.implicitHCount) {

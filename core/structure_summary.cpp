@@ -83,7 +83,8 @@ StructureSummary summarizeSelection(const Structure& structure, const std::vecto
         }
         for (unsigned first = 0; first < sourceIndexes.size(); ++first) {
             for (unsigned second = first + 1; second < sourceIndexes.size(); ++second) {
-                if (const RDKit::Bond* bond = whole.getBondBetweenAtoms(sourceIndexes[first], sourceIndexes[second])) {
+                if (const RDKit::Bond* bond =
+                        whole.getBondBetweenAtoms(sourceIndexes[first], sourceIndexes[second])) {
                     selection.addBond(first, second, bond->getBondType());
                 }
             }

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view kAbsent = "_";
 
-constexpr std::array<std::string_view, 6> kBondTypeNames = {
-    "SINGLE", "DOUBLE", "TRIPLE", "AROMATIC", "WEDGE", "HASH"};
+constexpr std::array<std::string_view, 6> kBondTypeNames = {"SINGLE",   "DOUBLE", "TRIPLE",
+                                                            "AROMATIC", "WEDGE",  "HASH"};
 
 bool isDigit(char c)
 {

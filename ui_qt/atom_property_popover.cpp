@@ -63,8 +63,7 @@ std::optional<T> asField(const std::optional<int>& value)
 
 AtomPropertyOverridePopover::AtomPropertyOverridePopover(core::AtomId atomId, const QString& symbol,
                                                          const core::AtomPropertyOverrides& overrides,
-                                                         std::optional<int> automaticHydrogens,
-                                                         QWidget* parent)
+                                                         std::optional<int> automaticHydrogens, QWidget* parent)
     : QWidget(parent, Qt::Popup), atomId_(atomId), automaticHydrogens_(automaticHydrogens)
 {
     properties_[Charge].given = asInt(overrides.charge);
@@ -112,9 +111,9 @@ AtomPropertyOverridePopover::AtomPropertyOverridePopover(core::AtomId atomId, co
     addPropertyRows(layout, ImplicitHydrogens, tr("Implicit H count"), "implicitHResetButton");
 
     const std::optional<int> isotope = properties_[Isotope].given;
-    QSpinBox* isotopeSpin = addSpinBox(Isotope, kMinimumIsotope,
-                                       std::max(kMaximumOfferedIsotope, isotope.value_or(kMinimumIsotope)),
-                                       std::max(isotope.value_or(kMinimumIsotope), kMinimumIsotope));
+    QSpinBox* isotopeSpin =
+        addSpinBox(Isotope, kMinimumIsotope, std::max(kMaximumOfferedIsotope, isotope.value_or(kMinimumIsotope)),
+                   std::max(isotope.value_or(kMinimumIsotope), kMinimumIsotope));
     isotopeSpin->setObjectName(QStringLiteral("isotopeSpin"));
     isotopeSpin->setAccessibleName(tr("Isotope mass number"));
     addPropertyRows(layout, Isotope, tr("Isotope (mass number)"), "isotopeResetButton");
@@ -122,10 +121,9 @@ AtomPropertyOverridePopover::AtomPropertyOverridePopover(core::AtomId atomId, co
     auto* applyRow = new QHBoxLayout;
     applyRow->addStretch();
     auto* applyButton = new QPushButton(tr("Apply"), this);
-    applyButton->setStyleSheet(
-        QStringLiteral("QPushButton { height: 32px; padding: 0 14px; border-radius: %1px; "
-                       "background-color: %2; color: %3; border: none; }")
-            .arg(QString::number(kApplyRadius), theme::accent, theme::background));
+    applyButton->setStyleSheet(QStringLiteral("QPushButton { height: 32px; padding: 0 14px; border-radius: %1px; "
+                                              "background-color: %2; color: %3; border: none; }")
+                                   .arg(QString::number(kApplyRadius), theme::accent, theme::background));
     applyRow->addWidget(applyButton);
     layout->addLayout(applyRow);
     connect(applyButton, &QPushButton::clicked, this, &AtomPropertyOverridePopover::apply);
@@ -184,12 +182,10 @@ void AtomPropertyOverridePopover::addPropertyRows(QVBoxLayout* layout, Property 
     record.resetButton->setFlat(true);
     record.resetButton->setCursor(Qt::PointingHandCursor);
     record.resetButton->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { color: %1; border: none; font-size: %2px; text-align: left; padding: 0; } "
-            "QPushButton:hover { text-decoration: underline; }")
+        QStringLiteral("QPushButton { color: %1; border: none; font-size: %2px; text-align: left; padding: 0; } "
+                       "QPushButton:hover { text-decoration: underline; }")
             .arg(theme::accent, QString::number(kResetFontPixels)));
-    connect(record.resetButton, &QPushButton::clicked, this,
-            [this, property] { resetToAutomatic(property); });
+    connect(record.resetButton, &QPushButton::clicked, this, [this, property] { resetToAutomatic(property); });
     auto* row = new QHBoxLayout;
     row->addWidget(record.control);
     row->addWidget(record.resetButton);
@@ -306,10 +302,9 @@ void AtomPropertyOverridePopover::refreshStatus(Property property)
     if (property == ImplicitHydrogens) {
         const bool explain = !properties_[property].manual && !automaticHydrogens_;
         properties_[property].control->setToolTip(
-            explain
-                ? tr("The automatic value couldn't be calculated — this is a starting point, not a computed "
-                     "value.")
-                : QString());
+            explain ? tr("The automatic value couldn't be calculated — this is a starting point, not a computed "
+                         "value.")
+                    : QString());
     }
     keepOnScreen();
 }
@@ -353,8 +348,7 @@ void AtomPropertyOverridePopover::keepOnScreen()
         return;
     }
     layout->activate();
-    const int needed =
-        layout->hasHeightForWidth() ? layout->heightForWidth(width()) : layout->sizeHint().height();
+    const int needed = layout->hasHeightForWidth() ? layout->heightForWidth(width()) : layout->sizeHint().height();
     if (height() >= needed) {
         return;
     }

@@ -41,7 +41,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum Property { Charge, Radical, ImplicitHydrogens, Isotope, PropertyCount };
+    enum Property {
+        Charge,
+        Radical,
+        ImplicitHydrogens,
+        Isotope,
+        PropertyCount
+    };
 
     struct PropertyRecord {
         QWidget* control = nullptr;
@@ -57,8 +63,7 @@ private:
 
     QSpinBox* addSpinBox(Property property, int minimum, int maximum, int value);
     QComboBox* addRadicalComboBox();
-    void addPropertyRows(QVBoxLayout* layout, Property property, const QString& name,
-                         const char* resetObjectName);
+    void addPropertyRows(QVBoxLayout* layout, Property property, const QString& name, const char* resetObjectName);
     void connectEdits();
 
     int controlValue(Property property) const;

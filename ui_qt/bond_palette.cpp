@@ -109,8 +109,7 @@ QString bondTypeDisplayName(core::BondType type)
 
 BondIconButton::BondIconButton(core::BondType type, QWidget* parent)
     : PaletteButton(bondTypeDisplayName(type), parent), type_(type)
-{
-}
+{}
 
 void BondIconButton::paintEvent(QPaintEvent*)
 {
@@ -238,8 +237,7 @@ void BondSidebar::onSelectionToolClicked()
 {
     activeBondType_.reset();
     ringTemplateMode_ = false;
-    if (QAbstractButton* checked = buttonGroup_->checkedButton();
-        checked && checked != selectionToolButton_) {
+    if (QAbstractButton* checked = buttonGroup_->checkedButton(); checked && checked != selectionToolButton_) {
         uncheckInExclusiveGroup(*buttonGroup_, *checked);
     }
     emit selectionToolChosen();

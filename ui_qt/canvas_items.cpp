@@ -110,8 +110,7 @@ void addBondDrawing(QGraphicsScene& scene, const QLineF& segment, core::BondType
 {
     const QPen pen = canvasPen(kInk, kBondPenWidth);
     const qreal length = segment.length();
-    const QPointF normal =
-        length > 0.0 ? QPointF(-segment.dy(), segment.dx()) / length : QPointF();
+    const QPointF normal = length > 0.0 ? QPointF(-segment.dy(), segment.dx()) / length : QPointF();
 
     switch (type) {
     case core::BondType::Single:
@@ -159,9 +158,9 @@ QGraphicsEllipseItem* addSelectionRing(QGraphicsScene& scene, const QPointF& cen
 
 QGraphicsEllipseItem* addValenceProblemRing(QGraphicsScene& scene, const QPointF& centre)
 {
-    QGraphicsEllipseItem* ring = scene.addEllipse(squareAround(centre, kValenceRingDiameter),
-                                                  canvasPen(kAlert, kValenceRingPenWidth, Qt::DashLine),
-                                                  Qt::NoBrush);
+    QGraphicsEllipseItem* ring =
+        scene.addEllipse(squareAround(centre, kValenceRingDiameter),
+                         canvasPen(kAlert, kValenceRingPenWidth, Qt::DashLine), Qt::NoBrush);
     ring->setZValue(kValenceRingZ);
     ring->setData(ValenceProblemTag, true);
     return ring;

@@ -20,9 +20,9 @@ namespace ui_qt {
 
 // Data keys set on canvas items so that tests and tools can tell them apart.
 enum CanvasItemData : int {
-    SubLabelTag = 1,          // true on every sub-label
-    SubLabelKindTag = 2,      // the sub-label's SubLabelKind as an int
-    ValenceProblemTag = 3,    // true on the valence-problem ring
+    SubLabelTag = 1,        // true on every sub-label
+    SubLabelKindTag = 2,    // the sub-label's SubLabelKind as an int
+    ValenceProblemTag = 3,  // true on the valence-problem ring
 };
 
 // The small texts around an atom's symbol, in the order of their slots.

@@ -79,13 +79,14 @@ bool DrawingCanvas::selectionBoxContains(const QPointF& point) const
 
 bool DrawingCanvas::selectionVisible() const
 {
-    const QRectF visible =
-        visibleSceneRect().adjusted(-kSelectionBoxMargin, -kSelectionBoxMargin, kSelectionBoxMargin, kSelectionBoxMargin);
+    const QRectF visible = visibleSceneRect().adjusted(-kSelectionBoxMargin, -kSelectionBoxMargin,
+                                                       kSelectionBoxMargin, kSelectionBoxMargin);
     const auto shown = [&](core::AtomId atom) {
         const auto position = atomPositions.constFind(atom);
         return position != atomPositions.constEnd() && visible.contains(*position);
     };
-    return (relabelTargetId && shown(*relabelTargetId)) || std::any_of(selection.cbegin(), selection.cend(), shown);
+    return (relabelTargetId && shown(*relabelTargetId)) ||
+           std::any_of(selection.cbegin(), selection.cend(), shown);
 }
 
 void DrawingCanvas::refreshSelectionRings()
@@ -166,8 +167,8 @@ void DrawingCanvas::commitRelabel()
     const QString symbol = typedSymbol;
     typedSymbol.clear();
     updateRelabelPreview(QString());
-    if (relabelTargetId && !symbol.isEmpty() && isKnownSymbol(symbol)
-        && atomLabelTexts.value(*relabelTargetId) != symbol) {
+    if (relabelTargetId && !symbol.isEmpty() && isKnownSymbol(symbol) &&
+        atomLabelTexts.value(*relabelTargetId) != symbol) {
         emit relabelCommitted(*relabelTargetId, symbol);
     }
 }

@@ -19,9 +19,9 @@ void applyCardFrame(QWidget* card)
 {
     // A plain widget paints the card of its style sheet only when asked to.
     card->setAttribute(Qt::WA_StyledBackground);
-    const QString rule = QStringLiteral("QWidget#") + card->objectName()
-                         + QStringLiteral(" { background-color: %1; border: 1px solid %2; "
-                                          "border-radius: %3px; }");
+    const QString rule = QStringLiteral("QWidget#") + card->objectName() +
+                         QStringLiteral(" { background-color: %1; border: 1px solid %2; "
+                                        "border-radius: %3px; }");
     card->setStyleSheet(rule.arg(theme::background, theme::border).arg(kCornerRadius));
 }
 

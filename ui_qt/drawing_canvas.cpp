@@ -31,8 +31,8 @@ constexpr double kMinimumZoom = 0.25;
 constexpr double kMaximumZoom = 8.0;
 
 constexpr qreal kSubLabelGap = 1.0;
-constexpr qreal kRaisedBaseline = -0.45;   // of the symbol's cap height
-constexpr qreal kLoweredBaseline = 0.25;   // of the symbol's cap height
+constexpr qreal kRaisedBaseline = -0.45;  // of the symbol's cap height
+constexpr qreal kLoweredBaseline = 0.25;  // of the symbol's cap height
 constexpr qreal kFocusFrameWidth = 2.0;
 
 // Whole-unit cell of a position, absent for positions too far out to index.
@@ -55,8 +55,7 @@ bool spanNeedsNoScroll(qreal low, qreal high, qreal visibleLow, qreal visibleHig
 
 }  // namespace
 
-DrawingCanvas::DrawingCanvas(QWidget* parent)
-    : QGraphicsView(parent)
+DrawingCanvas::DrawingCanvas(QWidget* parent) : QGraphicsView(parent)
 {
     registerCoreMetaTypes();
 
@@ -152,7 +151,8 @@ void DrawingCanvas::addSubLabels(core::AtomId id, const QString& symbol, const Q
         penX += item->boundingRect().width() + kSubLabelGap;
     };
     if (implicitHydrogens) {
-        placeRight(addSubLabel(SubLabelKind::ImplicitHydrogens, QStringLiteral("H") + QString::number(*implicitHydrogens)),
+        placeRight(addSubLabel(SubLabelKind::ImplicitHydrogens,
+                               QStringLiteral("H") + QString::number(*implicitHydrogens)),
                    loweredTop);
     }
     if (overrides.radicalElectrons) {

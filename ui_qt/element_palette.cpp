@@ -36,12 +36,10 @@ const char* const kElementActiveProperty = "elementActive";
 
 QString moreButtonStyleSheet()
 {
-    const QString focusBorder =
-        QStringLiteral("border-width: 2px; padding: %1px;").arg(kMoreButtonFocusPadding);
+    const QString focusBorder = QStringLiteral("border-width: 2px; padding: %1px;").arg(kMoreButtonFocusPadding);
     const QString activeSelector = QStringLiteral("QPushButton[elementActive=\"true\"]");
-    return QStringLiteral(
-               "QPushButton { border: 1px solid %1; border-radius: %2px; padding: %3px; "
-               "background-color: transparent; color: %4; }")
+    return QStringLiteral("QPushButton { border: 1px solid %1; border-radius: %2px; padding: %3px; "
+                          "background-color: transparent; color: %4; }")
                .arg(borderColorFor(kWhite).name(), QString::number(kMoreButtonRadius),
                     QString::number(kMoreButtonPadding), QString(theme::ink)) +
            QStringLiteral(" QPushButton:focus { border-color: %1; %2 }")
@@ -62,8 +60,7 @@ const QStringList& quickPickElementSymbols()
 
 ElementSwatch::ElementSwatch(const QString& symbol, QWidget* parent)
     : PaletteButton(symbol, parent), symbol_(symbol)
-{
-}
+{}
 
 void ElementSwatch::paintEvent(QPaintEvent*)
 {

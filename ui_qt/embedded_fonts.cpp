@@ -31,9 +31,8 @@ constexpr std::array<const char*, 3> kFacePaths = {
 
 EmbeddedFontLoader& applicationLoader()
 {
-    static EmbeddedFontLoader loader(
-        [](const QString& path) { return QFontDatabase::addApplicationFont(path); },
-        [](const QFont& request) { return QFontInfo(request).family(); });
+    static EmbeddedFontLoader loader([](const QString& path) { return QFontDatabase::addApplicationFont(path); },
+                                     [](const QFont& request) { return QFontInfo(request).family(); });
     return loader;
 }
 
@@ -47,8 +46,7 @@ int registerFontResources()
 
 EmbeddedFontLoader::EmbeddedFontLoader(AddFace addFace, ResolveFamily resolveFamily)
     : addFace_(std::move(addFace)), resolveFamily_(std::move(resolveFamily))
-{
-}
+{}
 
 bool EmbeddedFontLoader::load()
 {
@@ -63,8 +61,7 @@ bool EmbeddedFontLoader::load()
             ++added;
     }
     const QFont request(theme::fontFamily, kResolvePointSize);
-    loaded_ = added == static_cast<int>(kFacePaths.size())
-              && resolveFamily_(request) == theme::fontFamily;
+    loaded_ = added == static_cast<int>(kFacePaths.size()) && resolveFamily_(request) == theme::fontFamily;
     return loaded_;
 }
 

@@ -104,8 +104,7 @@ QRect ExactMassPanel::formulaRectIn(const QWidget* widget) const
 {
     if (!widget)
         return QRect();
-    return QRect(widget->mapFromGlobal(formulaLabel_->mapToGlobal(QPoint(0, 0))),
-                 formulaLabel_->size());
+    return QRect(widget->mapFromGlobal(formulaLabel_->mapToGlobal(QPoint(0, 0))), formulaLabel_->size());
 }
 
 QString ExactMassPanel::formulaToolTipAt(const QPoint& globalPoint) const

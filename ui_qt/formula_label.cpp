@@ -74,8 +74,7 @@ void FormulaLabel::layoutRuns()
     const QFontMetricsF script(scriptFont());
     const double capHeight = base.capHeight();
     const auto advance = [&](const QString& text, FormulaRunKind kind) {
-        return kind == FormulaRunKind::Normal ? base.horizontalAdvance(text)
-                                              : script.horizontalAdvance(text);
+        return kind == FormulaRunKind::Normal ? base.horizontalAdvance(text) : script.horizontalAdvance(text);
     };
 
     double total = 0.0;
@@ -97,8 +96,7 @@ void FormulaLabel::layoutRuns()
         // Scripts are dropped whole; normal text is cut one character at a time.
         if (run.kind == FormulaRunKind::Normal) {
             qsizetype taken = 0;
-            while (taken < run.text.size()
-                   && base.horizontalAdvance(run.text.left(taken + 1)) <= limit - x)
+            while (taken < run.text.size() && base.horizontalAdvance(run.text.left(taken + 1)) <= limit - x)
                 ++taken;
             if (taken > 0) {
                 const QString cut = run.text.left(taken);
@@ -111,8 +109,7 @@ void FormulaLabel::layoutRuns()
 
     if (elided_) {
         // An isotope number whose element was cut away would dangle before the "…".
-        if (!allWhole && !placedRuns_.empty()
-            && placedRuns_.back().kind == FormulaRunKind::Superscript) {
+        if (!allWhole && !placedRuns_.empty() && placedRuns_.back().kind == FormulaRunKind::Superscript) {
             x = placedRuns_.back().x;
             placedRuns_.pop_back();
         }

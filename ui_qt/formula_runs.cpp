@@ -43,8 +43,7 @@ qsizetype appendIsotope(std::vector<FormulaRun>& runs, const QString& formula, q
     const bool hasSymbol = symbolEnd > digitsEnd;
     const bool closed = symbolEnd < formula.size() && formula[symbolEnd] == QLatin1Char(']');
     if (hasDigits && hasSymbol && closed) {
-        appendFormulaRun(runs, formula.mid(open + 1, digitsEnd - open - 1),
-                         FormulaRunKind::Superscript);
+        appendFormulaRun(runs, formula.mid(open + 1, digitsEnd - open - 1), FormulaRunKind::Superscript);
         appendFormulaRun(runs, formula.mid(digitsEnd, symbolEnd - digitsEnd), FormulaRunKind::Normal);
         return symbolEnd + 1;
     }

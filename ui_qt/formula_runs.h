@@ -6,7 +6,11 @@
 
 namespace ui_qt {
 
-enum class FormulaRunKind : int { Normal = 0, Subscript = 1, Superscript = 2 };
+enum class FormulaRunKind : int {
+    Normal = 0,
+    Subscript = 1,
+    Superscript = 2
+};
 
 // A stretch of a molecular formula drawn in one style.
 struct FormulaRun {

@@ -20,8 +20,8 @@ bool needsLabel(const std::optional<std::uint32_t>& manual, bool showImplicitHyd
     return manual || showImplicitHydrogens;
 }
 
-std::optional<int> labelCount(const std::optional<std::uint32_t>& manual, const std::optional<std::int32_t>& computed,
-                              bool showImplicitHydrogens)
+std::optional<int> labelCount(const std::optional<std::uint32_t>& manual,
+                              const std::optional<std::int32_t>& computed, bool showImplicitHydrogens)
 {
     if (manual) {
         const int pinned = static_cast<int>(*manual);
@@ -62,9 +62,10 @@ std::unordered_map<core::AtomId, int> implicitHydrogenLabelCounts(const core::St
     std::unordered_map<core::AtomId, int> counts;
     for (const core::AtomId id : labelled) {
         const auto count = computed.find(id);
-        const auto label = labelCount(structure.atoms.at(id).overrides.implicitHCount,
-                                      count == computed.end() ? std::nullopt : std::optional<std::int32_t>(count->second),
-                                      showImplicitHydrogens);
+        const auto label =
+            labelCount(structure.atoms.at(id).overrides.implicitHCount,
+                       count == computed.end() ? std::nullopt : std::optional<std::int32_t>(count->second),
+                       showImplicitHydrogens);
         if (label) {
             counts.emplace(id, *label);
         }

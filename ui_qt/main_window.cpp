@@ -112,8 +112,8 @@ void MainWindow::createActions()
     undoAction = createAction(tr("Undo"), firstBinding(QKeySequence::Undo));
     redoAction = createAction(tr("Redo"), firstBinding(QKeySequence::Redo));
     cleanupAction = createAction(tr("Cleanup"), {QKeySequence(Qt::CTRL | Qt::Key_L)});
-    zoomInAction = createAction(tr("Zoom In"), everyBinding(QKeySequence::ZoomIn)
-                                                   << QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    zoomInAction =
+        createAction(tr("Zoom In"), everyBinding(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal));
     zoomOutAction = createAction(tr("Zoom Out"), everyBinding(QKeySequence::ZoomOut));
     saveAction = createAction(tr("Save"), firstBinding(QKeySequence::Save));
     openAction = createAction(tr("Open..."), firstBinding(QKeySequence::Open));
@@ -145,10 +145,9 @@ void MainWindow::createToolBar()
     toolBar->addAction(zoomInAction);
     toolBar->addAction(zoomOutAction);
 
-    for (QAction* action :
-         {newTabAction, undoAction, redoAction, cleanupAction, zoomInAction, zoomOutAction}) {
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(
-            action->text(), action->shortcut().toString(QKeySequence::NativeText)));
+    for (QAction* action : {newTabAction, undoAction, redoAction, cleanupAction, zoomInAction, zoomOutAction}) {
+        action->setToolTip(
+            QStringLiteral("%1 (%2)").arg(action->text(), action->shortcut().toString(QKeySequence::NativeText)));
     }
     undoAction->setEnabled(false);
     redoAction->setEnabled(false);

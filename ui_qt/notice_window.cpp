@@ -27,13 +27,11 @@ struct ToneStyle {
 const ToneStyle& toneStyle(NoticeTone tone)
 {
     static constexpr ToneStyle kRefused{QLatin1StringView("refused"), QLatin1StringView("#FBEAE8"),
-                                        QLatin1StringView("#F2C6C0"), QLatin1StringView("#7A1E12"),
-                                        theme::alert};
+                                        QLatin1StringView("#F2C6C0"), QLatin1StringView("#7A1E12"), theme::alert};
     static constexpr ToneStyle kChanged{QLatin1StringView("changed"), QLatin1StringView("#EAF1FD"),
                                         QLatin1StringView("#BCD0F8"), theme::ink, theme::accent};
-    static constexpr ToneStyle kInformational{QLatin1StringView("informational"), theme::toolFace,
-                                              theme::border, theme::secondaryText,
-                                              theme::secondaryText};
+    static constexpr ToneStyle kInformational{QLatin1StringView("informational"), theme::toolFace, theme::border,
+                                              theme::secondaryText, theme::secondaryText};
     switch (tone) {
     case NoticeTone::Refused:
         return kRefused;
@@ -71,8 +69,8 @@ QLabel* plainLabel(const QString& text, const char* objectName, QWidget* parent)
 
 }  // namespace
 
-NoticeWindow::NoticeWindow(QWidget* parent, const QString& title, const QString& text,
-                           NoticeTone tone, const QString& details)
+NoticeWindow::NoticeWindow(QWidget* parent, const QString& title, const QString& text, NoticeTone tone,
+                           const QString& details)
     : QDialog(parent), tone_(tone), text_(text), details_(details)
 {
     setWindowTitle(title);
@@ -145,8 +143,8 @@ void NoticeWindow::setDetailsShown(bool shown)
     adjustSize();
 }
 
-NoticeWindow* showNotice(QWidget* parent, const QString& title, const QString& text,
-                         NoticeTone tone, const QString& details)
+NoticeWindow* showNotice(QWidget* parent, const QString& title, const QString& text, NoticeTone tone,
+                         const QString& details)
 {
     auto* notice = new NoticeWindow(parent, title, text, tone, details);
     notice->setAttribute(Qt::WA_DeleteOnClose);

@@ -10,7 +10,11 @@ namespace ui_qt {
 
 // How a notice reads: something was refused, something was changed on the user's
 // behalf, or plain information. Any other value reads as information.
-enum class NoticeTone : int { Refused = 0, Changed = 1, Informational = 2 };
+enum class NoticeTone : int {
+    Refused = 0,
+    Changed = 1,
+    Informational = 2
+};
 
 // A small non-modal window carrying one message, with an optional Details section.
 // All texts are shown as plain text: they may quote file names and file contents.
@@ -38,8 +42,8 @@ private:
 };
 
 // Shows a notice that deletes itself when closed and returns at once.
-NoticeWindow* showNotice(QWidget* parent, const QString& title, const QString& text,
-                         NoticeTone tone, const QString& details);
+NoticeWindow* showNotice(QWidget* parent, const QString& title, const QString& text, NoticeTone tone,
+                         const QString& details);
 
 // The 16 by 16 icon of a tone, drawn for the given device pixel ratio.
 QPixmap noticeToneIcon(NoticeTone tone, double devicePixelRatio);

@@ -22,10 +22,8 @@ SessionRestoreChoice askRestorePreviousSession(QWidget* parent, int count)
 {
     QMessageBox box(parent);
     preparePrompt(box, QObject::tr("Restore Previous Session"),
-                  count == 1
-                      ? QObject::tr("One structure from your last session can be restored.")
-                      : QObject::tr("%1 structures from your last session can be restored.")
-                            .arg(count));
+                  count == 1 ? QObject::tr("One structure from your last session can be restored.")
+                             : QObject::tr("%1 structures from your last session can be restored.").arg(count));
     box.setInformativeText(QObject::tr("Discarding removes them permanently."));
     QPushButton* restore = box.addButton(QObject::tr("Restore"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QObject::tr("Discard"), QMessageBox::DestructiveRole);
@@ -42,8 +40,7 @@ SessionRestoreChoice askRestorePreviousSession(QWidget* parent, int count)
 UnsavedTabChoice askSaveBeforeClosingTab(QWidget* parent, const QString& tabName)
 {
     QMessageBox box(parent);
-    preparePrompt(box, QObject::tr("Close Tab"),
-                  QObject::tr("\"%1\" has unsaved changes.").arg(tabName));
+    preparePrompt(box, QObject::tr("Close Tab"), QObject::tr("\"%1\" has unsaved changes.").arg(tabName));
     QPushButton* save = box.addButton(QObject::tr("Save"), QMessageBox::AcceptRole);
     QPushButton* dontSave = box.addButton(QObject::tr("Don't Save"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);

@@ -6,8 +6,16 @@ class QWidget;
 
 namespace ui_qt {
 
-enum class SessionRestoreChoice : int { Restore = 0, Discard = 1, Dismissed = 2 };
-enum class UnsavedTabChoice : int { Save = 0, DontSave = 1, Cancel = 2 };
+enum class SessionRestoreChoice : int {
+    Restore = 0,
+    Discard = 1,
+    Dismissed = 2
+};
+enum class UnsavedTabChoice : int {
+    Save = 0,
+    DontSave = 1,
+    Cancel = 2
+};
 
 // Asks at start-up whether to restore the structures of the last session.
 // Only the Discard button discards; a box closed any other way is Dismissed.

@@ -18,37 +18,36 @@ constexpr int kToolButtonRadius = 8;
 // Disabled tool buttons and menu items (Undo and Redo at start, every action of a
 // busy tab) would otherwise inherit the ink colour of the QWidget rule and look
 // enabled, so they are greyed like disabled push buttons.
-const char* const kStyleSheetTemplate =
-    "QWidget {\n"
-    "    background-color: %1;\n"
-    "    color: %2;\n"
-    "    font-family: \"%3\";\n"
-    "    font-size: %4px;\n"
-    "}\n"
-    "QToolBar {\n"
-    "    background-color: %1;\n"
-    "    border: none;\n"
-    "    spacing: %5px;\n"
-    "    padding: %5px;\n"
-    "}\n"
-    "QToolButton {\n"
-    "    min-width: %6px;\n"
-    "    min-height: %6px;\n"
-    "    border-radius: %7px;\n"
-    "    background-color: %8;\n"
-    "}\n"
-    "QToolButton:focus {\n"
-    "    border: 2px solid %9;\n"
-    "}\n"
-    "QPushButton:disabled {\n"
-    "    color: %10;\n"
-    "}\n"
-    "QToolButton:disabled {\n"
-    "    color: %10;\n"
-    "}\n"
-    "QMenu::item:disabled {\n"
-    "    color: %10;\n"
-    "}\n";
+const char* const kStyleSheetTemplate = "QWidget {\n"
+                                        "    background-color: %1;\n"
+                                        "    color: %2;\n"
+                                        "    font-family: \"%3\";\n"
+                                        "    font-size: %4px;\n"
+                                        "}\n"
+                                        "QToolBar {\n"
+                                        "    background-color: %1;\n"
+                                        "    border: none;\n"
+                                        "    spacing: %5px;\n"
+                                        "    padding: %5px;\n"
+                                        "}\n"
+                                        "QToolButton {\n"
+                                        "    min-width: %6px;\n"
+                                        "    min-height: %6px;\n"
+                                        "    border-radius: %7px;\n"
+                                        "    background-color: %8;\n"
+                                        "}\n"
+                                        "QToolButton:focus {\n"
+                                        "    border: 2px solid %9;\n"
+                                        "}\n"
+                                        "QPushButton:disabled {\n"
+                                        "    color: %10;\n"
+                                        "}\n"
+                                        "QToolButton:disabled {\n"
+                                        "    color: %10;\n"
+                                        "}\n"
+                                        "QMenu::item:disabled {\n"
+                                        "    color: %10;\n"
+                                        "}\n";
 
 // WCAG 2.0 linearisation of one sRGB channel.
 double linearChannel(float channel)
@@ -79,8 +78,8 @@ double relativeLuminance(const QColor& colour)
     constexpr double kRedWeight = 0.2126;
     constexpr double kGreenWeight = 0.7152;
     constexpr double kBlueWeight = 0.0722;
-    return kRedWeight * linearChannel(colour.redF()) + kGreenWeight * linearChannel(colour.greenF())
-           + kBlueWeight * linearChannel(colour.blueF());
+    return kRedWeight * linearChannel(colour.redF()) + kGreenWeight * linearChannel(colour.greenF()) +
+           kBlueWeight * linearChannel(colour.blueF());
 }
 
 double contrastRatio(const QColor& first, const QColor& second)
@@ -94,16 +93,14 @@ double contrastRatio(const QColor& first, const QColor& second)
 QColor borderColorFor(const QColor& background)
 {
     const QColor preferred(theme::border);
-    return contrastRatio(preferred, background) >= theme::minimumContrastRatio
-               ? preferred
-               : QColor(theme::secondaryText);
+    return contrastRatio(preferred, background) >= theme::minimumContrastRatio ? preferred
+                                                                               : QColor(theme::secondaryText);
 }
 
 QColor accentColorFor(const QColor& background)
 {
     const QColor preferred(theme::accent);
-    return contrastRatio(preferred, background) >= theme::minimumContrastRatio ? preferred
-                                                                               : QColor(theme::ink);
+    return contrastRatio(preferred, background) >= theme::minimumContrastRatio ? preferred : QColor(theme::ink);
 }
 
 QColor elementColor(const QString& symbol)
@@ -132,8 +129,7 @@ QPen elementOutlinePen(const QString& symbol)
     constexpr qreal kOutlineWidth = 0.5;
     if (contrastRatio(elementColor(symbol), QColor(theme::background)) >= theme::minimumContrastRatio)
         return QPen(Qt::NoPen);
-    return QPen(QBrush(QColor(theme::ink)), kOutlineWidth, Qt::SolidLine, Qt::SquareCap,
-                Qt::BevelJoin);
+    return QPen(QBrush(QColor(theme::ink)), kOutlineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
 QColor textColorOnFill(const QColor& fill)
@@ -144,8 +140,7 @@ QColor textColorOnFill(const QColor& fill)
     constexpr double kGreenWeight = 0.587;
     constexpr double kBlueWeight = 0.114;
     constexpr double kLightFillLimit = 0.6;
-    const double brightness = kRedWeight * fill.redF() + kGreenWeight * fill.greenF()
-                              + kBlueWeight * fill.blueF();
+    const double brightness = kRedWeight * fill.redF() + kGreenWeight * fill.greenF() + kBlueWeight * fill.blueF();
     return brightness > kLightFillLimit ? QColor(theme::ink) : QColor(Qt::white);
 }
 

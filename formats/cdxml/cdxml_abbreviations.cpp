@@ -136,7 +136,8 @@ void resolveAbbreviation(CdxmlAbbreviation& abbreviation, std::vector<CdxmlBond>
     if (bondsTouchingIt.size() != attachments.size()) {
         refuseAttachment(abbreviation, context);
     }
-    for (const auto& [bondIndex, pointId] : matchOuterBonds(abbreviation, bondsTouchingIt, outerBondIds, context)) {
+    for (const auto& [bondIndex, pointId] :
+         matchOuterBonds(abbreviation, bondsTouchingIt, outerBondIds, context)) {
         const InnerAttachment& attachment = attachments.at(pointId);
         CdxmlBond& bond = outerBonds[bondIndex];
         if (bond.order != attachment.order) {
@@ -153,8 +154,8 @@ void resolveAbbreviation(CdxmlAbbreviation& abbreviation, std::vector<CdxmlBond>
     }
 }
 
-void mergeAbbreviation(CdxmlAbbreviation& abbreviation, CdxmlFragment& outer, std::vector<std::optional<int>>& bondIds,
-                       BondsByEnd& bondsByEnd)
+void mergeAbbreviation(CdxmlAbbreviation& abbreviation, CdxmlFragment& outer,
+                       std::vector<std::optional<int>>& bondIds, BondsByEnd& bondsByEnd)
 {
     CdxmlFragment& inner = abbreviation.inner;
     std::vector<int>& expandedTo = outer.abbreviationAtoms[abbreviation.id];

@@ -101,10 +101,12 @@ class GroupExpansion {
 public:
     GroupExpansion(FragmentGraph& graph, std::set<int> group, std::int64_t repeatCount, ExpansionBudget& budget,
                    const std::string& fragmentName)
-        : graph(graph), group(std::move(group)), extraCopies(repeatCount - 1), budget(budget),
+        : graph(graph),
+          group(std::move(group)),
+          extraCopies(repeatCount - 1),
+          budget(budget),
           fragmentName(fragmentName)
-    {
-    }
+    {}
 
     void run(std::unordered_set<int>& expandedAtoms)
     {
@@ -130,7 +132,8 @@ public:
 private:
     [[noreturn]] void refuseCannotFollow() const
     {
-        throw Refusal(fragmentName + " repeats a group in brackets in a way Tessaform cannot follow" + refusalEnding());
+        throw Refusal(fragmentName + " repeats a group in brackets in a way Tessaform cannot follow" +
+                      refusalEnding());
     }
 
     void findCrossingBonds()
@@ -164,7 +167,8 @@ private:
         const int outsideA = outsideEnd(group, a);
         farSide = graph.reachable(outsideEnd(group, b), group, false);
         if (farSide.contains(outsideA)) {
-            throw Refusal(fragmentName + " repeats a group in brackets inside a ring, which Tessaform cannot lay out" +
+            throw Refusal(fragmentName +
+                          " repeats a group in brackets inside a ring, which Tessaform cannot lay out" +
                           refusalEnding());
         }
     }
@@ -260,7 +264,8 @@ std::string droppedBracketsNote(const std::vector<const CdxmlBracket*>& dropped,
                 what += " (\"" + bracket.sruLabel + "\")";
             }
         }
-        return fragmentName + " draws " + what + cannotDraw + "it was imported once, as drawn, without the brackets.";
+        return fragmentName + " draws " + what + cannotDraw +
+               "it was imported once, as drawn, without the brackets.";
     }
     const std::string units = allBracketsAreSru(dropped) ? " repeating units" : " parts of a structure";
     return fragmentName + " draws " + std::to_string(dropped.size()) + units + " in brackets" + cannotDraw +
@@ -306,7 +311,8 @@ void applyBrackets(CdxmlFragment& fragment, FileBrackets& fileBrackets, Expansio
     // concern it; looking them up keeps many brackets and fragments from multiplying.
     std::set<std::size_t> candidates;
     const auto collect = [&](int id) {
-        if (const auto naming = fileBrackets.bracketsNaming.find(id); naming != fileBrackets.bracketsNaming.end()) {
+        if (const auto naming = fileBrackets.bracketsNaming.find(id);
+            naming != fileBrackets.bracketsNaming.end()) {
             candidates.insert(naming->second.begin(), naming->second.end());
         }
     };

@@ -33,8 +33,9 @@ int readNodeId(const formats_common::XmlTree& node, FragmentContext& context)
     const auto idText = formats_common::findAttribute(node, "id");
     const std::optional<int> id = idText ? formats_common::parseWholeNumber(*idText) : std::nullopt;
     if (!id) {
-        throw Refusal(context.name + " has an atom with no usable id, so its bonds cannot be read and none of it was "
-                                     "imported.");
+        throw Refusal(context.name +
+                      " has an atom with no usable id, so its bonds cannot be read and none of it was "
+                      "imported.");
     }
     if (!context.fileIds.insert(*id).second) {
         throw Refusal(context.name + " gives the id " + std::to_string(*id) +
@@ -71,8 +72,9 @@ void checkWavyBonds(const CdxmlFragment& fragment, const FragmentContext& contex
     for (const CdxmlBond& bond : fragment.bonds) {
         if (bond.wavy && bond.order == "1" &&
             (doubleBondAtoms.contains(bond.begin) || doubleBondAtoms.contains(bond.end))) {
-            refuse(context, "draws the bond between " + describeBondBetween(bond.begin, bond.end) +
-                                " wavy next to a double bond (its configuration unknown), which Tessaform cannot draw");
+            refuse(context,
+                   "draws the bond between " + describeBondBetween(bond.begin, bond.end) +
+                       " wavy next to a double bond (its configuration unknown), which Tessaform cannot draw");
         }
     }
 }
@@ -156,7 +158,8 @@ CdxmlFragment readFragment(const formats_common::XmlTree& fragmentElement, Fragm
                 fragment.nodes.push_back(readNodeAttributes(child, id, context));
             } else if (nodeType == "ExternalConnectionPoint") {
                 const auto number = formats_common::findAttribute(child, "ExternalConnectionNum");
-                fragment.attachmentPoints[id] = number ? formats_common::parseWholeNumber(*number).value_or(-1) : 0;
+                fragment.attachmentPoints[id] =
+                    number ? formats_common::parseWholeNumber(*number).value_or(-1) : 0;
             } else if (nodeType == "Nickname" || nodeType == "Fragment") {
                 abbreviations.push_back(readAbbreviation(child, id, context));
             } else {

@@ -41,7 +41,8 @@ std::vector<RDGeom::Point3D> readPositions(const CdxmlFragment& fragment, const 
     std::vector<RDGeom::Point3D> positions;
     for (const CdxmlNode& node : fragment.nodes) {
         const std::optional<Point> position = parsePosition(node);
-        if (!position || std::fabs(position->x) > kLargestCoordinate || std::fabs(position->y) > kLargestCoordinate) {
+        if (!position || std::fabs(position->x) > kLargestCoordinate ||
+            std::fabs(position->y) > kLargestCoordinate) {
             refuse(fragmentName, "has " + describeAtom(node.fileId) + " with no usable position");
         }
         positions.emplace_back(position->x, -position->y, 0.0);
@@ -63,7 +64,8 @@ BondsAdded addBonds(RDKit::RWMol& molecule, const CdxmlFragment& fragment, const
     const auto indexOf = [&](int id) {
         const auto found = indexOfNode.find(id);
         if (found == indexOfNode.end()) {
-            refuse(fragmentName, "has a bond to " + describeAtom(id) + ", which is not an atom of the same structure");
+            refuse(fragmentName,
+                   "has a bond to " + describeAtom(id) + ", which is not an atom of the same structure");
         }
         return found->second;
     };
@@ -75,8 +77,8 @@ BondsAdded addBonds(RDKit::RWMol& molecule, const CdxmlFragment& fragment, const
             refuse(fragmentName, "has a bond from " + describeAtom(bond.begin) + " to itself");
         }
         if (molecule.getBondBetweenAtoms(begin, end) != nullptr) {
-            refuse(fragmentName, "draws the bond between the atoms with ids " + std::to_string(bond.begin) + " and " +
-                                     std::to_string(bond.end) + " twice");
+            refuse(fragmentName, "draws the bond between the atoms with ids " + std::to_string(bond.begin) +
+                                     " and " + std::to_string(bond.end) + " twice");
         }
         RDKit::Bond::BondType type = RDKit::Bond::SINGLE;
         if (bond.order == "2") {
@@ -109,7 +111,8 @@ void sanitize(RDKit::RWMol& molecule, bool drewAromaticBonds, const CdxmlFragmen
         formats_common::sanitizeBuiltMolecule(molecule, drewAromaticBonds);
     } catch (const RDKit::AtomKekulizeException& failure) {
         const unsigned int atom = failure.getAtomIdx();
-        const std::string named = atom < fragment.nodes.size() ? describeAtom(fragment.nodes[atom].fileId) : "an atom";
+        const std::string named =
+            atom < fragment.nodes.size() ? describeAtom(fragment.nodes[atom].fileId) : "an atom";
         refuse(fragmentName, "marks a bond of " + named + " as aromatic outside any ring");
     }
 }
@@ -167,8 +170,9 @@ BuiltMolecule buildMolecule(const CdxmlFragment& fragment, const std::string& fr
         }
         molecule.addConformer(conformer.release(), true);
     } else if (bonds.wedged) {
-        throw Refusal(fragmentName + " draws wedges but gives no atom positions, so its stereochemistry cannot be read "
-                                     "and none of it was imported.");
+        throw Refusal(fragmentName +
+                      " draws wedges but gives no atom positions, so its stereochemistry cannot be read "
+                      "and none of it was imported.");
     }
     sanitize(molecule, bonds.aromatic, fragment, fragmentName);
     if (hasPositions) {

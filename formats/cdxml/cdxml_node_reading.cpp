@@ -155,13 +155,14 @@ void refuseNodeType(std::string_view nodeType, const formats_common::XmlTree& no
         refuseElementList(context, id);
     }
     if (nodeType == "AnonymousAlternativeGroup" || nodeType == "NamedAlternativeGroup") {
-        refuseAtom(context,
-                   "uses " + atom + " to stand for a choice of groups, which is a query rather than one structure");
+        refuseAtom(context, "uses " + atom +
+                                " to stand for a choice of groups, which is a query rather than one structure");
     }
     if (nodeType == "MultiAttachment" || nodeType == "VariableAttachment") {
-        refuseAtom(context, "bonds " + atom +
-                                " to several atoms at once (a multi-centre or variable attachment), which Tessaform "
-                                "cannot draw");
+        refuseAtom(context,
+                   "bonds " + atom +
+                       " to several atoms at once (a multi-centre or variable attachment), which Tessaform "
+                       "cannot draw");
     }
     if (nodeType == "LinkNode") {
         refuseAtom(context,

@@ -85,8 +85,9 @@ ReadFragments readAllFragments(const CdxmlDocument& document, const ColorTable& 
             throw Refusal(context.name + " contains no atoms, so none of it was imported.");
         }
         if (!fragment.attachmentPoints.empty()) {
-            throw Refusal(context.name +
-                          " has an attachment point that is not inside an abbreviation, so none of it was imported.");
+            throw Refusal(
+                context.name +
+                " has an attachment point that is not inside an abbreviation, so none of it was imported.");
         }
         read.usesColor = read.usesColor || context.usesColor;
         read.fragments.push_back(std::move(fragment));
@@ -115,8 +116,9 @@ void checkUnusedBrackets(const FileBrackets& brackets)
         }
         const auto repeatCount = formats_common::parseWholeNumber(bracket.repeatCount.value_or(std::string()));
         if (!bracket.repeatCount || repeatCount != 1) {
-            throw Refusal("This file repeats a group in brackets in a way Tessaform cannot follow, so none of it was "
-                          "imported.");
+            throw Refusal(
+                "This file repeats a group in brackets in a way Tessaform cannot follow, so none of it was "
+                "imported.");
         }
     }
 }

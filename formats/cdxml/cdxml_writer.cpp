@@ -86,9 +86,8 @@ std::optional<std::string> findUnwritableAtoms(const RDKit::ROMol& molecule,
         return count;
     };
 
-    const std::size_t radicals = countAtoms([](const RDKit::Atom& atom, auto) {
-        return atom.getNumRadicalElectrons() > kMaxRadicalElectrons;
-    });
+    const std::size_t radicals = countAtoms(
+        [](const RDKit::Atom& atom, auto) { return atom.getNumRadicalElectrons() > kMaxRadicalElectrons; });
     if (radicals > 0) {
         return "This structure has " + countOfAtoms(radicals) +
                " with more than two unpaired electrons, which CDXML has no way to write, so it was not saved.";

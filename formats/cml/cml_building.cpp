@@ -43,9 +43,9 @@ void requireWithin(const BuildContext& context, long long value, long long lowes
                    const std::string& text, std::string_view words, std::size_t atomIndex)
 {
     if (value < lowest || value > highest) {
-        refuse(context, "gives " + context.atomName(atomIndex) + " a " + std::string(words) + " of " + inQuotes(text) +
-                            ", outside the range Tessaform can draw (" + std::to_string(lowest) + " to " +
-                            std::to_string(highest) + ")");
+        refuse(context, "gives " + context.atomName(atomIndex) + " a " + std::string(words) + " of " +
+                            inQuotes(text) + ", outside the range Tessaform can draw (" + std::to_string(lowest) +
+                            " to " + std::to_string(highest) + ")");
     }
 }
 
@@ -124,7 +124,8 @@ int readMassNumber(const BuildContext& context, const CmlAtom& atom, std::size_t
         text = *atom.isotope;
         const std::optional<double> value = formats_common::parseReal(text);
         if (!value || !std::isfinite(*value) || std::fabs(*value) > kLargestIsotopeValue) {
-            refuse(context, "gives " + context.atomName(k) + " an isotope of " + inQuotes(text) + ", which is not a number");
+            refuse(context, "gives " + context.atomName(k) + " an isotope of " + inQuotes(text) +
+                                ", which is not a number");
         }
         massNumber = static_cast<int>(std::round(*value));
     } else {
@@ -207,7 +208,8 @@ void addBond(RDKit::RWMol& molecule, const BuildContext& context, const CmlBond&
     const bool wedgeMark = bond.stereo == "W" || bond.stereo == "H";
     if (wedgeMark && bond.stereoAtomPair) {
         const std::vector<std::string> pair = formats_common::splitOnWhitespace(*bond.stereoAtomPair);
-        const bool sameAtoms = pair.size() == 2 && ((pair[0] == f && pair[1] == s) || (pair[0] == s && pair[1] == f));
+        const bool sameAtoms =
+            pair.size() == 2 && ((pair[0] == f && pair[1] == s) || (pair[0] == s && pair[1] == f));
         if (!sameAtoms) {
             refuse(context, "describes a wedge on the bond between " + inQuotes(f) + " and " + inQuotes(s) +
                                 " in terms of other atoms");
@@ -251,8 +253,9 @@ void applyHydrogenCounts(RDKit::RWMol& molecule, const BuildContext& context, co
             bondedHydrogens += neighbour->getAtomicNum() == 1 ? 1 : 0;
         }
         if (given < bondedHydrogens) {
-            refuse(context, "gives " + context.atomName(k) + " " + std::to_string(given) + " hydrogens but bonds " +
-                                std::to_string(bondedHydrogens) + " hydrogen atoms to it");
+            refuse(context, "gives " + context.atomName(k) + " " + std::to_string(given) +
+                                " hydrogens but bonds " + std::to_string(bondedHydrogens) +
+                                " hydrogen atoms to it");
         }
         atom->setNoImplicit(true);
         atom->setNumExplicitHs(static_cast<unsigned int>(given - bondedHydrogens));
@@ -276,7 +279,8 @@ void sanitize(RDKit::RWMol& molecule, const BuildContext& context, bool anyAroma
     try {
         formats_common::sanitizeBuiltMolecule(molecule, anyAromatic);
     } catch (const RDKit::AtomKekulizeException& failure) {
-        refuse(context, "marks a bond of " + context.atomName(failure.getAtomIdx()) + " as aromatic outside any ring");
+        refuse(context,
+               "marks a bond of " + context.atomName(failure.getAtomIdx()) + " as aromatic outside any ring");
     }
 }
 
@@ -339,8 +343,8 @@ int readWholeNumber(const BuildContext& context, const std::string& text, std::s
 {
     const std::optional<int> value = formats_common::parseWholeNumber(text);
     if (!value) {
-        refuse(context, "gives " + context.atomName(atomIndex) + " a " + std::string(words) + " of " + inQuotes(text) +
-                            ", which is not a whole number");
+        refuse(context, "gives " + context.atomName(atomIndex) + " a " + std::string(words) + " of " +
+                            inQuotes(text) + ", which is not a whole number");
     }
     return *value;
 }

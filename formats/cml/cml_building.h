@@ -17,7 +17,11 @@
 // the stereochemistry.
 namespace formats_cml {
 
-enum class PositionMode { None, TwoD, ThreeD };
+enum class PositionMode {
+    None,
+    TwoD,
+    ThreeD
+};
 
 // What every check of one build needs to word its refusal.
 struct BuildContext {

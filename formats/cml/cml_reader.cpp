@@ -105,8 +105,9 @@ std::string unpairedElectronNote(const BuiltMolecule& built, const std::string& 
         return moleculeName +
                " says it carries unpaired electrons but not on which atom, so the structure was imported without them.";
     }
-    return moleculeName + " says it carries " + std::to_string(placed + unplaced) + " unpaired electrons but places only " +
-           std::to_string(placed) + " on its atoms, so the structure was imported without the others.";
+    return moleculeName + " says it carries " + std::to_string(placed + unplaced) +
+           " unpaired electrons but places only " + std::to_string(placed) +
+           " on its atoms, so the structure was imported without the others.";
 }
 
 core::ImportResult importMolecules(const std::string& text)
@@ -139,9 +140,10 @@ core::ImportResult importMolecules(const std::string& text)
         } catch (const Refusal&) {
             throw;
         } catch (const std::exception& failure) {
-            return formats_common::refusedImport(
-                moleculeName + " " + explainChemistryFailure(failure, molecules[i]) + ", so none of it was imported.",
-                failure.what());
+            return formats_common::refusedImport(moleculeName + " " +
+                                                     explainChemistryFailure(failure, molecules[i]) +
+                                                     ", so none of it was imported.",
+                                                 failure.what());
         }
         core::ParsedStructure parsed = formats_common::toParsedStructure(*built.molecule);
         formats_common::reconcileHydrogenCounts(parsed, built.hydrogenCounts);
@@ -163,8 +165,9 @@ void collectMolecules(const formats_common::XmlTree& node, std::vector<CmlMolecu
 {
     forEachElement(node, [&](std::string_view key, const formats_common::XmlTree& child) {
         if (isNamed(key, "reaction") || isNamed(key, "reactionList") || isNamed(key, "reactionScheme")) {
-            throw Refusal("This file describes a reaction, and Tessaform draws structures, not reactions, so none of "
-                          "it was imported.");
+            throw Refusal(
+                "This file describes a reaction, and Tessaform draws structures, not reactions, so none of "
+                "it was imported.");
         }
         if (isNamed(key, "molecule")) {
             CmlMolecule molecule;
@@ -220,10 +223,11 @@ void readAtomArray(const formats_common::XmlTree& atomArray, CmlMolecule& molecu
 {
     const std::optional<std::string> idList = formats_common::findAttribute(atomArray, "atomID");
     if (!idList) {
-        if (formats_common::findAttribute(atomArray, "elementType") || formats_common::findAttribute(atomArray, "x2") ||
-            formats_common::findAttribute(atomArray, "x3")) {
-            throw Refusal("This file's atom array lists its atoms' properties but not their ids (\"atomID\"), so its "
-                          "bonds cannot say which atom they join and none of it was imported.");
+        if (formats_common::findAttribute(atomArray, "elementType") ||
+            formats_common::findAttribute(atomArray, "x2") || formats_common::findAttribute(atomArray, "x3")) {
+            throw Refusal(
+                "This file's atom array lists its atoms' properties but not their ids (\"atomID\"), so its "
+                "bonds cannot say which atom they join and none of it was imported.");
         }
         return;
     }

@@ -87,7 +87,8 @@ void assignStereoFrom3d(RDKit::RWMol& molecule, const BuildContext& context,
 // The references of one "atomParity" as atom indexes, -1 for the implicit hydrogen;
 // refuses unless they are the centre's neighbours, each once.
 std::array<int, 4> parityReferences(const RDKit::ROMol& molecule, const BuildContext& context,
-                                    const CmlAtomParity& parity, unsigned int centre, const std::string& centreName)
+                                    const CmlAtomParity& parity, unsigned int centre,
+                                    const std::string& centreName)
 {
     const std::vector<std::string> ids = formats_common::splitOnWhitespace(parity.atomRefs4);
     const unsigned int degree = molecule.getAtomWithIdx(centre)->getDegree();

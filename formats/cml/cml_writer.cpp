@@ -105,7 +105,8 @@ std::vector<std::string> parityReferences(const RDKit::ROMol& chirality, const R
 void writeAtom(CmlText& out, const WritingCopies& copies, const RDKit::Atom& atom)
 {
     const unsigned int index = atom.getIdx();
-    std::string tag = "<atom" + attribute("id", atomIdText(index)) + attribute("elementType", escapeXml(atom.getSymbol()));
+    std::string tag =
+        "<atom" + attribute("id", atomIdText(index)) + attribute("elementType", escapeXml(atom.getSymbol()));
     if (atom.getFormalCharge() != 0) {
         tag += attribute("formalCharge", std::to_string(atom.getFormalCharge()));
     }
@@ -116,8 +117,9 @@ void writeAtom(CmlText& out, const WritingCopies& copies, const RDKit::Atom& ato
         tag += attribute("spinMultiplicity", std::to_string(atom.getNumRadicalElectrons() + 1));
     }
     constexpr bool kCountNeighbourHydrogens = true;
-    tag += attribute("hydrogenCount",
-                     std::to_string(copies.working.getAtomWithIdx(index)->getTotalNumHs(kCountNeighbourHydrogens)));
+    tag +=
+        attribute("hydrogenCount",
+                  std::to_string(copies.working.getAtomWithIdx(index)->getTotalNumHs(kCountNeighbourHydrogens)));
     const RDGeom::Point3D& position = copies.kekule.getConformer().getAtomPos(index);
     tag += attribute("x2", coordinate(position.x)) + attribute("y2", coordinate(position.y));
 
@@ -153,7 +155,8 @@ std::string_view orderText(RDKit::Bond::BondType type)
 void writeBond(CmlText& out, const RDKit::Bond& bond)
 {
     const std::string atoms = atomIdText(bond.getBeginAtomIdx()) + " " + atomIdText(bond.getEndAtomIdx());
-    const std::string tag = "<bond" + attribute("atomRefs2", atoms) + attribute("order", orderText(bond.getBondType()));
+    const std::string tag =
+        "<bond" + attribute("atomRefs2", atoms) + attribute("order", orderText(bond.getBondType()));
     const RDKit::Bond::BondDir direction = bond.getBondDir();
     if (direction != RDKit::Bond::BEGINWEDGE && direction != RDKit::Bond::BEGINDASH) {
         out.line(6, tag + "/>");

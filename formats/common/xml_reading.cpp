@@ -227,8 +227,8 @@ XmlDocument readXmlDocument(const std::string& text, std::string_view generalSen
     const NestingScan scan = NestingScanner(text).run();
     if (scan.deepest > kDeepestNesting) {
         document.refusal = refusedImport("This file nests its elements " + std::to_string(scan.deepest) +
-                                      " levels deep, far more than any chemistry file needs, so none of it was "
-                                      "imported.");
+                                         " levels deep, far more than any chemistry file needs, so none of it was "
+                                         "imported.");
         return document;
     }
     // A tree of this size would take gigabytes; no chemistry file comes near it.
@@ -242,8 +242,8 @@ XmlDocument readXmlDocument(const std::string& text, std::string_view generalSen
     } catch (const boost::property_tree::xml_parser_error& error) {
         document.tree.clear();
         document.refusal = refusedImport("This file is not well-formed XML: its markup breaks on line " +
-                                          std::to_string(error.line()) + ", so none of it was imported.",
-                                      error.message());
+                                             std::to_string(error.line()) + ", so none of it was imported.",
+                                         error.message());
     } catch (const std::exception& error) {
         document.tree.clear();
         document.refusal = refusedImport(std::string(generalSentence), error.what());

@@ -19,8 +19,7 @@ constexpr std::string_view kUnwritableStructure =
 
 std::string lineSentence(std::size_t line, std::string_view rest)
 {
-    return "Line " + std::to_string(line) + " of this file " + std::string(rest) +
-           ", so none of it was imported.";
+    return "Line " + std::to_string(line) + " of this file " + std::string(rest) + ", so none of it was imported.";
 }
 
 core::ImportResult tooManyAtoms()
@@ -41,17 +40,15 @@ core::ImportResult importInchiLines(const std::string& text)
     }
     if (lines.size() > kMaxInchiStrings) {
         return formats_common::refusedImport(
-            "This file holds " + std::to_string(lines.size()) +
-            " InChI strings. Tessaform places up to " + std::to_string(kMaxInchiStrings) +
-            " of them on one canvas, so none of it was imported.");
+            "This file holds " + std::to_string(lines.size()) + " InChI strings. Tessaform places up to " +
+            std::to_string(kMaxInchiStrings) + " of them on one canvas, so none of it was imported.");
     }
     core::ImportResult result;
     std::size_t atomTotal = 0;
     for (const auto& [lineNumber, inchi] : lines) {
         auto job = core::layoutJobFromInchi(inchi);
         if (!job) {
-            return formats_common::refusedImport(
-                lineSentence(lineNumber, "is not an InChI Tessaform can read"));
+            return formats_common::refusedImport(lineSentence(lineNumber, "is not an InChI Tessaform can read"));
         }
         // Laying out costs far more than reading, so a line that cannot fit is
         // refused before its layout runs.
@@ -124,8 +121,7 @@ core::ImportResult InchiFormatPlugin::importStructure(const std::string& text) c
 
 core::ExportResult InchiFormatPlugin::exportStructure(const core::Structure& structure) const
 {
-    return formats_common::guardedExport(kUnwritableStructure,
-                                         [&] { return exportStandardInchi(structure); });
+    return formats_common::guardedExport(kUnwritableStructure, [&] { return exportStandardInchi(structure); });
 }
 
 }  // namespace formats_inchi

@@ -17,8 +17,7 @@ constexpr CountedPhrase kPinnedHydrogenPhrase{"atom with a pinned hydrogen count
 constexpr CountedPhrase kStereoBondPhrase{"wedge or hash bond that names no stereocentre",
                                           "wedge and hash bonds that name no stereocentre"};
 
-void addCountedPhrase(std::uint64_t count, const CountedPhrase& phrase,
-                      std::vector<std::string>& phrases)
+void addCountedPhrase(std::uint64_t count, const CountedPhrase& phrase, std::vector<std::string>& phrases)
 {
     if (count == 0) {
         return;
@@ -32,11 +31,10 @@ UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure)
 {
     UnrecordedFeatures features;
     features.pinnedHydrogenAtoms = structure.pinnedHydrogenAtoms().size();
-    const auto stereoBonds = std::count_if(
-        structure.bonds.begin(), structure.bonds.end(), [](const auto& entry) {
-            const auto type = entry.second.type;
-            return type == core::BondType::Wedge || type == core::BondType::Hash;
-        });
+    const auto stereoBonds = std::count_if(structure.bonds.begin(), structure.bonds.end(), [](const auto& entry) {
+        const auto type = entry.second.type;
+        return type == core::BondType::Wedge || type == core::BondType::Hash;
+    });
     // One labelled centre means the marks say something the InChI keeps; the
     // library weighs each mark itself then. Labelling is the costly query, so it
     // runs only for a drawing that has marks at all.

@@ -37,9 +37,10 @@ std::vector<ExportRefusalRow> countUncarriedFeatures(const core::Structure& stru
     const std::uint64_t stereocentres = structure.cipLabels().atomLabels.size();
     std::uint64_t wedges = 0;
     if (stereocentres == 0) {
-        wedges = static_cast<std::uint64_t>(std::count_if(structure.bonds.begin(), structure.bonds.end(), [](const auto& entry) {
-            return entry.second.type == core::BondType::Wedge || entry.second.type == core::BondType::Hash;
-        }));
+        wedges = static_cast<std::uint64_t>(
+            std::count_if(structure.bonds.begin(), structure.bonds.end(), [](const auto& entry) {
+                return entry.second.type == core::BondType::Wedge || entry.second.type == core::BondType::Hash;
+            }));
     }
     return {
         {stereocentres, "stereocentre", "stereocentres"},

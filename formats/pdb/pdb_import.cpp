@@ -30,8 +30,7 @@ constexpr std::string_view kNoStructures = "This file contains no structures, so
 struct Refusal : std::runtime_error {
     Refusal(const std::string& sentence, std::string details = {})
         : std::runtime_error(sentence), details(std::move(details))
-    {
-    }
+    {}
     std::string details;
 };
 
@@ -77,9 +76,10 @@ std::unique_ptr<RDKit::RWMol> parseRecord(const std::string& record, std::uint64
         throw;
     } catch (const std::exception& failure) {
         if (const auto name = rejectedElementName(failure.what())) {
-            throw Refusal(recordSentence(number, "uses \"" + *name +
-                                                     "\" as an element, which is not an element Tessaform can draw"),
-                          failure.what());
+            throw Refusal(
+                recordSentence(number,
+                               "uses \"" + *name + "\" as an element, which is not an element Tessaform can draw"),
+                failure.what());
         }
         throw Refusal(recordSentence(number, "could not be read"), failure.what());
     }
@@ -141,8 +141,8 @@ RecordOutcome readRecord(const std::string& record, const RecordSummary& summary
     }
     for (const RDKit::Atom* atom : molecule->atoms()) {
         if (!core::isKnownElementSymbol(atom->getSymbol())) {
-            throw Refusal(recordSentence(
-                number, "uses \"" + atom->getSymbol() + "\", which is not an element Tessaform can draw"));
+            throw Refusal(recordSentence(number, "uses \"" + atom->getSymbol() +
+                                                     "\", which is not an element Tessaform can draw"));
         }
     }
     formats_common::normaliseBondLength(*molecule);
@@ -173,13 +173,14 @@ core::ImportResult importRecords(const std::string& text)
         summaries.push_back(summariseRecord(record));
     }
 
-    const std::uint64_t atomLines =
-        std::accumulate(summaries.begin(), summaries.end(), std::uint64_t{0},
-                        [](std::uint64_t sum, const RecordSummary& s) { return sum + s.atomLinesBeforeFirstEndmdl; });
+    const std::uint64_t atomLines = std::accumulate(
+        summaries.begin(), summaries.end(), std::uint64_t{0},
+        [](std::uint64_t sum, const RecordSummary& s) { return sum + s.atomLinesBeforeFirstEndmdl; });
     if (atomLines > kMostAtoms) {
-        return formats_common::refusedImport("This file has " + std::to_string(atomLines) +
-                                             " ATOM and HETATM lines to draw. Tessaform draws structures of up to " +
-                                             std::to_string(kMostAtoms) + " atoms, so none of it was imported.");
+        return formats_common::refusedImport(
+            "This file has " + std::to_string(atomLines) +
+            " ATOM and HETATM lines to draw. Tessaform draws structures of up to " + std::to_string(kMostAtoms) +
+            " atoms, so none of it was imported.");
     }
 
     core::ImportResult result;

@@ -18,8 +18,7 @@ namespace {
 
 constexpr int kJobWaitMs = 20000;
 
-class BackgroundJobs : public test_support::TabManagerFixture
-{
+class BackgroundJobs : public test_support::TabManagerFixture {
 protected:
     void TearDown() override
     {
@@ -41,8 +40,8 @@ protected:
     void drainJobs()
     {
         QThreadPool::globalInstance()->waitForDone();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return window->findChildren<QFutureWatcherBase*>().isEmpty(); },
-                                    kJobWaitMs));
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return window->findChildren<QFutureWatcherBase*>().isEmpty(); }, kJobWaitMs));
     }
 
     void paste(const QString& text)
@@ -82,7 +81,8 @@ TEST_F(BackgroundJobs, PastedSmilesArrivesAsOneUndoStep)
 
     EXPECT_EQ(document(0).structure.atoms.size(), 13u);
     EXPECT_EQ(document(0).undoStack.size(), 1u);
-    EXPECT_EQ(test_support::drawnAtomLabels(*session(0).canvas), test_support::expectedAtomLabels(document(0).structure));
+    EXPECT_EQ(test_support::drawnAtomLabels(*session(0).canvas),
+              test_support::expectedAtomLabels(document(0).structure));
     EXPECT_EQ(tabTexts(), QStringList{"Untitled*"});
     EXPECT_TRUE(window->undoAction->isEnabled());
     EXPECT_TRUE(test_support::visibleNotices().isEmpty());
@@ -157,11 +157,16 @@ TEST_F(BackgroundJobs, BusyTabDisablesExactlyItsEditingActions)
     paste("c1ccccc1");
     ASSERT_TRUE(session(0).busy);
 
-    const std::vector<QAction*> disabled = {window->undoAction,          window->redoAction,
-                                            window->deleteSelectionAction, window->duplicateSelectionAction,
-                                            window->pasteStructureAction,  window->cleanupAction,
-                                            window->saveAction,            window->openAction,
-                                            window->importAction,          window->exportAction};
+    const std::vector<QAction*> disabled = {window->undoAction,
+                                            window->redoAction,
+                                            window->deleteSelectionAction,
+                                            window->duplicateSelectionAction,
+                                            window->pasteStructureAction,
+                                            window->cleanupAction,
+                                            window->saveAction,
+                                            window->openAction,
+                                            window->importAction,
+                                            window->exportAction};
     const std::vector<QAction*> enabled = {window->copyInchiKeyAction, window->newTabAction,
                                            window->closeTabAction,     window->zoomInAction,
                                            window->zoomOutAction,      window->implicitHydrogensAction};
@@ -234,4 +239,4 @@ TEST_F(BackgroundJobs, ClosingABusyTabDropsItsCleanup)
     EXPECT_TRUE(document(0).undoStack.empty());
 }
 
-} // namespace
+}  // namespace

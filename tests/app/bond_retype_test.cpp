@@ -122,4 +122,4 @@ TEST(BondRetype, MakingARingExplicitBringsBackADrawnWedgeAndLeavesOtherFragments
     }
 }
 
-} // namespace
+}  // namespace

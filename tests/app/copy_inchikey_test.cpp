@@ -16,8 +16,7 @@ namespace {
 
 constexpr auto kUntouched = "left on the clipboard before";
 
-class CopyInchiKey : public test_support::TabManagerFixture
-{
+class CopyInchiKey : public test_support::TabManagerFixture {
 protected:
     void SetUp() override
     {
@@ -173,4 +172,4 @@ TEST_F(CopyInchiKey, WorksOnTheCurrentTabWhileItIsBusy)
     session(1).busy = false;
 }
 
-} // namespace
+}  // namespace

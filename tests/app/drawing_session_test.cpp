@@ -16,8 +16,7 @@ using enum core::BondType;
 // A user's drawing session sent through the canvas signals, palettes and actions:
 // atoms, bonds of every type, a fused ring system, relabels, overrides, moves,
 // duplicates, deletes, undo and redo.
-class DrawingSession : public test_support::EditHandlerFixture
-{
+class DrawingSession : public test_support::EditHandlerFixture {
 protected:
     void growBond(core::AtomId from, const QString& element, core::BondType type, QPointF to)
     {
@@ -121,7 +120,8 @@ TEST_F(DrawingSession, JournalReplaysIntoAnEqualDocument)
     core::BondId ringDouble = 0;
     for (const auto& [id, type] : drawn) {
         const core::BondRecord* record = structure().findBond(id);
-        if (type == Double && record->type == Aromatic && record->begin >= ringStart && record->begin < ringStart + 6)
+        if (type == Double && record->type == Aromatic && record->begin >= ringStart &&
+            record->begin < ringStart + 6)
             ringDouble = std::max(ringDouble, id);
     }
     ASSERT_NE(ringDouble, 0u);
@@ -191,4 +191,4 @@ TEST_F(DrawingSession, JournalReplaysIntoAnEqualDocument)
     EXPECT_EQ(replayed.nativeContent(), live.nativeContent());
 }
 
-} // namespace
+}  // namespace

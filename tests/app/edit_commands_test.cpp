@@ -106,4 +106,4 @@ TEST(EditCommands, GhostCandidatesFollowTheSuggestedDirectionsWhereABondFits)
     EXPECT_NEAR(points[0].y, 20.0 + 70.0 * std::sin(first), 1e-9);
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,7 @@
 namespace test_support {
 
 // Tabs whose tools are chosen on the real palettes, as a user would.
-class EditHandlerFixture : public TabManagerFixture
-{
+class EditHandlerFixture : public TabManagerFixture {
 protected:
     ui_qt::DrawingCanvas& canvas() { return *session(0).canvas; }
     core::Structure& structure() { return document(0).structure; }
@@ -94,4 +93,4 @@ inline const core::BondRecord* bondBetween(const core::Structure& structure, cor
     return nullptr;
 }
 
-} // namespace test_support
+}  // namespace test_support

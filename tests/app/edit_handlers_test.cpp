@@ -17,8 +17,7 @@ namespace {
 using test_support::bondBetween;
 using enum core::BondType;
 
-class EditHandlers : public test_support::EditHandlerFixture
-{};
+class EditHandlers : public test_support::EditHandlerFixture {};
 
 TEST_F(EditHandlers, ClickPlacesOneAtomOnlyWithAnElementAndKeepsTheSelection)
 {
@@ -334,4 +333,4 @@ TEST_F(EditHandlers, UndoAndRedoRebuildAndAreJournalled)
     EXPECT_EQ(std::vector(lines.end() - 2, lines.end()), (std::vector<std::string>{"UNDO", "REDO"}));
 }
 
-} // namespace
+}  // namespace

@@ -31,7 +31,8 @@ inline void drawSampleSession(core::Document& document)
     }
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const core::BondType type = i % 2 == 0 ? core::BondType::Double : core::BondType::Single;
-        ring->add(std::make_unique<core::PlaceBondCommand>(structure, placements[i], placements[(i + 1) % 6], type));
+        ring->add(
+            std::make_unique<core::PlaceBondCommand>(structure, placements[i], placements[(i + 1) % 6], type));
     }
     document.execute(std::move(ring));
 
@@ -44,4 +45,4 @@ inline void drawSampleSession(core::Document& document)
     document.redo();
 }
 
-} // namespace test_support
+}  // namespace test_support

@@ -21,8 +21,7 @@ QString answerImport(QWidget*)
     return importPathAnswer;
 }
 
-class FormatFileFlows : public test_support::TabManagerFixture
-{
+class FormatFileFlows : public test_support::TabManagerFixture {
 protected:
     void SetUp() override
     {
@@ -108,7 +107,8 @@ TEST_F(FormatFileFlows, ImportRefusalsCarryTheirTitles)
         QString textStart;
     };
     const Case cases[] = {
-        {"drawing.cdxml", chemDrawHeader + "binary", "Format Not Supported", "This is a binary ChemDraw file (.cdx)"},
+        {"drawing.cdxml", chemDrawHeader + "binary", "Format Not Supported",
+         "This is a binary ChemDraw file (.cdx)"},
         {"short.cdxml", chemDrawHeader.substr(0, 11), "Could Not Import", ""},
         {"notes.txt", "CCO", "Format Not Supported", "Tessaform cannot read this kind of file"},
         {"reaction.RXN", "$RXN", "Format Not Supported", "This is a reaction file (.rxn)"},
@@ -128,8 +128,9 @@ TEST_F(FormatFileFlows, ImportRefusalsCarryTheirTitles)
 
     EXPECT_FALSE(manager->importFileReportingErrors(filePath("missing.smi")));
     EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Open"});
-    EXPECT_EQ(test_support::noticeTexts(), QStringList{"This file could not be read. It may have been moved, or you may "
-                                                   "not have permission to open it."});
+    EXPECT_EQ(test_support::noticeTexts(),
+              QStringList{"This file could not be read. It may have been moved, or you may "
+                          "not have permission to open it."});
 }
 
 TEST_F(FormatFileFlows, ExportWritesThePlugInsTextEndingInALineFeed)
@@ -156,8 +157,9 @@ TEST_F(FormatFileFlows, ExportRefusalsWriteNothing)
     drawEthanol();
     EXPECT_FALSE(manager->exportFileReportingErrors(filePath("out.mol2")));
     EXPECT_EQ(test_support::noticeTitles(), QStringList{"Format Not Supported"});
-    EXPECT_EQ(test_support::noticeTexts(), QStringList{"Tessaform cannot write Tripos Mol2 files (.mol2), so nothing was "
-                                                   "saved. Save as MOL or SDF instead."});
+    EXPECT_EQ(test_support::noticeTexts(),
+              QStringList{"Tessaform cannot write Tripos Mol2 files (.mol2), so nothing was "
+                          "saved. Save as MOL or SDF instead."});
     EXPECT_FALSE(std::filesystem::exists(filePath("out.mol2")));
     closeNotices();
 
@@ -174,8 +176,9 @@ TEST_F(FormatFileFlows, AFailedExportLeavesTheTargetAndNoPartFile)
 
     EXPECT_FALSE(manager->exportFileReportingErrors(filePath("taken.smi")));
     EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Export"});
-    EXPECT_EQ(test_support::noticeTexts(), QStringList{"This file could not be written. The folder may be read-only, or "
-                                                   "you may not have permission to write there."});
+    EXPECT_EQ(test_support::noticeTexts(),
+              QStringList{"This file could not be written. The folder may be read-only, or "
+                          "you may not have permission to write there."});
     EXPECT_EQ(readFile(filePath("taken.smi") / "inside"), "kept");
     EXPECT_FALSE(std::filesystem::exists(filePath("taken.smi.part")));
 

@@ -81,21 +81,23 @@ TEST(FormatRegistry, RefusalsByNameAndGenericOnes)
     EXPECT_EQ(binary.refusalKind, core::RefusalKind::UnsupportedFormat);
     EXPECT_EQ(binary.message.rfind("This is a binary ChemDraw file (.cdx)", 0), 0u);
 
-    EXPECT_EQ(app::refuseUnsupportedImport("/data/text.cdx", "plain text").message,
-              binary.message);
-    EXPECT_EQ(app::refuseUnsupportedImport("/data/m.MOL2", "").message.rfind("Tessaform cannot read Tripos Mol2", 0),
-              0u);
+    EXPECT_EQ(app::refuseUnsupportedImport("/data/text.cdx", "plain text").message, binary.message);
+    EXPECT_EQ(
+        app::refuseUnsupportedImport("/data/m.MOL2", "").message.rfind("Tessaform cannot read Tripos Mol2", 0),
+        0u);
     EXPECT_EQ(app::refuseUnsupportedImport("/data/.smi", "").message,
               "Tessaform cannot read this kind of file, so nothing was imported. It reads SMILES (.smi, .smiles), "
               "MOL (.mol), SD (.sdf), PDB (.pdb, .ent), InChI (.inchi), CML (.cml) and CDXML (.cdxml) files.");
 
     const core::ExportResult mol2 = app::refuseUnsupportedExport("/data/out.mol2");
     EXPECT_EQ(mol2.refusalKind, core::RefusalKind::UnsupportedFormat);
-    EXPECT_EQ(mol2.message, "Tessaform cannot write Tripos Mol2 files (.mol2), so nothing was saved. Save as MOL or "
-                            "SDF instead.");
-    EXPECT_EQ(app::refuseUnsupportedExport("/data/out.tsfm").message,
-              "Tessaform cannot write this kind of file, so nothing was saved. It writes SMILES (.smi), MOL (.mol), "
-              "SD (.sdf), PDB (.pdb), InChI (.inchi), CML (.cml) and CDXML (.cdxml) files.");
+    EXPECT_EQ(mol2.message,
+              "Tessaform cannot write Tripos Mol2 files (.mol2), so nothing was saved. Save as MOL or "
+              "SDF instead.");
+    EXPECT_EQ(
+        app::refuseUnsupportedExport("/data/out.tsfm").message,
+        "Tessaform cannot write this kind of file, so nothing was saved. It writes SMILES (.smi), MOL (.mol), "
+        "SD (.sdf), PDB (.pdb), InChI (.inchi), CML (.cml) and CDXML (.cdxml) files.");
     EXPECT_EQ(app::findUnsupportedFormat("XYZ"), nullptr);
     ASSERT_NE(app::findUnsupportedFormat("rxn"), nullptr);
 }

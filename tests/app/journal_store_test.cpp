@@ -41,7 +41,8 @@ TEST_F(JournalStore, NewJournalIsNamedByCreationTimeAndUuidInTheRecoveryFolder)
 
     EXPECT_EQ(journal.parent_path(), expectedRecoveryFolder());
     EXPECT_TRUE(fs::is_directory(expectedRecoveryFolder()));
-    const QRegularExpression shape(QStringLiteral("^\\d{13}-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.journal$"));
+    const QRegularExpression shape(
+        QStringLiteral("^\\d{13}-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.journal$"));
     EXPECT_TRUE(shape.match(app::qstringFromPath(journal.filename())).hasMatch()) << journal;
     const auto timestamp = app::journalTimestamp(journal);
     ASSERT_TRUE(timestamp.has_value());
@@ -67,16 +68,15 @@ TEST_F(JournalStore, NoDataFolderMeansNoJournals)
 
 TEST(JournalTimestamp, IsReadOnlyFromNamesOfTheRightShape)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::optional<std::int64_t> timestamp;
     };
     const Case cases[] = {
         {"1702390000123-6f1c2a34-0000-4000-8000-000000000000.journal", 1702390000123},
         {"0000000000042-x.journal", 42},
-        {"0000000000042-.journal", std::nullopt},  // stem of 14 characters
-        {"00000000000421-x.journal", std::nullopt}, // no hyphen after 13 digits
+        {"0000000000042-.journal", std::nullopt},    // stem of 14 characters
+        {"00000000000421-x.journal", std::nullopt},  // no hyphen after 13 digits
         {"abcdefghijklm-x.journal", std::nullopt},
         {"notes.journal", std::nullopt},
     };
@@ -89,12 +89,16 @@ TEST(JournalTimestamp, IsReadOnlyFromNamesOfTheRightShape)
 TEST(JournalOrder, ForeignNamesFirstThenOldestFirstThenByPathText)
 {
     std::vector<fs::path> journals = {
-        "/r/0000000000300-b.journal", "/r/0000000000300-a.journal", "/r/zz.journal",
-        "/r/0000000000020-z.journal", "/r/aa.journal",
+        "/r/0000000000300-b.journal",
+        "/r/0000000000300-a.journal",
+        "/r/zz.journal",
+        "/r/0000000000020-z.journal",
+        "/r/aa.journal",
     };
     std::sort(journals.begin(), journals.end(), app::journalOrderLess);
-    EXPECT_EQ(fileNames(journals), (std::vector<std::string>{"aa.journal", "zz.journal", "0000000000020-z.journal",
-                                                             "0000000000300-a.journal", "0000000000300-b.journal"}));
+    EXPECT_EQ(fileNames(journals),
+              (std::vector<std::string>{"aa.journal", "zz.journal", "0000000000020-z.journal",
+                                        "0000000000300-a.journal", "0000000000300-b.journal"}));
     EXPECT_FALSE(app::journalOrderLess("/r/aa.journal", "/r/aa.journal"));
 }
 
@@ -215,4 +219,4 @@ TEST_F(JournalStore, DiscardKeepsTheSourceCopyOfAJournalThatCannotBeRemoved)
     EXPECT_FALSE(fs::exists(app::journalLockPath(journal)));
 }
 
-} // namespace
+}  // namespace

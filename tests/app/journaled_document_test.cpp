@@ -74,4 +74,4 @@ TEST_F(JournaledDocument, AnOpenedFileStartsAJournalThatNamesItAndKeepsItsBytes)
     EXPECT_EQ(readFile(core::journalSourceCopyPath(opened.journalPath)), readFile(file));
 }
 
-} // namespace
+}  // namespace

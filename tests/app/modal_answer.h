@@ -11,8 +11,7 @@ namespace test_support {
 // runs modally, or closes it without a button for an empty text. It polls, since
 // the box only appears once the code under test reaches it, and stops polling when
 // it goes out of scope, so a box that a later test shows is never answered by it.
-class MessageBoxAnswer
-{
+class MessageBoxAnswer {
 public:
     explicit MessageBoxAnswer(const QString& buttonText)
     {
@@ -48,4 +47,4 @@ private:
     QTimer poll;
 };
 
-} // namespace test_support
+}  // namespace test_support

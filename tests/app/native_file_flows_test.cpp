@@ -31,8 +31,7 @@ QString answerOpen(QWidget*)
     return openPathAnswer;
 }
 
-class NativeFileFlows : public test_support::TabManagerFixture
-{
+class NativeFileFlows : public test_support::TabManagerFixture {
 protected:
     void SetUp() override
     {
@@ -95,7 +94,8 @@ TEST_F(NativeFileFlows, SaveAndReopenGivesTheSameDrawing)
     EXPECT_EQ(window->tabName(1), "ring");
     EXPECT_EQ(document(1).nativeContent().atoms, drawn.atoms);
     EXPECT_EQ(document(1).nativeContent().bonds, drawn.bonds);
-    EXPECT_EQ(test_support::drawnAtomLabels(*session(1).canvas), test_support::expectedAtomLabels(document(1).structure));
+    EXPECT_EQ(test_support::drawnAtomLabels(*session(1).canvas),
+              test_support::expectedAtomLabels(document(1).structure));
     EXPECT_FALSE(document(1).isModified());
     // The journal of the opened tab names its file.
     std::ifstream journal(document(1).journalPath);
@@ -237,8 +237,9 @@ TEST_F(NativeFileFlows, SaveAsOntoAnotherTabsFileIsRefused)
     addNitrogen(1);
     EXPECT_FALSE(manager->saveAs(session(1)));
     EXPECT_EQ(test_support::noticeTitles(), QStringList{"Already Open"});
-    EXPECT_EQ(test_support::noticeTexts(), QStringList{"Another tab is already saving to this file. Choose a different "
-                                                   "name, or continue working in that tab."});
+    EXPECT_EQ(test_support::noticeTexts(),
+              QStringList{"Another tab is already saving to this file. Choose a different "
+                          "name, or continue working in that tab."});
     EXPECT_EQ(std::filesystem::last_write_time(filePath("first.tsfm")), writtenBefore);
     EXPECT_TRUE(document(1).isModified());
 
@@ -264,4 +265,4 @@ TEST_F(NativeFileFlows, SaveInTheClosePromptClosesOnlyOnceSaved)
     EXPECT_TRUE(std::filesystem::exists(filePath("kept.tsfm")));
 }
 
-} // namespace
+}  // namespace

@@ -35,4 +35,4 @@ TEST(NativePath, SameFileSeesThroughLinksAndDotSegments)
     EXPECT_FALSE(app::isSameFile(file, root / "b.tsfm"));
 }
 
-} // namespace
+}  // namespace

@@ -9,8 +9,7 @@ namespace {
 using test_support::bondBetween;
 using enum core::BondType;
 
-class RingHandlers : public test_support::EditHandlerFixture
-{
+class RingHandlers : public test_support::EditHandlerFixture {
 protected:
     // The line that opened the last composite in the journal.
     std::string lastCompositeLine()
@@ -98,4 +97,4 @@ TEST_F(RingHandlers, FullAtomsRefuseWithTheirOwnText)
     }
 }
 
-} // namespace
+}  // namespace

@@ -96,7 +96,8 @@ TEST(RingTemplates, RingOnALoneCarbonHangsInTheFirstDefaultDirection)
     expectAt(placementAt(*plan.command, 0), 10.0 + 70.0 * std::cos(theta), 20.0 + 70.0 * std::sin(theta));
     for (std::size_t i = 0; i < 6; ++i) {
         const double angle = theta + radians(180.0 + i * 60.0);
-        expectAt(placementAt(*plan.command, i), centreX + 70.0 * std::cos(angle), centreY + 70.0 * std::sin(angle));
+        expectAt(placementAt(*plan.command, i), centreX + 70.0 * std::cos(angle),
+                 centreY + 70.0 * std::sin(angle));
     }
     const core::PlaceBondCommand& link = bondAt(*plan.command, 12);
     EXPECT_EQ(link.beginAtomId, anchor);
@@ -218,8 +219,8 @@ TEST(RingTemplates, FusingOntoASingleBondGivesAKekuleBenzeneAroundIt)
 TEST(RingTemplates, FusingOntoABenzeneBondAddsTwoDoubleBondsAwayFromIt)
 {
     core::Document document;
-    test_support::RingIds benzene = test_support::addRing(
-        document.structure, {"C", "C", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single, Double});
+    test_support::RingIds benzene = test_support::addRing(document.structure, {"C", "C", "C", "C", "C", "C"},
+                                                          {Single, Double, Single, Double, Single, Double});
     document.structure.perceiveAromaticity();
     const core::BondRecord shared = *document.structure.findBond(benzene.bonds[0]);
     ASSERT_EQ(shared.type, Aromatic);
@@ -264,4 +265,4 @@ TEST(RingTemplates, AtomHasMultipleBondReadsRecordsAndRememberedKekuleTypes)
     EXPECT_FALSE(app::atomHasMultipleBond(structure, c));
 }
 
-} // namespace
+}  // namespace

@@ -21,8 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SessionRestore : public test_support::TabManagerFixture
-{
+class SessionRestore : public test_support::TabManagerFixture {
 protected:
     // A journal as an earlier run leaves it: written, then unlocked at exit.
     fs::path leaveJournal(void (*draw)(core::Document&))
@@ -60,7 +59,8 @@ protected:
 
 TEST_F(SessionRestore, DismissingKeepsEveryJournalForTheNextStart)
 {
-    const std::vector<fs::path> journals = {leaveJournal(test_support::drawSampleSession), leaveJournal(placeOxygen)};
+    const std::vector<fs::path> journals = {leaveJournal(test_support::drawSampleSession),
+                                            leaveJournal(placeOxygen)};
 
     const auto counts = app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Dismissed);
 
@@ -71,7 +71,8 @@ TEST_F(SessionRestore, DismissingKeepsEveryJournalForTheNextStart)
 
 TEST_F(SessionRestore, DiscardDeletesJournalsAndCountsTheOnesInUse)
 {
-    const std::vector<fs::path> journals = {leaveJournal(test_support::drawSampleSession), leaveJournal(placeOxygen)};
+    const std::vector<fs::path> journals = {leaveJournal(test_support::drawSampleSession),
+                                            leaveJournal(placeOxygen)};
     const auto inUse = app::lockJournal(journals[1]);
 
     const auto counts = app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Discard);
@@ -84,7 +85,8 @@ TEST_F(SessionRestore, DiscardDeletesJournalsAndCountsTheOnesInUse)
 
 TEST_F(SessionRestore, RestoreReplaysJournalsIntoTabsOldestFirstAndDropsTheBlankTab)
 {
-    const std::vector<fs::path> journals = {leaveJournal(test_support::drawSampleSession), leaveJournal(placeOxygen)};
+    const std::vector<fs::path> journals = {leaveJournal(test_support::drawSampleSession),
+                                            leaveJournal(placeOxygen)};
     core::Document expected;
     test_support::drawSampleSession(expected);
 
@@ -97,7 +99,8 @@ TEST_F(SessionRestore, RestoreReplaysJournalsIntoTabsOldestFirstAndDropsTheBlank
     EXPECT_EQ(window->tabs->currentIndex(), 1);
     EXPECT_EQ(document(0).structure.atoms, expected.structure.atoms);
     EXPECT_EQ(document(0).structure.bonds, expected.structure.bonds);
-    EXPECT_EQ(test_support::drawnAtomLabels(*session(0).canvas), test_support::expectedAtomLabels(expected.structure));
+    EXPECT_EQ(test_support::drawnAtomLabels(*session(0).canvas),
+              test_support::expectedAtomLabels(expected.structure));
     EXPECT_EQ(document(0).journalPath, journals[0]);
     EXPECT_NE(session(0).journalLock, nullptr);
     EXPECT_EQ(app::lockJournal(journals[0]), nullptr) << "a restored journal belongs to its tab";
@@ -124,7 +127,8 @@ TEST_F(SessionRestore, FailedRestoresAreCountedAndKeepTheInitialTab)
     const fs::path inUse = leaveJournal(placeOxygen);
     const auto otherInstance = app::lockJournal(inUse);
 
-    const auto counts = app::applySessionRestoreChoice(*manager, {orphan, inUse}, ui_qt::SessionRestoreChoice::Restore);
+    const auto counts =
+        app::applySessionRestoreChoice(*manager, {orphan, inUse}, ui_qt::SessionRestoreChoice::Restore);
 
     EXPECT_EQ(counts.restored, 0);
     EXPECT_EQ(counts.restoreFailed, 2);
@@ -175,7 +179,8 @@ TEST_F(SessionRestore, TheOfferAsksOnlyWhenThereIsSomethingToRestore)
 
     EXPECT_EQ(manager->tabSessions().size(), 1u) << "the blank tab gave way to the restored one";
     EXPECT_EQ(test_support::noticeTitles(), QStringList{QStringLiteral("Could Not Restore")});
-    EXPECT_EQ(test_support::noticeTexts(), QStringList{QStringLiteral("1 of the previous session's structures could not be restored.")});
+    EXPECT_EQ(test_support::noticeTexts(),
+              QStringList{QStringLiteral("1 of the previous session's structures could not be restored.")});
 }
 
 TEST_F(SessionRestore, ClosingThePromptWithoutAnAnswerKeepsTheJournals)
@@ -214,7 +219,8 @@ TEST_F(SessionRestore, AJournalLeftByAKilledProcessRestoresWhatItHadDrawn)
     test_support::drawSampleSession(expected);
     EXPECT_EQ(document(1).structure.atoms, expected.structure.atoms);
     EXPECT_EQ(document(1).structure.bonds, expected.structure.bonds);
-    EXPECT_EQ(test_support::drawnAtomLabels(*session(1).canvas), test_support::expectedAtomLabels(expected.structure));
+    EXPECT_EQ(test_support::drawnAtomLabels(*session(1).canvas),
+              test_support::expectedAtomLabels(expected.structure));
 }
 
-} // namespace
+}  // namespace

@@ -32,4 +32,4 @@ TEST_F(Startup, SweepsEmptyJournalsBeforeCollectingTheRest)
     EXPECT_FALSE(fs::exists(folder / "0000000000002-empty.journal"));
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,8 @@ ParsedStructure chain(int atoms)
     for (int i = 0; i < atoms; ++i)
         parsed.atoms.push_back({"C", 1.5 * i, 0.0, {}});
     for (int i = 1; i < atoms; ++i)
-        parsed.bonds.push_back({static_cast<std::uint64_t>(i - 1), static_cast<std::uint64_t>(i), BondType::Single});
+        parsed.bonds.push_back(
+            {static_cast<std::uint64_t>(i - 1), static_cast<std::uint64_t>(i), BondType::Single});
     return parsed;
 }
 
@@ -38,7 +39,8 @@ struct Placed {
 };
 
 // Places the structures beside what the given structure holds and runs the composite.
-void placeAndRun(Placed& placed, const std::vector<ParsedStructure>& incoming, const app::PlacementArea& area = kArea)
+void placeAndRun(Placed& placed, const std::vector<ParsedStructure>& incoming,
+                 const app::PlacementArea& area = kArea)
 {
     core::CompositeCommand composite(&placed.structure);
     placed.result = app::placeParsedStructures(placed.structure, area, incoming, composite);
@@ -181,4 +183,4 @@ TEST(StructurePlacement, FitWithoutContentCentresAndClampsTopLeftFirst)
     EXPECT_FALSE(fit.overlaps);
 }
 
-} // namespace
+}  // namespace

@@ -233,4 +233,4 @@ TEST_F(TabManager, HandlersDoNothingWhileTabsAndSessionsAreOutOfStep)
     EXPECT_THROW(manager->currentSession(), std::out_of_range);
 }
 
-} // namespace
+}  // namespace

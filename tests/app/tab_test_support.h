@@ -26,8 +26,7 @@
 namespace test_support {
 
 // A main window with its tab manager over an empty recovery folder.
-class TabManagerFixture : public TemporaryDataHome
-{
+class TabManagerFixture : public TemporaryDataHome {
 protected:
     void SetUp() override
     {
@@ -123,4 +122,4 @@ inline int drawnLineCount(const ui_qt::DrawingCanvas& canvas)
     }));
 }
 
-} // namespace test_support
+}  // namespace test_support

@@ -12,8 +12,7 @@ namespace test_support {
 
 // Points the per-user data folder at a fresh temporary folder for one test, so
 // that the recovery folder starts empty and nothing touches the real one.
-class TemporaryDataHome : public ::testing::Test
-{
+class TemporaryDataHome : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -40,4 +39,4 @@ private:
     QByteArray previousDataHome;
 };
 
-} // namespace test_support
+}  // namespace test_support

@@ -76,7 +76,8 @@ TEST(RelabelAtomCommand, UndoGivesBackTheIsotopeTheNewElementDropped)
     ASSERT_FALSE(relabel.isNoOp());
     relabel.execute();
     EXPECT_EQ(structure.findAtom(atom)->symbol, "N");
-    EXPECT_EQ(structure.findAtom(atom)->overrides, (AtomPropertyOverrides{1, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(structure.findAtom(atom)->overrides,
+              (AtomPropertyOverrides{1, std::nullopt, std::nullopt, std::nullopt}));
     relabel.undo();
     EXPECT_EQ(structure.findAtom(atom)->symbol, "C");
     EXPECT_EQ(structure.findAtom(atom)->overrides, (AtomPropertyOverrides{1, std::nullopt, std::nullopt, 13u}));

@@ -31,7 +31,8 @@ TEST(PerceptionSnapshot, UndoPutsBackExactlyWhatPerceptionChanged)
 {
     OpenBenzene benzene;
     const auto before = stateOf(benzene.structure());
-    core::PlaceBondCommand close(&benzene.structure(), benzene.lastBond.begin, benzene.lastBond.end, BondType::Double);
+    core::PlaceBondCommand close(&benzene.structure(), benzene.lastBond.begin, benzene.lastBond.end,
+                                 BondType::Double);
     close.execute();
     ASSERT_TRUE(close.snapshot.captured);
     EXPECT_EQ(benzene.structure().findBond(benzene.ring.bonds[0])->type, BondType::Aromatic);

@@ -19,8 +19,7 @@ class LoggingCommand : public core::Command {
 public:
     LoggingCommand(std::vector<std::string>* log, std::string name, bool raises = false)
         : log_(log), name_(std::move(name)), raises_(raises)
-    {
-    }
+    {}
     void execute() override
     {
         if (raises_)

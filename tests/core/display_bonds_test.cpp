@@ -43,8 +43,8 @@ TEST(DisplayBondTypes, PerceivedRingsAreDrawnAsTheUserDrewThem)
     using enum BondType;
     std::vector<DrawnRing> rings;
     rings.push_back(test_support::kekuleBenzene());
-    rings.push_back(test_support::drawRing({"C", "C", "C", "C", "C", "C"},
-                                             {Double, Single, Double, Single, Double, Single}));
+    rings.push_back(
+        test_support::drawRing({"C", "C", "C", "C", "C", "C"}, {Double, Single, Double, Single, Double, Single}));
     rings.push_back(test_support::kekulePyrroleWithoutHydrogen());
     for (DrawnRing& ring : rings) {
         SCOPED_TRACE(ring.structure.atoms.size());

@@ -96,19 +96,18 @@ TEST(Document, ACommandThatRaisesLeavesHistoryAndJournalAlone)
 TEST(Document, PlacementsPastTheLastIdAreRefusedAndTheDrawingStillSaves)
 {
     test_support::TempDir dir;
-    const std::string lastIds =
-        "KESTRAVIN_NATIVE 2\nATOM_COUNT 3\nATOM 18446744073709551614 C 0 0 _ _ _ _\n"
-        "ATOM 1 C 70 0 _ _ _ _\nATOM 2 C 140 0 _ _ _ _\n"
-        "BOND_COUNT 1\nBOND 18446744073709551614 1 18446744073709551614 SINGLE\n"
-        "METADATA_COUNT 0\n";
+    const std::string lastIds = "KESTRAVIN_NATIVE 2\nATOM_COUNT 3\nATOM 18446744073709551614 C 0 0 _ _ _ _\n"
+                                "ATOM 1 C 70 0 _ _ _ _\nATOM 2 C 140 0 _ _ _ _\n"
+                                "BOND_COUNT 1\nBOND 18446744073709551614 1 18446744073709551614 SINGLE\n"
+                                "METADATA_COUNT 0\n";
     test_support::writeFile(dir.file("last.tsfm"), lastIds);
     core::Document document;
     ASSERT_EQ(document.loadNativeFile(dir.file("last.tsfm")), NativeReadStatus::Ok);
 
     EXPECT_THROW(document.execute(place(document, 210)), std::invalid_argument);
-    EXPECT_THROW(document.execute(std::make_unique<core::PlaceBondCommand>(&document.structure, 1, 2,
-                                                                          BondType::Single)),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        document.execute(std::make_unique<core::PlaceBondCommand>(&document.structure, 1, 2, BondType::Single)),
+        std::invalid_argument);
 
     EXPECT_EQ(document.structure.atoms.size(), 3u);
     EXPECT_EQ(document.structure.bonds.size(), 1u);
@@ -278,7 +277,8 @@ TEST(Document, AJournalForANativeFileNamesItAndKeepsItsBytesAsLoaded)
 {
     test_support::TempDir dir;
     const auto source = dir.file("r\xc3\xa9sum\xc3\xa9.tsfm");
-    const std::string original = "KESTRAVIN_NATIVE 2\nATOM_COUNT 1\nATOM 1 C 0 0 _ _ _ _\nBOND_COUNT 0\nMETADATA_COUNT 0\n";
+    const std::string original =
+        "KESTRAVIN_NATIVE 2\nATOM_COUNT 1\nATOM 1 C 0 0 _ _ _ _\nBOND_COUNT 0\nMETADATA_COUNT 0\n";
     test_support::writeFile(source, original);
     core::Document document;
     ASSERT_EQ(document.loadNativeFile(source), NativeReadStatus::Ok);
@@ -311,11 +311,13 @@ TEST(Document, ALoadThatPerceptionRetypesCountsAsModified)
         SCOPED_TRACE(c.name);
         std::string text = "KESTRAVIN_NATIVE 2\nATOM_COUNT 6\n";
         for (int i = 1; i <= 6; ++i)
-            text += "ATOM " + std::to_string(i) + " C " + std::to_string(i * 10) + " " + std::to_string(i % 2) + " _ _ _ _\n";
+            text += "ATOM " + std::to_string(i) + " C " + std::to_string(i * 10) + " " + std::to_string(i % 2) +
+                    " _ _ _ _\n";
         text += "BOND_COUNT 6\n";
         for (int i = 1; i <= 6; ++i) {
             const char* type = i % 2 == 1 ? c.bondType : c.lastBondType;
-            text += "BOND " + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i % 6 + 1) + " " + type + "\n";
+            text += "BOND " + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i % 6 + 1) + " " +
+                    type + "\n";
         }
         text += "METADATA_COUNT 0\n";
         test_support::TempDir dir;

@@ -27,8 +27,8 @@ TEST(ElementTable, KnowsSymbolsExactlyAsWritten)
         const char* symbol;
         bool known;
     };
-    const Case cases[] = {{"C", true}, {"Cl", true}, {"Og", true},
-                          {"*", false}, {"", false}, {"cl", false}, {"Xx", false}};
+    const Case cases[] = {{"C", true}, {"Cl", true},  {"Og", true}, {"*", false},
+                          {"", false}, {"cl", false}, {"Xx", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symbol);
         EXPECT_EQ(core::isKnownElementSymbol(c.symbol), c.known);

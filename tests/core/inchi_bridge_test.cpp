@@ -273,8 +273,7 @@ TEST(InchiBridge, LibraryWarningsComeWithTheirMessage)
         {"[O-][N+](=O)c1ccccc1", true, false, "Charges were rearranged"},
         // A drawn centre without a wedge is stereo the drawing leaves open.
         {"CC(N)C(=O)O", true, true, "Omitted undefined stereo"},
-        {"[NH4+].C(C)(C)(C)(C)C", false, false,
-         "Accepted unusual valence(s): C(5); Proton(s) added/removed"},
+        {"[NH4+].C(C)(C)(C)(C)C", false, false, "Accepted unusual valence(s): C(5); Proton(s) added/removed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.smiles);

@@ -128,8 +128,7 @@ TEST(JournalFormat, ReadsTheOptionalTrailingFields)
     const auto properties = readOne("SET_ATOM_PROPERTIES 3 -1 _ 2\r\n");
     ASSERT_TRUE(properties);
     EXPECT_EQ(properties->atomId, 3u);
-    EXPECT_EQ(properties->overrides,
-              (core::AtomPropertyOverrides{-1, std::nullopt, 2u, std::nullopt}));
+    EXPECT_EQ(properties->overrides, (core::AtomPropertyOverrides{-1, std::nullopt, 2u, std::nullopt}));
 }
 
 TEST(JournalFormat, RefusesUnreadableLines)

@@ -24,7 +24,7 @@ constexpr std::size_t kCutRecords = 3;  // the records whose every byte offset i
 // A journalled session and what the document held after each of its records.
 struct RecordedSession {
     std::vector<core::NativeFileContent> stateAfterRecords;  // [k]: after k records
-    std::vector<std::uint64_t> recordEnds;                    // [k]: journal size after k records
+    std::vector<std::uint64_t> recordEnds;                   // [k]: journal size after k records
 };
 
 class SessionRecorder {
@@ -116,8 +116,9 @@ TEST(JournalCrash, EveryCutOfTheLastRecordsReplaysToAStateTheSessionHad)
         core::Document restored;
         const auto result = replayInto(restored, copy);
         // Whole records before the cut are kept, the torn one is dropped.
-        const auto whole = static_cast<std::size_t>(
-            std::upper_bound(session.recordEnds.begin(), session.recordEnds.end(), cut) - session.recordEnds.begin() - 1);
+        const auto whole =
+            static_cast<std::size_t>(std::upper_bound(session.recordEnds.begin(), session.recordEnds.end(), cut) -
+                                     session.recordEnds.begin() - 1);
         ASSERT_EQ(result.recordsReplayed, whole);
         EXPECT_EQ(result.tailDropped, cut != session.recordEnds[whole]);
         EXPECT_EQ(std::filesystem::file_size(copy), session.recordEnds[whole]);

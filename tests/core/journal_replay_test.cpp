@@ -16,9 +16,8 @@ using core::BondType;
 using test_support::readFile;
 using test_support::writeFile;
 
-const std::string kSourceFile =
-    "KESTRAVIN_NATIVE 2\nATOM_COUNT 2\nATOM 1 C 0 0 _ _ _ _\nATOM 2 O 70 0 _ _ _ _\n"
-    "BOND_COUNT 1\nBOND 1 1 2 SINGLE\nMETADATA_COUNT 0\n";
+const std::string kSourceFile = "KESTRAVIN_NATIVE 2\nATOM_COUNT 2\nATOM 1 C 0 0 _ _ _ _\nATOM 2 O 70 0 _ _ _ _\n"
+                                "BOND_COUNT 1\nBOND 1 1 2 SINGLE\nMETADATA_COUNT 0\n";
 
 struct Replayed {
     core::Document document;

@@ -54,7 +54,7 @@ TEST(LayoutJob, StereocentreFromSmilesGetsOneWedgeOrHash)
 
 TEST(LayoutJob, UnreadableSmilesGivesNoJob)
 {
-    EXPECT_FALSE(core::layoutJobFromSmiles("C1CC"));           // unclosed ring
+    EXPECT_FALSE(core::layoutJobFromSmiles("C1CC"));  // unclosed ring
     EXPECT_FALSE(core::layoutJobFromSmiles("not a molecule"));
     EXPECT_FALSE(core::layoutJobFromSmiles("C(C)(C)(C)(C)C"));  // parses, fails sanitising
 }
@@ -134,7 +134,7 @@ TEST(LayoutJob, TextThatIsNoReadableInchiGivesNoJob)
 TEST(LayoutJob, JobsRunAtOnceOnSeparateThreadsMatchJobsRunOneByOne)
 {
     const std::vector<std::string> smiles = {
-        "CC(C)Cc1ccc(cc1)[C@@H](C)C(=O)O", "C1CC2CCC1CC2", "O=C(O)c1ccccc1OC(C)=O",
+        "CC(C)Cc1ccc(cc1)[C@@H](C)C(=O)O",        "C1CC2CCC1CC2",           "O=C(O)c1ccccc1OC(C)=O",
         "C[C@H](N)C(=O)N[C@@H](Cc1ccccc1)C(=O)O", "c1ccc2c(c1)ccc1ccccc12", "CCCCCCCCCCCCCCCC"};
     std::vector<core::ParsedStructure> oneByOne;
     for (const auto& text : smiles) {
@@ -145,8 +145,8 @@ TEST(LayoutJob, JobsRunAtOnceOnSeparateThreadsMatchJobsRunOneByOne)
     for (const auto& text : smiles) {
         auto job = core::layoutJobFromSmiles(text);
         ASSERT_TRUE(job);
-        running.push_back(std::async(std::launch::async, core::runLayoutJob, std::move(*job),
-                                     core::makeCancellationFlag()));
+        running.push_back(
+            std::async(std::launch::async, core::runLayoutJob, std::move(*job), core::makeCancellationFlag()));
     }
     for (std::size_t i = 0; i < running.size(); ++i) {
         SCOPED_TRACE(smiles[i]);

@@ -9,7 +9,8 @@ namespace test_support {
 
 // Misuse of the core raises std::invalid_argument whose exact text is the contract.
 template <typename Action>
-void expectMisuse(Action&& action, const std::string& text) {
+void expectMisuse(Action&& action, const std::string& text)
+{
     try {
         action();
         ADD_FAILURE() << "no exception; expected \"" << text << "\"";

@@ -24,8 +24,8 @@ std::string sampleFile(const std::string& atom1 = "ATOM 1 C 0 0 _ _ _ _",
                        const std::string& atom2 = "ATOM 2 O 1.5 -2 -1 _ 0 17",
                        const std::string& bond = "BOND 1 1 2 DOUBLE")
 {
-    return "KESTRAVIN_NATIVE 2\nATOM_COUNT 2\n" + atom1 + "\n" + atom2 + "\nBOND_COUNT 1\n" + bond
-           + "\nMETADATA_COUNT 1\n  kept  as is \n";
+    return "KESTRAVIN_NATIVE 2\nATOM_COUNT 2\n" + atom1 + "\n" + atom2 + "\nBOND_COUNT 1\n" + bond +
+           "\nMETADATA_COUNT 1\n  kept  as is \n";
 }
 
 core::NativeFileContent sampleContent()
@@ -41,8 +41,7 @@ core::NativeFileContent sampleContent()
 TEST(NativeFile, WritesTheDocumentedText)
 {
     EXPECT_EQ(core::formatNativeFile(sampleContent()), sampleFile());
-    EXPECT_EQ(core::formatNativeFile({}),
-              "KESTRAVIN_NATIVE 2\nATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 0\n");
+    EXPECT_EQ(core::formatNativeFile({}), "KESTRAVIN_NATIVE 2\nATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 0\n");
 }
 
 TEST(NativeFile, ReadsWhatItWrites)
@@ -95,7 +94,8 @@ TEST(NativeFile, ReportsEachOutcome)
         {"missing metadata line", "KESTRAVIN_NATIVE 2\nATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 1\n",
          NativeReadStatus::Malformed},
         {"signed atom id", sampleFile("ATOM +1 C 0 0 _ _ _ _"), NativeReadStatus::Malformed},
-        {"lower-case bond type", sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 1 1 2 double"),
+        {"lower-case bond type",
+         sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 1 1 2 double"),
          NativeReadStatus::Malformed},
         {"non-finite coordinate written as ?", sampleFile("ATOM 1 C ? 0 _ _ _ _"), NativeReadStatus::Malformed},
         {"infinite coordinate", sampleFile("ATOM 1 C inf 0 _ _ _ _"), NativeReadStatus::Malformed},
@@ -108,7 +108,8 @@ TEST(NativeFile, ReportsEachOutcome)
         {"isotope 0", sampleFile("ATOM 1 C 0 0 _ _ _ 0"), NativeReadStatus::ValidationFailed},
         {"bond to itself", sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 1 2 2 SINGLE"),
          NativeReadStatus::ValidationFailed},
-        {"bond to unknown atom", sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 1 1 9 SINGLE"),
+        {"bond to unknown atom",
+         sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 1 1 9 SINGLE"),
          NativeReadStatus::ValidationFailed},
         {"bond id 0", sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 0 1 2 SINGLE"),
          NativeReadStatus::ValidationFailed},

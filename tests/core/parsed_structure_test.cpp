@@ -74,8 +74,9 @@ TEST(ParsedStructure, FormattingFeatureWords)
         int value;
         const char* word;
     };
-    const Case cases[] = {{0, "colors"},      {1, "arrow styles"}, {2, "layout"},
-                          {3, "reaction arrows"}, {4, "atom mapping"}, {5, ""}, {-1, ""}};
+    const Case cases[] = {
+        {0, "colors"}, {1, "arrow styles"}, {2, "layout"}, {3, "reaction arrows"}, {4, "atom mapping"}, {5, ""},
+        {-1, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(core::formattingFeatureName(static_cast<core::FormattingFeature>(c.value)), c.word);

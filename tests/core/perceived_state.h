@@ -14,7 +14,7 @@ namespace test_support {
 // Everything perception may write, in a comparable form.
 struct PerceivedState {
     std::map<core::BondId, core::BondType> recordTypes;
-    std::map<core::BondId, std::tuple<int, bool, int>> libraryBonds;  // type, aromatic, direction
+    std::map<core::BondId, std::tuple<int, bool, int>> libraryBonds;        // type, aromatic, direction
     std::map<core::AtomId, std::tuple<bool, unsigned, bool>> libraryAtoms;  // aromatic, Hs, no-implicit
     core::KekuleTypeMap kekuleTypes;
     core::HydrogenCountMap automaticHydrogens;
@@ -23,11 +23,12 @@ struct PerceivedState {
     bool operator==(const PerceivedState&) const = default;
 };
 
-inline void PrintTo(const PerceivedState& state, std::ostream* out) {
+inline void PrintTo(const PerceivedState& state, std::ostream* out)
+{
     for (const auto& [id, type] : state.recordTypes) {
         const auto [libraryType, aromatic, direction] = state.libraryBonds.at(id);
-        *out << "\n bond " << id << ": record " << static_cast<int>(type) << ", library "
-             << libraryType << (aromatic ? " aromatic" : "") << " dir " << direction;
+        *out << "\n bond " << id << ": record " << static_cast<int>(type) << ", library " << libraryType
+             << (aromatic ? " aromatic" : "") << " dir " << direction;
         if (const auto kekule = state.kekuleTypes.find(id); kekule != state.kekuleTypes.end()) {
             *out << ", Kekule " << static_cast<int>(kekule->second);
         }
@@ -35,12 +36,13 @@ inline void PrintTo(const PerceivedState& state, std::ostream* out) {
     for (const auto& [id, atom] : state.libraryAtoms) {
         const auto [aromatic, hydrogens, noImplicit] = atom;
         *out << "\n atom " << id << ":" << (aromatic ? " aromatic" : "") << " H " << hydrogens
-             << (noImplicit ? " fixed" : "") << " auto " << state.automaticHydrogens.contains(id)
-             << " shown " << state.overriddenAutomaticHydrogens.contains(id);
+             << (noImplicit ? " fixed" : "") << " auto " << state.automaticHydrogens.contains(id) << " shown "
+             << state.overriddenAutomaticHydrogens.contains(id);
     }
 }
 
-inline PerceivedState stateOf(const core::Structure& structure) {
+inline PerceivedState stateOf(const core::Structure& structure)
+{
     PerceivedState state;
     for (const auto& [id, bond] : structure.bonds) {
         state.recordTypes[id] = bond.type;

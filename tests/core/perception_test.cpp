@@ -14,11 +14,13 @@ namespace {
 
 using enum BondType;
 
-std::unique_ptr<RDKit::RWMol> fromSmiles(const std::string& smiles) {
+std::unique_ptr<RDKit::RWMol> fromSmiles(const std::string& smiles)
+{
     return std::unique_ptr<RDKit::RWMol>(RDKit::SmilesToMol(smiles));
 }
 
-TEST(RingSystems, FusedAndSpiroRingsFormOneSystemAndLinkedRingsTwo) {
+TEST(RingSystems, FusedAndSpiroRingsFormOneSystemAndLinkedRingsTwo)
+{
     struct Case {
         const char* smiles;
         std::vector<std::size_t> systemSizes;
@@ -48,7 +50,8 @@ struct ListedRing {
 };
 
 std::unique_ptr<RDKit::RWMol> moleculeWithRings(int atomCount, const std::vector<std::pair<int, int>>& edges,
-                                                const std::vector<ListedRing>& listed) {
+                                                const std::vector<ListedRing>& listed)
+{
     auto bare = std::make_unique<RDKit::RWMol>();
     for (int i = 0; i < atomCount; ++i) {
         bare->addAtom(new RDKit::Atom(6), true, true);
@@ -65,21 +68,37 @@ std::unique_ptr<RDKit::RWMol> moleculeWithRings(int atomCount, const std::vector
     return bare;
 }
 
-TEST(RingSystems, ALaterRingJoiningTwoSystemsMergesThemInRingOrder) {
+TEST(RingSystems, ALaterRingJoiningTwoSystemsMergesThemInRingOrder)
+{
     // Rings {0,1,2} and {5,6,7} start apart; ring {2,3,4,5} joins them.
-    const auto bare = moleculeWithRings(8, {{0, 1}, {1, 2}, {2, 0}, {5, 6}, {6, 7}, {7, 5}, {2, 3}, {3, 4}, {4, 5}},
-                                        {{{0, 1, 2}, {0, 1, 2}}, {{5, 6, 7}, {3, 4, 5}}, {{2, 3, 4, 5}, {6, 7, 8, 3}}});
+    const auto bare =
+        moleculeWithRings(8, {{0, 1}, {1, 2}, {2, 0}, {5, 6}, {6, 7}, {7, 5}, {2, 3}, {3, 4}, {4, 5}},
+                          {{{0, 1, 2}, {0, 1, 2}}, {{5, 6, 7}, {3, 4, 5}}, {{2, 3, 4, 5}, {6, 7, 8, 3}}});
 
     EXPECT_EQ(ringSystems(*bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 5, 6, 7, 3, 4}}));
 }
 
-TEST(RingSystems, AMergeRelabelsEveryRingOfTheAbsorbedSystem) {
+TEST(RingSystems, AMergeRelabelsEveryRingOfTheAbsorbedSystem)
+{
     // Rings 0 and 4 share atom 1 and start system A; rings 1 and 2 start system B;
     // ring 3 (already in A through atom 2) meets ring 2 at atom 7, so all of A,
     // ring 4 included, joins B.
     const auto bare = moleculeWithRings(11,
-                                        {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {5, 6}, {6, 7},
-                                         {7, 5}, {7, 2}, {2, 8}, {8, 7}, {1, 9}, {9, 10}, {10, 1}},
+                                        {{0, 1},
+                                         {1, 2},
+                                         {2, 0},
+                                         {3, 4},
+                                         {4, 5},
+                                         {5, 3},
+                                         {5, 6},
+                                         {6, 7},
+                                         {7, 5},
+                                         {7, 2},
+                                         {2, 8},
+                                         {8, 7},
+                                         {1, 9},
+                                         {9, 10},
+                                         {10, 1}},
                                         {{{0, 1, 2}, {0, 1, 2}},
                                          {{3, 4, 5}, {3, 4, 5}},
                                          {{5, 6, 7}, {6, 7, 8}},
@@ -89,12 +108,13 @@ TEST(RingSystems, AMergeRelabelsEveryRingOfTheAbsorbedSystem) {
     EXPECT_EQ(ringSystems(*bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
 }
 
-TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKekulized) {
+TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKekulized)
+{
     Structure structure;
-    const auto benzene = test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"},
-                                           std::vector<BondType>(6, Aromatic));
-    const auto five = test_support::addRing(structure, {"C", "C", "C", "C", "C"},
-                                        std::vector<BondType>(5, Aromatic), 300, 0);
+    const auto benzene =
+        test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"}, std::vector<BondType>(6, Aromatic));
+    const auto five =
+        test_support::addRing(structure, {"C", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic), 300, 0);
     for (const bool shortcuts : {true, false}) {
         SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
         RDKit::RWMol molecule(structure.molecule);
@@ -118,7 +138,8 @@ TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKeku
     }
 }
 
-TEST(FindHydrogenPlacements, ExcludedAtomsAreNeverCandidates) {
+TEST(FindHydrogenPlacements, ExcludedAtomsAreNeverCandidates)
+{
     const test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     RDKit::RWMol molecule(ring.structure.molecule);
     molecule.updatePropertyCache(false);

@@ -90,8 +90,8 @@ TEST(PlacementGeometry, RingAtomsOfferOnlyDirectionsOutOfTheRing)
     // A substituent at 20 degrees leaves gaps of 100 and 140 degrees outside the ring.
     const core::AtomRecord& atom = ring.structure.atoms.at(ring.atoms[0]);
     const double radians = 20.0 * std::numbers::pi / 180.0;
-    const core::AtomId substituent = ring.structure.addAtom(
-        "O", atom.x + kBondLength * std::cos(radians), atom.y + kBondLength * std::sin(radians));
+    const core::AtomId substituent = ring.structure.addAtom("O", atom.x + kBondLength * std::cos(radians),
+                                                            atom.y + kBondLength * std::sin(radians));
     ring.structure.addBond(ring.atoms[0], substituent, BondType::Single);
     expectDirections(core::suggestedBondDirections(ring.structure, ring.atoms[0], BondType::Single), {310, 70});
 }
@@ -128,7 +128,8 @@ TEST(PlacementGeometry, ShortestPathAvoidingListsAvoidedAtomThenEndBackToStart)
     EXPECT_TRUE(core::shortestPathAvoiding(ring.structure, a[1], a[1], a[5]).empty());
 
     const Hub hub = hubWithNeighboursAt({0, 180});
-    EXPECT_TRUE(core::shortestPathAvoiding(hub.structure, hub.centre, hub.neighbours[0], hub.neighbours[1]).empty());
+    EXPECT_TRUE(
+        core::shortestPathAvoiding(hub.structure, hub.centre, hub.neighbours[0], hub.neighbours[1]).empty());
 }
 
 TEST(PlacementGeometry, FusionCornersCompleteAHexagonOnEitherSide)

@@ -21,10 +21,7 @@ namespace test_support {
 // steps in every process.
 class ScriptedSession {
 public:
-    ScriptedSession(core::Document& document, unsigned seed)
-        : document_(document), random_(seed)
-    {
-    }
+    ScriptedSession(core::Document& document, unsigned seed) : document_(document), random_(seed) {}
 
     // Runs one step; true when it reached the history, i.e. when it wrote one
     // journal record.
@@ -86,10 +83,11 @@ private:
 
     bool bonded(core::AtomId a, core::AtomId b) const
     {
-        return std::any_of(document_.structure.bonds.begin(), document_.structure.bonds.end(), [&](const auto& entry) {
-            const auto& bond = entry.second;
-            return (bond.begin == a && bond.end == b) || (bond.begin == b && bond.end == a);
-        });
+        return std::any_of(document_.structure.bonds.begin(), document_.structure.bonds.end(),
+                           [&](const auto& entry) {
+                               const auto& bond = entry.second;
+                               return (bond.begin == a && bond.end == b) || (bond.begin == b && bond.end == a);
+                           });
     }
 
     core::AtomPropertyOverrides someOverrides()
@@ -119,7 +117,8 @@ private:
             // Grow a bond from an atom to a new one, as the bond tool does.
             const auto from = pick(atoms);
             auto composite = std::make_unique<core::CompositeCommand>(s);
-            auto placed = std::make_unique<core::PlaceAtomCommand>(s, someSymbol(), real(-400, 400), real(-400, 400));
+            auto placed =
+                std::make_unique<core::PlaceAtomCommand>(s, someSymbol(), real(-400, 400), real(-400, 400));
             auto bond = std::make_unique<core::PlaceBondCommand>(s, from, placed.get(), someBondType());
             composite->add(std::move(placed));
             composite->add(std::move(bond));

@@ -39,13 +39,15 @@ namespace {
 
 using enum BondType;
 
-std::string journalText(const Command& command) {
+std::string journalText(const Command& command)
+{
     std::ostringstream out;
     writeJournalRecord(out, command.journalRecord());
     return out.str();
 }
 
-std::string summaryText(const StructureSummary& summary) {
+std::string summaryText(const StructureSummary& summary)
+{
     std::ostringstream out;
     out.precision(17);
     out << summary.valid << ' ' << summary.formula << ' ' << summary.exactMass << ' '
@@ -53,7 +55,8 @@ std::string summaryText(const StructureSummary& summary) {
     return out.str();
 }
 
-std::vector<AtomId> sortedAtomIds(const Structure& structure) {
+std::vector<AtomId> sortedAtomIds(const Structure& structure)
+{
     std::vector<AtomId> ids;
     for (const auto& [id, record] : structure.atoms) {
         ids.push_back(id);
@@ -63,7 +66,8 @@ std::vector<AtomId> sortedAtomIds(const Structure& structure) {
 }
 
 template <typename Map>
-std::map<typename Map::key_type, typename Map::mapped_type> ordered(const Map& map) {
+std::map<typename Map::key_type, typename Map::mapped_type> ordered(const Map& map)
+{
     return {map.begin(), map.end()};
 }
 
@@ -81,7 +85,8 @@ struct VisibleState {
     bool operator==(const VisibleState&) const = default;
 };
 
-VisibleState visibleState(const Document& document) {
+VisibleState visibleState(const Document& document)
+{
     const Structure& structure = document.structure;
     VisibleState state;
     state.perceived = test_support::stateOf(structure);
@@ -111,7 +116,8 @@ VisibleState visibleState(const Document& document) {
 // What differs between the two documents, empty when nothing does. The hydrogen
 // counts and valence flags worked out for all atoms at once are also held against
 // those of one atom at a time.
-std::string differences(const Document& fast, const Document& plain) {
+std::string differences(const Document& fast, const Document& plain)
+{
     std::ostringstream out;
     const VisibleState a = visibleState(fast);
     const VisibleState b = visibleState(plain);
@@ -152,10 +158,10 @@ std::string differences(const Document& fast, const Document& plain) {
 // One random edit, made the same way in both documents.
 class RandomEditor {
 public:
-    RandomEditor(std::uint32_t seed, Document& fast, Document& plain)
-        : random(seed), documents{&fast, &plain} {}
+    RandomEditor(std::uint32_t seed, Document& fast, Document& plain) : random(seed), documents{&fast, &plain} {}
 
-    void drawRing(double x, double y) {
+    void drawRing(double x, double y)
+    {
         const int size = pick(2) == 0 ? 5 : 6;
         const int style = pick(3);  // aromatic, alternating, or random bond types
         std::vector<std::string> symbols;
@@ -170,8 +176,9 @@ public:
             std::vector<PlaceAtomCommand*> atoms;
             for (int i = 0; i < size; ++i) {
                 const double angle = 2.0 * std::numbers::pi * i / size;
-                auto atom = std::make_unique<PlaceAtomCommand>(s, symbols[static_cast<std::size_t>(i)],
-                                                               x + 60.0 * std::cos(angle), y + 60.0 * std::sin(angle));
+                auto atom =
+                    std::make_unique<PlaceAtomCommand>(s, symbols[static_cast<std::size_t>(i)],
+                                                       x + 60.0 * std::cos(angle), y + 60.0 * std::sin(angle));
                 atoms.push_back(atom.get());
                 composite->add(std::move(atom));
             }
@@ -185,7 +192,8 @@ public:
     }
 
     // A random edit of the kinds a user makes; bonds mostly close rings nearby.
-    void edit() {
+    void edit()
+    {
         const std::vector<AtomId> atoms = sortedAtomIds(documents[0]->structure);
         const int kind = pick(atoms.size() < 4 ? 2 : 13);
         if (kind == 0) {
@@ -193,7 +201,8 @@ public:
         } else if (kind == 1) {
             const std::string symbol = element();
             const double x = pick(1000);
-            forEach([&](Document& d) { d.execute(std::make_unique<PlaceAtomCommand>(&d.structure, symbol, x, 0.0)); });
+            forEach(
+                [&](Document& d) { d.execute(std::make_unique<PlaceAtomCommand>(&d.structure, symbol, x, 0.0)); });
         } else if (kind <= 3) {
             closeRing(atoms[pick(atoms.size())], 2 + pick(5));
         } else if (kind == 4) {
@@ -203,7 +212,8 @@ public:
         } else if (kind <= 6) {
             const AtomId atom = atoms[pick(atoms.size())];
             const std::string symbol = element();
-            forEach([&](Document& d) { d.execute(std::make_unique<RelabelAtomCommand>(&d.structure, atom, symbol)); });
+            forEach(
+                [&](Document& d) { d.execute(std::make_unique<RelabelAtomCommand>(&d.structure, atom, symbol)); });
         } else if (kind == 7) {
             std::vector<BondId> bonds;
             for (const auto& [id, record] : documents[0]->structure.bonds) {
@@ -215,7 +225,8 @@ public:
             std::sort(bonds.begin(), bonds.end());
             const BondId id = bonds[pick(bonds.size())];
             const BondType type = bondType();
-            forEach([&](Document& d) { d.execute(std::make_unique<ChangeBondTypeCommand>(&d.structure, id, type)); });
+            forEach(
+                [&](Document& d) { d.execute(std::make_unique<ChangeBondTypeCommand>(&d.structure, id, type)); });
         } else if (kind == 8) {
             const AtomId atom = atoms[pick(atoms.size())];
             forEach([&](Document& d) { d.execute(std::make_unique<RemoveAtomCommand>(&d.structure, atom)); });
@@ -236,7 +247,8 @@ public:
             });
         } else if (kind == 10) {
             const AtomId atom = atoms[pick(atoms.size())];
-            forEach([&](Document& d) { d.execute(std::make_unique<MoveAtomCommand>(&d.structure, atom, 5.0, -5.0)); });
+            forEach(
+                [&](Document& d) { d.execute(std::make_unique<MoveAtomCommand>(&d.structure, atom, 5.0, -5.0)); });
         } else if (kind == 11) {
             forEach([](Document& d) { d.undo(); });
         } else {
@@ -247,19 +259,22 @@ public:
 private:
     std::size_t pick(std::size_t count) { return static_cast<std::size_t>(random() % count); }
 
-    std::string element() {
+    std::string element()
+    {
         static const std::vector<std::string> elements{"C", "N", "O", "S", "B", "P", "N", "C"};
         return elements[pick(elements.size())];
     }
 
-    BondType bondType() {
+    BondType bondType()
+    {
         static const std::vector<BondType> types{Single, Double, Aromatic, Single, Double, Triple, Wedge, Hash};
         return types[pick(types.size())];
     }
 
     // Walks a few bonds away from the atom and bonds back to where the walk ends,
     // which closes a ring of that many atoms and often fuses ring systems.
-    void closeRing(AtomId start, std::size_t steps) {
+    void closeRing(AtomId start, std::size_t steps)
+    {
         const Structure& structure = documents[0]->structure;
         AtomId at = start;
         AtomId previous = 0;
@@ -281,7 +296,8 @@ private:
         bond(start, at);
     }
 
-    void bond(AtomId a, AtomId b) {
+    void bond(AtomId a, AtomId b)
+    {
         try {
             documents[0]->structure.checkNewBond(a, b);
         } catch (const std::invalid_argument&) {
@@ -291,7 +307,8 @@ private:
         forEach([&](Document& d) { d.execute(std::make_unique<PlaceBondCommand>(&d.structure, a, b, type)); });
     }
 
-    void forEach(const std::function<void(Document&)>& action) {
+    void forEach(const std::function<void(Document&)>& action)
+    {
         for (Document* document : documents) {
             action(*document);
         }
@@ -309,7 +326,8 @@ struct Run {
 };
 
 // Each step is compared; a failure names the run, the sequence and the step.
-void runSequences(const Run& run) {
+void runSequences(const Run& run)
+{
     for (std::uint32_t sequence = 0; sequence < run.sequences; ++sequence) {
         Document fast;
         Document plain;
@@ -324,8 +342,8 @@ void runSequences(const Run& run) {
         for (int step = 0; step < run.steps; ++step) {
             editor.edit();
             const std::string differing = differences(fast, plain);
-            ASSERT_TRUE(differing.empty()) << run.name << ", sequence " << sequence << ", step " << step
-                                           << ":\n" << differing;
+            ASSERT_TRUE(differing.empty()) << run.name << ", sequence " << sequence << ", step " << step << ":\n"
+                                           << differing;
         }
         fast.journal.reset();
         plain.journal.reset();
@@ -335,31 +353,31 @@ void runSequences(const Run& run) {
     }
 }
 
-TEST(ShortcutIdentity, SmallDrawingsGiveWhatThePlainAlgorithmGives) {
+TEST(ShortcutIdentity, SmallDrawingsGiveWhatThePlainAlgorithmGives)
+{
     runSequences({"small drawings", 60, 1, 40});
 }
 
-TEST(ShortcutIdentity, DrawingsOfAFewHundredAtomsGiveWhatThePlainAlgorithmGives) {
+TEST(ShortcutIdentity, DrawingsOfAFewHundredAtomsGiveWhatThePlainAlgorithmGives)
+{
     runSequences({"large drawings", 2, 50, 60});
 }
 
-TEST(ShortcutIdentity, APlantedDifferenceIsFound) {
+TEST(ShortcutIdentity, APlantedDifferenceIsFound)
+{
     struct Plant {
         const char* what;
         std::function<void(Document&)> change;
     };
     const std::vector<Plant> plants{
-        {"a bond record's type",
-         [](Document& d) { d.structure.bonds.begin()->second.type = Double; }},
-        {"a remembered Kekulé type",
-         [](Document& d) { d.structure.kekuleTypes.begin()->second = Hash; }},
+        {"a bond record's type", [](Document& d) { d.structure.bonds.begin()->second.type = Double; }},
+        {"a remembered Kekulé type", [](Document& d) { d.structure.kekuleTypes.begin()->second = Hash; }},
         {"an automatic hydrogen's library count",
          [](Document& d) {
              const auto index = d.structure.atomIndexById.at(d.structure.automaticHydrogens.begin()->first);
              d.structure.molecule.getAtomWithIdx(index)->setNumExplicitHs(2);
          }},
-        {"the undo history",
-         [](Document& d) { d.undoStack.pop_back(); }},
+        {"the undo history", [](Document& d) { d.undoStack.pop_back(); }},
     };
     for (const Plant& plant : plants) {
         SCOPED_TRACE(plant.what);
@@ -371,7 +389,8 @@ TEST(ShortcutIdentity, APlantedDifferenceIsFound) {
         }
         // A pyrrole drawn without its hydrogen gets an automatic one.
         for (Document* d : {&fast, &plain}) {
-            test_support::addRing(d->structure, {"N", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic), 500, 0);
+            test_support::addRing(d->structure, {"N", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic), 500,
+                                  0);
             d->structure.perceiveAromaticity();
         }
         ASSERT_EQ(differences(fast, plain), "");

@@ -29,26 +29,25 @@ struct RingIds {
 
 // Adds a regular polygon of the given atoms, closed by bonds of the given types.
 inline RingIds addRing(core::Structure& structure, const std::vector<std::string>& symbols,
-                       const std::vector<core::BondType>& types, double centreX = 0.0,
-                       double centreY = 0.0) {
+                       const std::vector<core::BondType>& types, double centreX = 0.0, double centreY = 0.0)
+{
     RingIds ring;
     const auto n = static_cast<double>(symbols.size());
     const double radius = kBondLength / (2.0 * std::sin(std::numbers::pi / n));
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         const double angle = 2.0 * std::numbers::pi * static_cast<double>(i) / n;
-        ring.atoms.push_back(structure.addAtom(symbols[i], centreX + radius * std::cos(angle),
-                                               centreY + radius * std::sin(angle)));
+        ring.atoms.push_back(
+            structure.addAtom(symbols[i], centreX + radius * std::cos(angle), centreY + radius * std::sin(angle)));
     }
     for (std::size_t i = 0; i < symbols.size(); ++i) {
-        ring.bonds.push_back(
-            structure.addBond(ring.atoms[i], ring.atoms[(i + 1) % symbols.size()], types[i]));
+        ring.bonds.push_back(structure.addBond(ring.atoms[i], ring.atoms[(i + 1) % symbols.size()], types[i]));
     }
     return ring;
 }
 
 // A new structure holding one ring.
-inline DrawnRing drawRing(const std::vector<std::string>& symbols,
-                          const std::vector<core::BondType>& types) {
+inline DrawnRing drawRing(const std::vector<std::string>& symbols, const std::vector<core::BondType>& types)
+{
     DrawnRing drawn;
     RingIds ids = addRing(drawn.structure, symbols, types);
     drawn.atoms = std::move(ids.atoms);
@@ -57,30 +56,35 @@ inline DrawnRing drawRing(const std::vector<std::string>& symbols,
 }
 
 // Benzene drawn with alternating bonds, starting with a single bond.
-inline DrawnRing kekuleBenzene() {
+inline DrawnRing kekuleBenzene()
+{
     using enum core::BondType;
     return drawRing({"C", "C", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single, Double});
 }
 
 // Benzene drawn with the aromatic bond tool.
-inline DrawnRing aromaticBenzene() {
+inline DrawnRing aromaticBenzene()
+{
     return drawRing({"C", "C", "C", "C", "C", "C"}, std::vector<core::BondType>(6, core::BondType::Aromatic));
 }
 
 // Pyrrole drawn with aromatic bonds and no hydrogen on the nitrogen (atoms[0]).
-inline DrawnRing pyrroleWithoutHydrogen() {
+inline DrawnRing pyrroleWithoutHydrogen()
+{
     return drawRing({"N", "C", "C", "C", "C"}, std::vector<core::BondType>(5, core::BondType::Aromatic));
 }
 
 // Pyrrole drawn with alternating bonds and no hydrogen on the nitrogen (atoms[0]),
 // which sits between the two single bonds.
-inline DrawnRing kekulePyrroleWithoutHydrogen() {
+inline DrawnRing kekulePyrroleWithoutHydrogen()
+{
     using enum core::BondType;
     return drawRing({"N", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single});
 }
 
 // Cyclohexane: a ring that perception must leave alone.
-inline DrawnRing cyclohexane() {
+inline DrawnRing cyclohexane()
+{
     return drawRing({"C", "C", "C", "C", "C", "C"}, std::vector<core::BondType>(6, core::BondType::Single));
 }
 
@@ -93,15 +97,15 @@ struct DrawnStar {
 
 // A centre atom bonded to each ligand, e.g. a carbon with five single bonds.
 inline DrawnStar drawStar(const std::string& centre, const std::vector<std::string>& ligands,
-                          const std::vector<core::BondType>& types) {
+                          const std::vector<core::BondType>& types)
+{
     DrawnStar star;
     star.centre = star.structure.addAtom(centre, 0.0, 0.0);
     for (std::size_t i = 0; i < ligands.size(); ++i) {
         const double angle = -std::numbers::pi / 2.0 +
-                             2.0 * std::numbers::pi * static_cast<double>(i) /
-                                 static_cast<double>(ligands.size());
-        star.ligands.push_back(star.structure.addAtom(ligands[i], kBondLength * std::cos(angle),
-                                                      kBondLength * std::sin(angle)));
+                             2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(ligands.size());
+        star.ligands.push_back(
+            star.structure.addAtom(ligands[i], kBondLength * std::cos(angle), kBondLength * std::sin(angle)));
         star.bonds.push_back(star.structure.addBond(star.centre, star.ligands.back(), types[i]));
     }
     return star;
@@ -110,7 +114,8 @@ inline DrawnStar drawStar(const std::string& centre, const std::vector<std::stri
 // Bromochlorofluoromethane: F straight up, Br lower right, Cl lower left, with the
 // bond to Br drawn as the given type (a wedge gives R). Mirrored swaps Cl and Br
 // across the vertical axis, which inverts the centre.
-inline DrawnStar bromochlorofluoromethane(core::BondType bromineBond, bool mirrored = false) {
+inline DrawnStar bromochlorofluoromethane(core::BondType bromineBond, bool mirrored = false)
+{
     using enum core::BondType;
     DrawnStar star = drawStar("C", {"F", "Br", "Cl"}, {Single, bromineBond, Single});
     if (mirrored) {
@@ -130,12 +135,13 @@ struct DrawnChain {
 
 // But-2-ene with its double bond horizontal: the methyl groups on opposite sides
 // (E) or on the same side (Z).
-inline DrawnChain but2ene(bool trans) {
+inline DrawnChain but2ene(bool trans)
+{
     DrawnChain chain;
     const double rise = kBondLength * std::sin(std::numbers::pi / 3.0);
     const double run = kBondLength / 2.0;
-    const double positions[4][2] = {{-run, -rise}, {0.0, 0.0}, {kBondLength, 0.0},
-                                    {kBondLength + run, trans ? rise : -rise}};
+    const double positions[4][2] = {
+        {-run, -rise}, {0.0, 0.0}, {kBondLength, 0.0}, {kBondLength + run, trans ? rise : -rise}};
     for (const auto& position : positions) {
         chain.atoms.push_back(chain.structure.addAtom("C", position[0], position[1]));
     }
@@ -150,13 +156,14 @@ inline DrawnChain but2ene(bool trans) {
 // (E)-Pent-3-en-2-ol: atoms C1, C2, C3, C4, C5, O; the double bond C3=C4 is
 // bonds[2]. C2 is an R centre marked by a wedge from C2 to the oxygen, or from C2
 // to the alkene carbon C3.
-inline DrawnChain pentenolWithWedge(bool wedgeToAlkene) {
+inline DrawnChain pentenolWithWedge(bool wedgeToAlkene)
+{
     DrawnChain chain;
     const double rise = kBondLength * std::sin(std::numbers::pi / 3.0);
     const double run = kBondLength / 2.0;
-    const double positions[6][2] = {{-run - kBondLength, -rise}, {-run, -rise},        {0.0, 0.0},
-                                    {kBondLength, 0.0},          {kBondLength + run, rise},
-                                    {-run, -rise - kBondLength}};
+    const double positions[6][2] = {
+        {-run - kBondLength, -rise}, {-run, -rise}, {0.0, 0.0}, {kBondLength, 0.0}, {kBondLength + run, rise},
+        {-run, -rise - kBondLength}};
     const char* const symbols[] = {"C", "C", "C", "C", "C", "O"};
     for (std::size_t i = 0; i < 6; ++i) {
         chain.atoms.push_back(chain.structure.addAtom(symbols[i], positions[i][0], positions[i][1]));

@@ -17,7 +17,8 @@ using test_support::DrawnRing;
 using test_support::PerceivedState;
 using test_support::stateOf;
 
-KekuleTypeMap drawnTypes(const DrawnRing& ring, const std::vector<BondType>& types) {
+KekuleTypeMap drawnTypes(const DrawnRing& ring, const std::vector<BondType>& types)
+{
     KekuleTypeMap map;
     for (std::size_t i = 0; i < ring.bonds.size(); ++i) {
         map[ring.bonds[i]] = types[i];
@@ -25,7 +26,8 @@ KekuleTypeMap drawnTypes(const DrawnRing& ring, const std::vector<BondType>& typ
     return map;
 }
 
-TEST(Perception, KekuleBenzeneBecomesAromaticAndRemembersTheDrawnPattern) {
+TEST(Perception, KekuleBenzeneBecomesAromaticAndRemembersTheDrawnPattern)
+{
     DrawnRing ring = test_support::kekuleBenzene();
     const std::vector<BondType> drawn{Single, Double, Single, Double, Single, Double};
 
@@ -45,7 +47,8 @@ TEST(Perception, KekuleBenzeneBecomesAromaticAndRemembersTheDrawnPattern) {
     EXPECT_TRUE(ring.structure.molecule.getAtomWithIdx(0)->getIsAromatic());
 }
 
-TEST(Perception, SecondRunOnAPerceivedRingChangesNothing) {
+TEST(Perception, SecondRunOnAPerceivedRingChangesNothing)
+{
     DrawnRing ring = test_support::kekuleBenzene();
     ring.structure.perceiveAromaticity();
     const PerceivedState perceived = stateOf(ring.structure);
@@ -57,7 +60,8 @@ TEST(Perception, SecondRunOnAPerceivedRingChangesNothing) {
     EXPECT_EQ(stateOf(ring.structure), perceived);
 }
 
-TEST(Perception, AromaticPyrroleGetsOneHydrogenOnItsNitrogen) {
+TEST(Perception, AromaticPyrroleGetsOneHydrogenOnItsNitrogen)
+{
     DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     const AtomId nitrogen = ring.atoms[0];
 
@@ -77,7 +81,8 @@ TEST(Perception, AromaticPyrroleGetsOneHydrogenOnItsNitrogen) {
     EXPECT_EQ(ring.structure.findBond(ring.bonds[2])->type, Aromatic);
 }
 
-TEST(Perception, HydrogenGoesToThePreferredNitrogen) {
+TEST(Perception, HydrogenGoesToThePreferredNitrogen)
+{
     // An imidazole: either nitrogen can carry the hydrogen. Without a hint the lower
     // index wins; drawn with one nitrogen between two single bonds, that one wins.
     struct Case {
@@ -94,15 +99,15 @@ TEST(Perception, HydrogenGoesToThePreferredNitrogen) {
         SCOPED_TRACE(c.name);
         DrawnRing ring = test_support::drawRing({"N", "C", "N", "C", "C"}, c.types);
         ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
-        EXPECT_EQ(ring.structure.automaticHydrogens,
-                  (HydrogenCountMap{{ring.atoms[c.expectedAtom], 1}}));
+        EXPECT_EQ(ring.structure.automaticHydrogens, (HydrogenCountMap{{ring.atoms[c.expectedAtom], 1}}));
         for (const BondId id : ring.bonds) {
             EXPECT_EQ(ring.structure.findBond(id)->type, Aromatic);
         }
     }
 }
 
-TEST(Perception, KekulePyrroleKeepsItsDrawnPatternAndGetsTheHydrogen) {
+TEST(Perception, KekulePyrroleKeepsItsDrawnPatternAndGetsTheHydrogen)
+{
     DrawnRing ring = test_support::kekulePyrroleWithoutHydrogen();
     const std::vector<BondType> drawn{Single, Double, Single, Double, Single};
 
@@ -113,9 +118,10 @@ TEST(Perception, KekulePyrroleKeepsItsDrawnPatternAndGetsTheHydrogen) {
     EXPECT_EQ(ring.structure.findBond(ring.bonds[1])->type, Aromatic);
 }
 
-TEST(Perception, HashInAnAromaticRingComesBackWhenTheRingIsBroken) {
-    DrawnRing ring = test_support::drawRing({"C", "C", "C", "C", "C", "C"},
-                                        {Hash, Double, Single, Double, Single, Double});
+TEST(Perception, HashInAnAromaticRingComesBackWhenTheRingIsBroken)
+{
+    DrawnRing ring =
+        test_support::drawRing({"C", "C", "C", "C", "C", "C"}, {Hash, Double, Single, Double, Single, Double});
     Structure& structure = ring.structure;
     structure.perceiveAromaticity();
     ASSERT_EQ(structure.findBond(ring.bonds[0])->type, Aromatic);
@@ -138,7 +144,8 @@ TEST(Perception, HashInAnAromaticRingComesBackWhenTheRingIsBroken) {
     }
 }
 
-TEST(Perception, AromaticBondOutsideAnyRingTakesItsRememberedType) {
+TEST(Perception, AromaticBondOutsideAnyRingTakesItsRememberedType)
+{
     struct Case {
         const char* name;
         std::optional<BondType> remembered;
@@ -169,7 +176,8 @@ TEST(Perception, AromaticBondOutsideAnyRingTakesItsRememberedType) {
     }
 }
 
-TEST(Perception, RingWithoutKekuleFormStaysAromaticWithoutRememberedTypes) {
+TEST(Perception, RingWithoutKekuleFormStaysAromaticWithoutRememberedTypes)
+{
     // Five aromatic carbons: no hydrogen placement can help, since carbons never take one.
     DrawnRing ring = test_support::drawRing({"C", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic));
     const PerceivedState drawn = stateOf(ring.structure);
@@ -180,13 +188,13 @@ TEST(Perception, RingWithoutKekuleFormStaysAromaticWithoutRememberedTypes) {
     EXPECT_EQ(stateOf(ring.structure), drawn);
 }
 
-TEST(Perception, KekuleFormBreakingAValenceLeavesTheStructureUnchanged) {
+TEST(Perception, KekuleFormBreakingAValenceLeavesTheStructureUnchanged)
+{
     // A ring nitrogen pinned to one hydrogen next to its drawn double bond is
     // aromatic to the library, but the drawn Kekulé form gives it valence 4.
-    DrawnRing ring = test_support::drawRing({"N", "C", "C", "C", "C", "C"},
-                                        {Single, Double, Single, Double, Single, Double});
-    ring.structure.applyAtomPropertyOverrides(ring.atoms[0],
-                                              {std::nullopt, std::nullopt, 1, std::nullopt});
+    DrawnRing ring =
+        test_support::drawRing({"N", "C", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single, Double});
+    ring.structure.applyAtomPropertyOverrides(ring.atoms[0], {std::nullopt, std::nullopt, 1, std::nullopt});
     const PerceivedState drawn = stateOf(ring.structure);
 
     const PerceptionDelta delta = ring.structure.perceiveAromaticity();
@@ -195,7 +203,8 @@ TEST(Perception, KekuleFormBreakingAValenceLeavesTheStructureUnchanged) {
     EXPECT_EQ(stateOf(ring.structure), drawn);
 }
 
-TEST(Perception, DoesNothingInsideABatch) {
+TEST(Perception, DoesNothingInsideABatch)
+{
     DrawnRing ring = test_support::kekuleBenzene();
     const PerceivedState drawn = stateOf(ring.structure);
     ring.structure.batchDepth = 1;
@@ -206,7 +215,8 @@ TEST(Perception, DoesNothingInsideABatch) {
     EXPECT_EQ(stateOf(ring.structure), drawn);
 }
 
-TEST(Perception, StructureWithoutBondsDropsItsAutomaticHydrogens) {
+TEST(Perception, StructureWithoutBondsDropsItsAutomaticHydrogens)
+{
     DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     Structure& structure = ring.structure;
     structure.perceiveAromaticity();
@@ -235,7 +245,8 @@ TEST(Perception, StructureWithoutBondsDropsItsAutomaticHydrogens) {
     EXPECT_EQ(structure.kekuleTypes.size(), 1u);
 }
 
-TEST(Perception, OverriddenNitrogenIsShownButNotGivenTheHydrogen) {
+TEST(Perception, OverriddenNitrogenIsShownButNotGivenTheHydrogen)
+{
     DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     Structure& structure = ring.structure;
     const AtomId nitrogen = ring.atoms[0];
@@ -250,7 +261,8 @@ TEST(Perception, OverriddenNitrogenIsShownButNotGivenTheHydrogen) {
     EXPECT_EQ(structure.pinnedHydrogenAtoms(), (std::vector<AtomId>{nitrogen}));
 }
 
-TEST(Perception, DeltaPutsThePreviousStateBackExactly) {
+TEST(Perception, DeltaPutsThePreviousStateBackExactly)
+{
     struct Case {
         const char* name;
         std::function<DrawnRing()> draw;
@@ -263,8 +275,8 @@ TEST(Perception, DeltaPutsThePreviousStateBackExactly) {
          [](DrawnRing& ring) { ring.structure.removeAtom(ring.atoms[2]); }},
         {"hydrogen override set after the run", test_support::pyrroleWithoutHydrogen,
          [](DrawnRing& ring) {
-             ring.structure.applyAtomPropertyOverrides(
-                 ring.atoms[0], {std::nullopt, std::nullopt, 0, std::nullopt});
+             ring.structure.applyAtomPropertyOverrides(ring.atoms[0],
+                                                       {std::nullopt, std::nullopt, 0, std::nullopt});
          }},
     };
     for (const Case& c : cases) {

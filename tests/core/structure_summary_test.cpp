@@ -56,8 +56,8 @@ TEST(StructureSummary, BenzeneIsTheSameHoweverItsBondsAreDrawn)
     using enum BondType;
     expectSummary(core::summarizeMolecule(test_support::kekuleBenzene().structure), kBenzene);
     expectSummary(core::summarizeMolecule(test_support::aromaticBenzene().structure), kBenzene);
-    const auto shifted = test_support::drawRing({"C", "C", "C", "C", "C", "C"},
-                                                  {Double, Single, Double, Single, Double, Single});
+    const auto shifted =
+        test_support::drawRing({"C", "C", "C", "C", "C", "C"}, {Double, Single, Double, Single, Double, Single});
     expectSummary(core::summarizeMolecule(shifted.structure), kBenzene);
 }
 
@@ -65,14 +65,15 @@ TEST(StructureSummary, RingWithoutKekuleFormStillGetsAFormula)
 {
     // An all-carbon aromatic five-ring fails sanitising; the strict valence update
     // alone gives each carbon one hydrogen.
-    const auto ring = test_support::drawRing({"C", "C", "C", "C", "C"}, std::vector<BondType>(5, BondType::Aromatic));
+    const auto ring =
+        test_support::drawRing({"C", "C", "C", "C", "C"}, std::vector<BondType>(5, BondType::Aromatic));
     expectSummary(core::summarizeMolecule(ring.structure), {"C5H5", 65.0391, 65.09});
 }
 
 TEST(StructureSummary, OverValentAtomMakesTheSummaryInvalid)
 {
-    const auto crowded = test_support::drawStar("C", {"C", "C", "C", "C", "C"},
-                                                  std::vector<BondType>(5, BondType::Single));
+    const auto crowded =
+        test_support::drawStar("C", {"C", "C", "C", "C", "C"}, std::vector<BondType>(5, BondType::Single));
     EXPECT_FALSE(core::summarizeMolecule(crowded.structure).valid);
     EXPECT_FALSE(core::summarizeSelection(crowded.structure, {crowded.ligands[0]}).valid);
 }
@@ -97,7 +98,8 @@ TEST(StructureSummary, SelectedAtomsKeepTheirHydrogensAndLoseCutBonds)
     const auto& atoms = ethanol.atoms;
     expectSummary(core::summarizeSelection(ethanol.structure, {atoms[0]}), {"CH3", 15.0235, 15.035});
     expectSummary(core::summarizeSelection(ethanol.structure, {atoms[2], atoms[1]}), {"CH3O", 31.0184, 31.03});
-    expectSummary(core::summarizeSelection(ethanol.structure, {atoms[0], atoms[0], 999}), {"CH3", 15.0235, 15.035});
+    expectSummary(core::summarizeSelection(ethanol.structure, {atoms[0], atoms[0], 999}),
+                  {"CH3", 15.0235, 15.035});
     expectSummary(core::summarizeSelection(ethanol.structure, {atoms[0], atoms[1], atoms[2]}),
                   {"C2H6O", 46.0419, 46.07});
 

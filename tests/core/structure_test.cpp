@@ -14,7 +14,8 @@ namespace {
 using test_support::expectMisuse;
 constexpr auto none = std::nullopt;
 
-TEST(Structure, NewStructureHandsOutIdOneAndNeverReusesIds) {
+TEST(Structure, NewStructureHandsOutIdOneAndNeverReusesIds)
+{
     Structure structure;
     const AtomId first = structure.addAtom("C", 0, 0);
     const AtomId second = structure.addAtom("N", 70, 0);
@@ -28,15 +29,16 @@ TEST(Structure, NewStructureHandsOutIdOneAndNeverReusesIds) {
     EXPECT_EQ(structure.addBond(first, third, BondType::Single), 2u);
 }
 
-TEST(Structure, UnknownSymbolRaisesAndConsumesNoId) {
+TEST(Structure, UnknownSymbolRaisesAndConsumesNoId)
+{
     Structure structure;
-    expectMisuse([&] { structure.addAtom("Xx", 0, 0); },
-                 "Structure::addAtom: unknown element symbol 'Xx'");
+    expectMisuse([&] { structure.addAtom("Xx", 0, 0); }, "Structure::addAtom: unknown element symbol 'Xx'");
     EXPECT_TRUE(structure.atoms.empty());
     EXPECT_EQ(structure.addAtom("C", 0, 0), 1u);
 }
 
-TEST(Structure, InsertingWithGivenIdsMovesNoCounter) {
+TEST(Structure, InsertingWithGivenIdsMovesNoCounter)
+{
     Structure structure;
     structure.insertAtomWithId(7, "C", 0, 0);
     structure.reinsertAtom(9, "O", 70, 0);
@@ -51,7 +53,8 @@ TEST(Structure, InsertingWithGivenIdsMovesNoCounter) {
     EXPECT_EQ(structure.nextBondId, 6u);
 }
 
-TEST(Structure, LibraryRefusalOfSymbolLeavesStructureUnchanged) {
+TEST(Structure, LibraryRefusalOfSymbolLeavesStructureUnchanged)
+{
     Structure structure;
     EXPECT_ANY_THROW(structure.insertAtomWithId(3, "Xx", 0, 0));
     EXPECT_TRUE(structure.atoms.empty());
@@ -59,7 +62,8 @@ TEST(Structure, LibraryRefusalOfSymbolLeavesStructureUnchanged) {
     EXPECT_EQ(structure.molecule.getNumAtoms(), 0u);
 }
 
-TEST(Structure, MisuseRaisesExactTextsAndChangesNothing) {
+TEST(Structure, MisuseRaisesExactTextsAndChangesNothing)
+{
     Structure structure;
     const AtomId a = structure.addAtom("C", 0, 0);
     const AtomId b = structure.addAtom("C", 70, 0);
@@ -77,16 +81,14 @@ TEST(Structure, MisuseRaisesExactTextsAndChangesNothing) {
          [&] { structure.addBond(b, a, BondType::Double); }},
         {"Structure::addBond: a bond already exists between these atoms",
          [&] { structure.addBondWithId(40, a, b, BondType::Double); }},
-        {"Structure::insertAtomWithId: atom id already in use",
-         [&] { structure.insertAtomWithId(a, "O", 0, 0); }},
+        {"Structure::insertAtomWithId: atom id already in use", [&] { structure.insertAtomWithId(a, "O", 0, 0); }},
         {"Structure::insertBondWithId: bond id already in use",
          [&] { structure.insertBondWithId(bond, a, b, BondType::Single); }},
         {"Structure::insertBondWithId: unknown atom id",
          [&] { structure.insertBondWithId(41, a, 99, BondType::Single); }},
         {"Structure::moveAtom: unknown atom id", [&] { structure.moveAtom(99, 1, 1); }},
         {"Structure::relabelAtom: unknown atom id", [&] { structure.relabelAtom(99, "N"); }},
-        {"Structure::relabelAtom: unknown element symbol 'cl'",
-         [&] { structure.relabelAtom(a, "cl"); }},
+        {"Structure::relabelAtom: unknown element symbol 'cl'", [&] { structure.relabelAtom(a, "cl"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -98,7 +100,8 @@ TEST(Structure, MisuseRaisesExactTextsAndChangesNothing) {
     EXPECT_EQ(structure.findAtom(a)->symbol, "C");
 }
 
-TEST(Structure, RemovingAnAtomShiftsIndexesAndRemovesItsBonds) {
+TEST(Structure, RemovingAnAtomShiftsIndexesAndRemovesItsBonds)
+{
     Structure structure;
     const AtomId a = structure.addAtom("C", 0, 0);
     const AtomId b = structure.addAtom("N", 70, 0);
@@ -125,7 +128,8 @@ TEST(Structure, RemovingAnAtomShiftsIndexesAndRemovesItsBonds) {
     EXPECT_EQ(structure.atoms.size(), 2u);
 }
 
-TEST(Structure, RemovingABondShiftsHigherBondIndexes) {
+TEST(Structure, RemovingABondShiftsHigherBondIndexes)
+{
     test_support::DrawnRing ring = test_support::cyclohexane();
     Structure& structure = ring.structure;
     structure.removeBond(ring.bonds[1]);
@@ -142,7 +146,8 @@ TEST(Structure, RemovingABondShiftsHigherBondIndexes) {
     }
 }
 
-TEST(Structure, LibraryBondFollowsDrawnType) {
+TEST(Structure, LibraryBondFollowsDrawnType)
+{
     struct Case {
         BondType type;
         RDKit::Bond::BondType libraryType;
@@ -173,17 +178,18 @@ TEST(Structure, LibraryBondFollowsDrawnType) {
     }
 }
 
-TEST(Structure, LibraryBondTypesComeBackAsDrawnTypes) {
+TEST(Structure, LibraryBondTypesComeBackAsDrawnTypes)
+{
     struct Case {
         RDKit::Bond::BondType libraryType;
         BondType drawn;
     };
     // Types the editor cannot draw still join their atoms, as a single bond.
     const Case cases[] = {
-        {RDKit::Bond::SINGLE, BondType::Single},     {RDKit::Bond::DOUBLE, BondType::Double},
-        {RDKit::Bond::TRIPLE, BondType::Triple},     {RDKit::Bond::AROMATIC, BondType::Aromatic},
-        {RDKit::Bond::DATIVE, BondType::Single},     {RDKit::Bond::ZERO, BondType::Single},
-        {RDKit::Bond::QUADRUPLE, BondType::Single},  {RDKit::Bond::ONEANDAHALF, BondType::Single},
+        {RDKit::Bond::SINGLE, BondType::Single},      {RDKit::Bond::DOUBLE, BondType::Double},
+        {RDKit::Bond::TRIPLE, BondType::Triple},      {RDKit::Bond::AROMATIC, BondType::Aromatic},
+        {RDKit::Bond::DATIVE, BondType::Single},      {RDKit::Bond::ZERO, BondType::Single},
+        {RDKit::Bond::QUADRUPLE, BondType::Single},   {RDKit::Bond::ONEANDAHALF, BondType::Single},
         {RDKit::Bond::UNSPECIFIED, BondType::Single},
     };
     for (const Case& c : cases) {
@@ -192,7 +198,8 @@ TEST(Structure, LibraryBondTypesComeBackAsDrawnTypes) {
     }
 }
 
-TEST(Structure, RemovingAnAromaticBondClearsEndAtomFlagOnlyWithoutOtherAromaticBond) {
+TEST(Structure, RemovingAnAromaticBondClearsEndAtomFlagOnlyWithoutOtherAromaticBond)
+{
     Structure structure;
     const AtomId a = structure.addAtom("C", 0, 0);
     const AtomId b = structure.addAtom("C", 70, 0);
@@ -206,7 +213,8 @@ TEST(Structure, RemovingAnAromaticBondClearsEndAtomFlagOnlyWithoutOtherAromaticB
     EXPECT_TRUE(structure.molecule.getAtomWithIdx(1)->getIsAromatic());
 }
 
-TEST(Structure, MoveKeepsCanvasPositionInRecordAndFlipsYInConformer) {
+TEST(Structure, MoveKeepsCanvasPositionInRecordAndFlipsYInConformer)
+{
     Structure structure;
     const AtomId atom = structure.addAtom("C", 1, 2);
     structure.moveAtom(atom, 10, 20);
@@ -220,7 +228,8 @@ TEST(Structure, MoveKeepsCanvasPositionInRecordAndFlipsYInConformer) {
     EXPECT_FALSE(structure.molecule.getConformer().is3D());
 }
 
-TEST(Structure, RelabelKeepsIsotopeOnlyForTheSameElement) {
+TEST(Structure, RelabelKeepsIsotopeOnlyForTheSameElement)
+{
     Structure structure;
     const AtomId atom = structure.addAtom("C", 0, 0);
     structure.applyAtomPropertyOverrides(atom, {1, none, none, 13});
@@ -237,7 +246,8 @@ TEST(Structure, RelabelKeepsIsotopeOnlyForTheSameElement) {
     EXPECT_EQ(structure.atomPropertyOverrides(atom), (AtomPropertyOverrides{1, none, none, none}));
 }
 
-TEST(Structure, InvalidOverridesRaiseTheirTextAndChangeNothing) {
+TEST(Structure, InvalidOverridesRaiseTheirTextAndChangeNothing)
+{
     Structure structure;
     const AtomId atom = structure.addAtom("C", 0, 0);
     const std::string prefix = "Structure::applyAtomPropertyOverrides: ";
@@ -258,15 +268,15 @@ TEST(Structure, InvalidOverridesRaiseTheirTextAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        expectMisuse([&] { structure.applyAtomPropertyOverrides(c.id, c.overrides); },
-                     prefix + c.text);
+        expectMisuse([&] { structure.applyAtomPropertyOverrides(c.id, c.overrides); }, prefix + c.text);
         EXPECT_EQ(structure.atomPropertyOverrides(atom), AtomPropertyOverrides{});
         EXPECT_EQ(structure.molecule.getAtomWithIdx(0)->getIsotope(), 0u);
         EXPECT_EQ(structure.molecule.getAtomWithIdx(0)->getFormalCharge(), 0);
     }
 }
 
-TEST(Structure, OverridesReachTheLibraryAtom) {
+TEST(Structure, OverridesReachTheLibraryAtom)
+{
     Structure structure;
     const AtomId atom = structure.addAtom("C", 0, 0);
     const AtomPropertyOverrides overrides{-128, 2, 1, 65535};
@@ -285,7 +295,8 @@ TEST(Structure, OverridesReachTheLibraryAtom) {
     EXPECT_FALSE(library->getNoImplicit());
 }
 
-TEST(Structure, OverridesWithoutHydrogenCountKeepAnAutomaticHydrogen) {
+TEST(Structure, OverridesWithoutHydrogenCountKeepAnAutomaticHydrogen)
+{
     test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     Structure& structure = ring.structure;
     const AtomId nitrogen = ring.atoms[0];
@@ -303,7 +314,8 @@ TEST(Structure, OverridesWithoutHydrogenCountKeepAnAutomaticHydrogen) {
     EXPECT_FALSE(c->getNoImplicit());
 }
 
-TEST(Structure, FragmentsAreAscendingAndIncludeTheAtom) {
+TEST(Structure, FragmentsAreAscendingAndIncludeTheAtom)
+{
     Structure structure;
     const AtomId lone = structure.addAtom("O", 0, 0);
     const AtomId a = structure.addAtom("C", 70, 0);
@@ -317,7 +329,8 @@ TEST(Structure, FragmentsAreAscendingAndIncludeTheAtom) {
     EXPECT_TRUE(structure.fragmentAtomIds(99).empty());
 }
 
-TEST(Structure, AutomaticHydrogenCountIgnoresTheOverride) {
+TEST(Structure, AutomaticHydrogenCountIgnoresTheOverride)
+{
     Structure structure;
     const AtomId methyl = structure.addAtom("C", 0, 0);
     const AtomId ammonium = structure.addAtom("N", 70, 0);
@@ -337,7 +350,8 @@ TEST(Structure, AutomaticHydrogenCountIgnoresTheOverride) {
     EXPECT_EQ(structure.molecule.getAtomWithIdx(0)->getNumExplicitHs(), 2u);
 }
 
-TEST(Structure, AutomaticHydrogenCountPrefersThePerceptionMaps) {
+TEST(Structure, AutomaticHydrogenCountPrefersThePerceptionMaps)
+{
     test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     Structure& structure = ring.structure;
     structure.automaticHydrogens[ring.atoms[0]] = 1;
@@ -349,7 +363,8 @@ TEST(Structure, AutomaticHydrogenCountPrefersThePerceptionMaps) {
     EXPECT_TRUE(structure.pinnedHydrogenAtoms().empty());
 }
 
-TEST(Structure, NoPinnedHydrogensWithoutOverrides) {
+TEST(Structure, NoPinnedHydrogensWithoutOverrides)
+{
     const test_support::DrawnRing ring = test_support::kekuleBenzene();
     EXPECT_TRUE(ring.structure.pinnedHydrogenAtoms().empty());
 }

@@ -15,8 +15,8 @@ public:
     TempDir()
     {
         std::random_device device;
-        path_ = std::filesystem::temp_directory_path()
-                / ("tessaform-test-" + std::to_string(device()) + std::to_string(device()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("tessaform-test-" + std::to_string(device()) + std::to_string(device()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir()

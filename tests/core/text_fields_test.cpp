@@ -89,10 +89,10 @@ TEST(TextFields, DecimalRealsFollowTheGrammar)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"0.5", 0.5},       {"-2", -2.0},      {"1e-04", 1e-4},   {"1E+300", 1e300},
-        {"12.", 12.0},      {".25", 0.25},     {"+1", std::nullopt}, {"0x1p3", std::nullopt},
-        {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e", std::nullopt}, {"-", std::nullopt},
-        {".", std::nullopt}, {"1.5x", std::nullopt}, {"", std::nullopt},
+        {"0.5", 0.5},          {"-2", -2.0},           {"1e-04", 1e-4},      {"1E+300", 1e300},
+        {"12.", 12.0},         {".25", 0.25},          {"+1", std::nullopt}, {"0x1p3", std::nullopt},
+        {"inf", std::nullopt}, {"nan", std::nullopt},  {"1e", std::nullopt}, {"-", std::nullopt},
+        {".", std::nullopt},   {"1.5x", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -116,8 +116,9 @@ TEST(TextFields, ShortestRealTextPrefersTheShorterNotation)
         double value;
         const char* text;
     };
-    const Case cases[] = {{0.5, "0.5"}, {1e-4, "1e-04"}, {1e300, "1e+300"}, {-0.0, "-0"},
-                          {100.0, "100"}, {0.1 + 0.2, "0.30000000000000004"}, {123456.0, "123456"}};
+    const Case cases[] = {{0.5, "0.5"},        {1e-4, "1e-04"}, {1e300, "1e+300"},
+                          {-0.0, "-0"},        {100.0, "100"},  {0.1 + 0.2, "0.30000000000000004"},
+                          {123456.0, "123456"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(core::formatShortestReal(c.value), c.text);

@@ -65,8 +65,14 @@ TEST(Valence, LargestValenceOfTheElement)
         const char* symbol;
         std::optional<std::int32_t> largest;
     };
-    const Case cases[] = {{"C", 4}, {"N", 3}, {"S", 6}, {"H", 1}, {"Ne", std::nullopt},
-                          {"Fe", std::nullopt}, {"Xx", std::nullopt}, {"", std::nullopt}};
+    const Case cases[] = {{"C", 4},
+                          {"N", 3},
+                          {"S", 6},
+                          {"H", 1},
+                          {"Ne", std::nullopt},
+                          {"Fe", std::nullopt},
+                          {"Xx", std::nullopt},
+                          {"", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symbol);
         EXPECT_EQ(core::largestValence(c.symbol), c.largest);
@@ -84,15 +90,22 @@ TEST(Valence, OverValentAtomsAreFlagged)
     std::vector<Case> cases;
     cases.push_back({"carbon with five bonds", drawStar("C", {"C", "C", "C", "C", "C"}, singles(5)), {}, true});
     cases.push_back({"carbon with four bonds", drawStar("C", {"C", "C", "C", "C"}, singles(4)), {}, false});
-    cases.push_back({"neutral nitrogen with four bonds", drawStar("N", {"C", "C", "C", "C"}, singles(4)), {}, true});
-    cases.push_back({"ammonium nitrogen with four bonds", drawStar("N", {"C", "C", "C", "C"}, singles(4)), 1, false});
+    cases.push_back(
+        {"neutral nitrogen with four bonds", drawStar("N", {"C", "C", "C", "C"}, singles(4)), {}, true});
+    cases.push_back(
+        {"ammonium nitrogen with four bonds", drawStar("N", {"C", "C", "C", "C"}, singles(4)), 1, false});
     cases.push_back({"anionic nitrogen with three bonds", drawStar("N", {"C", "C", "C"}, singles(3)), -1, true});
     cases.push_back({"carbon with a triple and a double bond",
-                     drawStar("C", {"C", "C"}, {BondType::Triple, BondType::Double}), {}, true});
+                     drawStar("C", {"C", "C"}, {BondType::Triple, BondType::Double}),
+                     {},
+                     true});
     // 3 x 1.5 counts above 4; the library still accepts the atom.
     cases.push_back({"carbon with three aromatic bonds",
-                     drawStar("C", {"C", "C", "C"}, std::vector<BondType>(3, BondType::Aromatic)), {}, false});
-    cases.push_back({"iron with seven bonds", drawStar("Fe", {"C", "C", "C", "C", "C", "C", "C"}, singles(7)), {}, false});
+                     drawStar("C", {"C", "C", "C"}, std::vector<BondType>(3, BondType::Aromatic)),
+                     {},
+                     false});
+    cases.push_back(
+        {"iron with seven bonds", drawStar("Fe", {"C", "C", "C", "C", "C", "C", "C"}, singles(7)), {}, false});
     cases.push_back({"lone carbon", drawStar("C", {}, {}), {}, false});
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +141,8 @@ TEST(Valence, LibraryTestOfSeveralAtomsShareOneCopy)
 {
     const auto crowded = drawStar("C", {"C", "C", "C", "C", "C"}, singles(5));
     const auto checked = crowded.structure.checkAtomValences({crowded.centre, crowded.ligands[0], 999});
-    EXPECT_EQ(checked, (std::unordered_map<core::AtomId, bool>{{crowded.centre, true}, {crowded.ligands[0], false}}));
+    EXPECT_EQ(checked,
+              (std::unordered_map<core::AtomId, bool>{{crowded.centre, true}, {crowded.ligands[0], false}}));
 }
 
 TEST(Valence, AllProblemsAtOnceMatchTheOneByOneAnswer)

@@ -28,16 +28,14 @@ constexpr core::AtomId kAtom = 7;
 // A popover for atom 7, a carbon, with handles on its controls. The popover
 // deletes itself on close, so it is held through a guarded pointer.
 struct PopoverFixture {
-    explicit PopoverFixture(const AtomPropertyOverrides& overrides = {},
-                            std::optional<int> automaticHydrogens = 3)
+    explicit PopoverFixture(const AtomPropertyOverrides& overrides = {}, std::optional<int> automaticHydrogens = 3)
         : popover(new AtomPropertyOverridePopover(kAtom, "C", overrides, automaticHydrogens, &parent)),
           charge(child<QSpinBox>("chargeSpin")),
           radical(child<QComboBox>("radicalCombo")),
           hydrogens(child<QSpinBox>("implicitHSpin")),
           isotope(child<QSpinBox>("isotopeSpin")),
           applied(popover.data(), &AtomPropertyOverridePopover::applied)
-    {
-    }
+    {}
 
     template <typename T>
     T* child(const char* name) const
@@ -78,8 +76,7 @@ struct PopoverFixture {
 };
 
 AtomPropertyOverrides overridesWith(std::optional<std::int32_t> charge, std::optional<std::int32_t> radical,
-                                    std::optional<std::uint32_t> hydrogens,
-                                    std::optional<std::uint32_t> isotope)
+                                    std::optional<std::uint32_t> hydrogens, std::optional<std::uint32_t> isotope)
 {
     AtomPropertyOverrides overrides;
     overrides.charge = charge;

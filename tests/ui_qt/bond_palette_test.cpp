@@ -32,8 +32,7 @@ struct PaletteSignals {
           selectionTool(&palette, &BondSidebar::selectionToolChosen),
           ringChosen(&palette, &BondSidebar::ringTemplateChosen),
           ringCleared(&palette, &BondSidebar::ringTemplateCleared)
-    {
-    }
+    {}
 
     int total() const
     {
@@ -63,8 +62,7 @@ TEST(BondPalette, StartsWithTheSelectionToolAndOffersFiveBondsInOrder)
     }
     EXPECT_EQ(offered, (QList<BondType>{BondType::Single, BondType::Double, BondType::Triple, BondType::Wedge,
                                         BondType::Hash}));
-    EXPECT_EQ(names,
-              (QStringList{"Single bond", "Double bond", "Triple bond", "Wedge (front)", "Hash (back)"}));
+    EXPECT_EQ(names, (QStringList{"Single bond", "Double bond", "Triple bond", "Wedge (front)", "Hash (back)"}));
     EXPECT_TRUE(namedButton(palette, "selectionToolButton")->isChecked());
     EXPECT_EQ(namedButton(palette, "selectionToolButton")->toolTip(), "Select");
     EXPECT_EQ(namedButton(palette, "ringTemplateButton")->toolTip(), "Benzene ring");

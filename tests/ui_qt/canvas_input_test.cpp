@@ -354,7 +354,8 @@ TEST_F(CanvasInput, ARightClickOnAnAtomReportsWhereThePointerIs)
 
     ASSERT_EQ(right.size(), 1);
     EXPECT_EQ(arg<core::AtomId>(right, 0, 0), 2u);
-    EXPECT_EQ(arg<QPoint>(right, 0, 1), canvas.viewport()->mapToGlobal(viewPoint(atomPosition(2) + QPointF(3.0, 0.0))));
+    EXPECT_EQ(arg<QPoint>(right, 0, 1),
+              canvas.viewport()->mapToGlobal(viewPoint(atomPosition(2) + QPointF(3.0, 0.0))));
 }
 
 TEST_F(CanvasInput, AGhostBondIsCommittedByClickingItsAtom)
@@ -384,7 +385,8 @@ TEST_F(CanvasInput, MiddleDragsAndSpaceDragsPanTheView)
         Qt::MouseButton button;
         bool holdSpace;
     };
-    for (const Case& c : {Case{"middle button", Qt::MiddleButton, false}, Case{"space and left", Qt::LeftButton, true}}) {
+    for (const Case& c :
+         {Case{"middle button", Qt::MiddleButton, false}, Case{"space and left", Qt::LeftButton, true}}) {
         SCOPED_TRACE(c.name);
         if (c.holdSpace) {
             QTest::keyPress(&canvas, Qt::Key_Space);
@@ -427,9 +429,19 @@ TEST_F(Relabelling, TypedLettersFormElementSymbols)
         QString committed;  // empty: nothing is sent
     };
     const Case cases[] = {
-        {"cl", "Cl"}, {"cx", "C"}, {"x", ""}, {"co", "Co"}, {"n", "N"}, {"bR", "Br"},
+        {"cl", "Cl"},
+        {"cx", "C"},
+        {"x", ""},
+        {"co", "Co"},
+        {"n", "N"},
+        {"bR", "Br"},
         // First letters that are no element on their own wait for the second.
-        {"zn", "Zn"}, {"ti", "Ti"}, {"mo", "Mo"}, {"xe", "Xe"}, {"z", ""}, {"zq", ""},
+        {"zn", "Zn"},
+        {"ti", "Ti"},
+        {"mo", "Mo"},
+        {"xe", "Xe"},
+        {"z", ""},
+        {"zq", ""},
     };
     QSignalSpy relabel(&canvas, &DrawingCanvas::relabelCommitted);
     for (const Case& c : cases) {
@@ -555,10 +567,11 @@ TEST_F(Relabelling, SurvivesARebuildInsideItsOwnSignals)
         canvas.addBond(2, atomPosition(2), atomPosition(3), core::BondType::Single);
     };
     QObject context;
-    QObject::connect(&canvas, &DrawingCanvas::relabelCommitted, &context, [&](core::AtomId, const QString& symbol) {
-        firstSymbol = symbol;
-        rebuild();
-    });
+    QObject::connect(&canvas, &DrawingCanvas::relabelCommitted, &context,
+                     [&](core::AtomId, const QString& symbol) {
+                         firstSymbol = symbol;
+                         rebuild();
+                     });
     for (const auto signal : {&DrawingCanvas::canvasClicked, &DrawingCanvas::ringTemplateRequested}) {
         QObject::connect(&canvas, signal, &context, rebuild);
     }

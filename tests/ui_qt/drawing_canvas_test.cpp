@@ -45,8 +45,8 @@ core::AtomPropertyOverrides isotope(unsigned massNumber)
 QGraphicsSimpleTextItem* subLabel(const QList<QGraphicsSimpleTextItem*>& items, SubLabelKind kind)
 {
     for (QGraphicsSimpleTextItem* item : items) {
-        if (item->data(ui_qt::SubLabelTag).toBool()
-            && item->data(ui_qt::SubLabelKindTag).toInt() == static_cast<int>(kind)) {
+        if (item->data(ui_qt::SubLabelTag).toBool() &&
+            item->data(ui_qt::SubLabelKindTag).toInt() == static_cast<int>(kind)) {
             return item;
         }
     }
@@ -83,8 +83,7 @@ TEST_F(DrawingCanvasScene, SubLabelsShowOverridesAndHydrogens)
         {"isotope", isotope(13u), std::nullopt, SubLabelKind::Isotope, "13"},
         {"radical 0", radical(0), std::nullopt, SubLabelKind::Radical, QString::fromUtf8("0\u00B7")},
         {"radical 1", radical(1), std::nullopt, SubLabelKind::Radical, QString::fromUtf8("\u00B7")},
-        {"radical 2", radical(2), std::nullopt, SubLabelKind::Radical,
-         QString::fromUtf8("\u00B7\u00B7")},
+        {"radical 2", radical(2), std::nullopt, SubLabelKind::Radical, QString::fromUtf8("\u00B7\u00B7")},
         {"radical 3", radical(3), std::nullopt, SubLabelKind::Radical, QString::fromUtf8("3\u00B7")},
         {"charge 0", charged(0), std::nullopt, SubLabelKind::Charge, "0"},
         {"charge -1", charged(-1), std::nullopt, SubLabelKind::Charge, QString::fromUtf8("\u2212")},
@@ -243,7 +242,8 @@ TEST_F(BondDrawing, AHashIsFiveStrokesGrowingTowardsItsEnd)
 
     QList<QLineF> strokes = lines();
     ASSERT_EQ(strokes.size(), 5);
-    std::sort(strokes.begin(), strokes.end(), [](const QLineF& a, const QLineF& b) { return a.p1().x() < b.p1().x(); });
+    std::sort(strokes.begin(), strokes.end(),
+              [](const QLineF& a, const QLineF& b) { return a.p1().x() < b.p1().x(); });
     const qreal expected[] = {1.2, 2.9, 4.6, 6.3, 8.0};
     for (int i = 0; i < 5; ++i) {
         EXPECT_NEAR(strokes[i].length(), expected[i], 1e-9);

@@ -21,8 +21,7 @@ struct SearchFixture {
           list(popover->findChild<QListWidget*>(QStringLiteral("elementSearchResults"))),
           noResults(popover->findChild<QLabel*>(QStringLiteral("elementSearchNoResults"))),
           chosen(popover.data(), &ElementSearchPopover::elementChosen)
-    {
-    }
+    {}
 
     QStringList symbols() const
     {

@@ -29,24 +29,24 @@ struct ScriptedLoader {
     QStringList failingFaces;
     QString resolvedFamily = kInter;
     QStringList attempts;
-    ui_qt::EmbeddedFontLoader loader{
-        [this](const QString& path) {
-            attempts << path;
-            return failingFaces.contains(path) ? -1 : static_cast<int>(attempts.size());
-        },
-        [this](const QFont& request) {
-            EXPECT_EQ(request.family(), kInter);
-            EXPECT_EQ(request.pointSize(), 14);
-            EXPECT_FALSE(request.italic());
-            return resolvedFamily;
-        }};
+    ui_qt::EmbeddedFontLoader loader{[this](const QString& path) {
+                                         attempts << path;
+                                         return failingFaces.contains(path) ? -1
+                                                                            : static_cast<int>(attempts.size());
+                                     },
+                                     [this](const QFont& request) {
+                                         EXPECT_EQ(request.family(), kInter);
+                                         EXPECT_EQ(request.pointSize(), 14);
+                                         EXPECT_FALSE(request.italic());
+                                         return resolvedFamily;
+                                     }};
 };
 
 TEST(EmbeddedFonts, ResourcesHoldTheThreeFacesAndTheLicence)
 {
     ui_qt::registerFontResources();
-    for (const char* path : {":/fonts/Inter-Regular.ttf", ":/fonts/Inter-Medium.ttf",
-                             ":/fonts/Inter-SemiBold.ttf", ":/fonts/Inter-OFL.txt"}) {
+    for (const char* path : {":/fonts/Inter-Regular.ttf", ":/fonts/Inter-Medium.ttf", ":/fonts/Inter-SemiBold.ttf",
+                             ":/fonts/Inter-OFL.txt"}) {
         SCOPED_TRACE(path);
         QFile file(QString::fromLatin1(path));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

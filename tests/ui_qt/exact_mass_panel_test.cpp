@@ -60,12 +60,10 @@ TEST(ExactMassPanel, KeepsItsTypeSizesUnderTheApplicationStyleSheet)
         }
         return static_cast<QLabel*>(nullptr);
     };
-    const Case cases[] = {{labelled("Molecular mass"), 16, QFont::DemiBold},
-                          {f.panel->formulaLabel(), 14, QFont::Medium},
-                          {labelled("Average mass"), 12, QFont::Normal},
-                          {f.panel->averageMassLabel(), 14, QFont::Medium},
-                          {labelled("Exact mass"), 12, QFont::Normal},
-                          {f.panel->exactMassLabel(), 14, QFont::Medium}};
+    const Case cases[] = {
+        {labelled("Molecular mass"), 16, QFont::DemiBold}, {f.panel->formulaLabel(), 14, QFont::Medium},
+        {labelled("Average mass"), 12, QFont::Normal},     {f.panel->averageMassLabel(), 14, QFont::Medium},
+        {labelled("Exact mass"), 12, QFont::Normal},       {f.panel->exactMassLabel(), 14, QFont::Medium}};
     for (const auto& c : cases) {
         ASSERT_NE(c.label, nullptr);
         SCOPED_TRACE(c.label->property("text").toString().toStdString());

@@ -37,20 +37,11 @@ struct LabelFixture {
         font.setPixelSize(20);
         label.setFont(font);
     }
-    double normal(const QString& text) const
-    {
-        return QFontMetricsF(label.font()).horizontalAdvance(text);
-    }
-    double script(const QString& text) const
-    {
-        return QFontMetricsF(label.scriptFont()).horizontalAdvance(text);
-    }
+    double normal(const QString& text) const { return QFontMetricsF(label.font()).horizontalAdvance(text); }
+    double script(const QString& text) const { return QFontMetricsF(label.scriptFont()).horizontalAdvance(text); }
     // Rounding up adds less than any character's advance, so exactly the measured
     // pieces fit.
-    void limitTo(double width)
-    {
-        label.setMaximumFormulaWidth(static_cast<int>(std::ceil(width)));
-    }
+    void limitTo(double width) { label.setMaximumFormulaWidth(static_cast<int>(std::ceil(width))); }
 };
 
 TEST(FormulaLabel, AFormulaThatFitsIsPlacedWholeSideBySide)
@@ -67,8 +58,8 @@ TEST(FormulaLabel, AFormulaThatFitsIsPlacedWholeSideBySide)
     EXPECT_DOUBLE_EQ(placed[0].x, 0.0);
     EXPECT_NEAR(placed[1].x, f.normal("C"), 1e-9);
     EXPECT_NEAR(placed[2].x, f.normal("C") + f.script("6"), 1e-9);
-    const double width = f.normal("C") + f.script("6") + f.normal("H") + f.script("5")
-                         + f.normal("NH") + f.script("3") + f.script("+");
+    const double width = f.normal("C") + f.script("6") + f.normal("H") + f.script("5") + f.normal("NH") +
+                         f.script("3") + f.script("+");
     EXPECT_EQ(f.label.sizeHint().width(), static_cast<int>(std::ceil(width)));
     EXPECT_EQ(f.label.minimumSizeHint(), f.label.sizeHint());
     // Superscripts sit above the normal text's cap, so the baseline leaves room for them.
@@ -87,8 +78,7 @@ TEST(FormulaLabel, ACountAtTheCutIsDroppedWholeNotShortened)
     EXPECT_EQ(placedNotation(f.label), "CH|3_|C|" + kEllipsis.toStdString() + "|");
     EXPECT_EQ(f.label.displayedRuns().back().text, "C" + kEllipsis);
     EXPECT_EQ(f.label.sizeHint().width(),
-              static_cast<int>(std::ceil(f.normal("CH") + f.script("3") + f.normal("C")
-                                         + f.normal(kEllipsis))));
+              static_cast<int>(std::ceil(f.normal("CH") + f.script("3") + f.normal("C") + f.normal(kEllipsis))));
 }
 
 TEST(FormulaLabel, NormalTextIsCutCharacterByCharacter)

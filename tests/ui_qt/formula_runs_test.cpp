@@ -33,9 +33,8 @@ TEST(FormulaRuns, ChargeTextWritesMagnitudeBeforeTheSign)
         int charge;
         QString text;
     };
-    const Case cases[] = {{1, "+"},          {-1, kMinus},     {2, "2+"},
-                          {-3, "3" + kMinus}, {0, "0"},         {127, "127+"},
-                          {-128, "128" + kMinus}};
+    const Case cases[] = {{1, "+"},      {-1, kMinus},          {2, "2+"}, {-3, "3" + kMinus}, {0, "0"},
+                          {127, "127+"}, {-128, "128" + kMinus}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.charge);
         EXPECT_EQ(ui_qt::chargeText(c.charge), c.text);

@@ -108,7 +108,8 @@ TEST(ImplicitHydrogenLabelCounts, EveryAtomInOnePassGetsItsOwnLabel)
         for (const auto& [id, record] : structure.atoms) {
             SCOPED_TRACE(id);
             const auto found = counts.find(id);
-            const std::optional<int> label = found == counts.end() ? std::nullopt : std::optional<int>(found->second);
+            const std::optional<int> label =
+                found == counts.end() ? std::nullopt : std::optional<int>(found->second);
             EXPECT_EQ(label, implicitHydrogenLabelCount(structure, id, shown));
         }
     }

@@ -14,9 +14,8 @@ namespace {
 // Where a card of this size sits when centred over the area.
 QPoint centredIn(const QRect& area, const QSize& card)
 {
-    return area.topLeft()
-           + QPoint(std::max((area.width() - card.width()) / 2, 0),
-                    std::max((area.height() - card.height()) / 2, 0));
+    return area.topLeft() + QPoint(std::max((area.width() - card.width()) / 2, 0),
+                                   std::max((area.height() - card.height()) / 2, 0));
 }
 
 // A canvas-like view whose scroll bars take part of its area.
@@ -46,9 +45,8 @@ TEST(LayoutProgressIndicator, LooksLikeAFloatingCard)
 {
     QWidget target;
     ui_qt::LayoutProgressIndicator card(&target);
-    EXPECT_EQ(card.styleSheet().toStdString(),
-              "QWidget#LayoutProgressIndicator { background-color: #FFFFFF; "
-              "border: 1px solid #E2E5EA; border-radius: 12px; }");
+    EXPECT_EQ(card.styleSheet().toStdString(), "QWidget#LayoutProgressIndicator { background-color: #FFFFFF; "
+                                               "border: 1px solid #E2E5EA; border-radius: 12px; }");
     EXPECT_TRUE(card.testAttribute(Qt::WA_StyledBackground));
     auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(card.graphicsEffect());
     ASSERT_NE(shadow, nullptr);

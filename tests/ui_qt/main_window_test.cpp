@@ -110,8 +110,8 @@ TEST(MainWindow, NoShortcutIsBoundToTwoActions)
     for (const QAction* action : window.findChildren<QAction*>()) {
         for (const QKeySequence& shortcut : action->shortcuts()) {
             EXPECT_FALSE(owners.contains(shortcut))
-                << shortcut.toString().toStdString() << " is bound to "
-                << owners.value(shortcut).toStdString() << " and " << action->text().toStdString();
+                << shortcut.toString().toStdString() << " is bound to " << owners.value(shortcut).toStdString()
+                << " and " << action->text().toStdString();
             owners.insert(shortcut, action->text());
         }
     }
@@ -150,8 +150,8 @@ TEST(MainWindow, MenusComeInOrderWithTheirEntries)
     EXPECT_EQ(entryTexts(menuTitled(window, "File")->actions()),
               (QStringList{"Save", "Open...", "", "Import...", "Export..."}));
     EXPECT_EQ(entryTexts(menuTitled(window, "Edit")->actions()),
-              (QStringList{"Undo", "Redo", "", "Paste Structure", "Delete Selection", "Duplicate Selection",
-                           "", "Copy InChIKey", "", "Close Tab"}));
+              (QStringList{"Undo", "Redo", "", "Paste Structure", "Delete Selection", "Duplicate Selection", "",
+                           "Copy InChIKey", "", "Close Tab"}));
     EXPECT_EQ(menuTitled(window, "Edit")->actions().first(), window.undoAction);
     EXPECT_EQ(entryTexts(menuTitled(window, "View")->actions()), QStringList{"Implicit Hydrogens"});
 }
@@ -360,8 +360,7 @@ TEST_F(ShownMainWindow, FormulaTooltipOnlyForAShortenedFormula)
     QApplication::processEvents();
     EXPECT_FALSE(hoverFormula());
 
-    const QString longFormula =
-        QStringLiteral("C120H180N40O60P12S8Cl4Br4I2Se2Si2B2F6Na2K2Mg2Ca2Fe2Zn2Cu2Mn2Co2");
+    const QString longFormula = QStringLiteral("C120H180N40O60P12S8Cl4Br4I2Se2Si2B2F6Na2K2Mg2Ca2Fe2Zn2Cu2Mn2Co2");
     window.massPanel->setContent(longFormula, 5000.0, 5001.0);
     QApplication::processEvents();
     EXPECT_TRUE(hoverFormula());

@@ -27,9 +27,9 @@ bool isInked(const QImage& image, QPoint point)
 bool isCloseTo(const QColor& actual, const QColor& expected)
 {
     constexpr int kTolerance = 2;
-    return std::abs(actual.red() - expected.red()) <= kTolerance
-           && std::abs(actual.green() - expected.green()) <= kTolerance
-           && std::abs(actual.blue() - expected.blue()) <= kTolerance;
+    return std::abs(actual.red() - expected.red()) <= kTolerance &&
+           std::abs(actual.green() - expected.green()) <= kTolerance &&
+           std::abs(actual.blue() - expected.blue()) <= kTolerance;
 }
 
 TEST(NoticeWindow, EachToneHasItsOwnColours)
@@ -73,8 +73,7 @@ TEST(NoticeWindow, ShowNoticeReturnsAVisibleNoticeThatDeletesItselfWhenClosed)
 {
     QWidget parent;
     QPointer<ui_qt::NoticeWindow> notice =
-        ui_qt::showNotice(&parent, "Export Failed", "The file was not written.",
-                          NoticeTone::Refused, "");
+        ui_qt::showNotice(&parent, "Export Failed", "The file was not written.", NoticeTone::Refused, "");
     ASSERT_FALSE(notice.isNull());
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(notice->isModal());
@@ -160,10 +159,8 @@ TEST(NoticeWindow, ToneIconsDrawTheirMarkInTheToneColour)
         bool markCrossesTheCentre;
     };
     // "!" and "i" run through the middle; the triangle and the bare circle leave it empty.
-    const Case cases[] = {{0, "#d6321e", true},
-                          {1, "#2f6fed", false},
-                          {2, "#5b6472", true},
-                          {9, "#5b6472", false}};
+    const Case cases[] = {
+        {0, "#d6321e", true}, {1, "#2f6fed", false}, {2, "#5b6472", true}, {9, "#5b6472", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tone);
         const QImage icon = ui_qt::noticeToneIcon(static_cast<NoticeTone>(c.tone), 1.0).toImage();

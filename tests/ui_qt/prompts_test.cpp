@@ -98,8 +98,7 @@ TEST(Prompts, ClosePromptQuotesTheTabNameLiterally)
         EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::Cancel));
         box.button(QMessageBox::Cancel)->click();
     });
-    EXPECT_EQ(ui_qt::askSaveBeforeClosingTab(nullptr, "<b>benzene</b>.tsfm"),
-              UnsavedTabChoice::Cancel);
+    EXPECT_EQ(ui_qt::askSaveBeforeClosingTab(nullptr, "<b>benzene</b>.tsfm"), UnsavedTabChoice::Cancel);
 }
 
 TEST(Prompts, ClosePromptNeverLosesEditsUnlessToldTo)

@@ -23,9 +23,9 @@ TEST(Theme, ElementColoursMatchSymbolsExactly)
         const char* symbol;
         const char* colour;
     };
-    const Case cases[] = {{"C", "#2B2E33"}, {"H", "#FFFFFF"}, {"O", "#D6321E"},
-                          {"N", "#2F6FED"}, {"S", "#D4A017"}, {"c", "#6E56CF"},
-                          {"Cl", "#6E56CF"}, {"", "#6E56CF"}, {"Fe", "#6E56CF"}};
+    const Case cases[] = {{"C", "#2B2E33"},  {"H", "#FFFFFF"}, {"O", "#D6321E"},
+                          {"N", "#2F6FED"},  {"S", "#D4A017"}, {"c", "#6E56CF"},
+                          {"Cl", "#6E56CF"}, {"", "#6E56CF"},  {"Fe", "#6E56CF"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symbol);
         EXPECT_EQ(name(ui_qt::elementColor(QString::fromLatin1(c.symbol))), c.colour);
@@ -108,37 +108,36 @@ TEST(Theme, StyleSheetFillsEveryPlaceholder)
 {
     const QString sheet = ui_qt::applicationStyleSheet();
     EXPECT_FALSE(sheet.contains(QLatin1Char('%')));
-    const char* const expected =
-        "QWidget {\n"
-        "    background-color: #FFFFFF;\n"
-        "    color: #1A1D21;\n"
-        "    font-family: \"Inter\";\n"
-        "    font-size: 14px;\n"
-        "}\n"
-        "QToolBar {\n"
-        "    background-color: #FFFFFF;\n"
-        "    border: none;\n"
-        "    spacing: 8px;\n"
-        "    padding: 8px;\n"
-        "}\n"
-        "QToolButton {\n"
-        "    min-width: 40px;\n"
-        "    min-height: 40px;\n"
-        "    border-radius: 8px;\n"
-        "    background-color: #F7F8FA;\n"
-        "}\n"
-        "QToolButton:focus {\n"
-        "    border: 2px solid #2F6FED;\n"
-        "}\n"
-        "QPushButton:disabled {\n"
-        "    color: #A6ADB7;\n"
-        "}\n"
-        "QToolButton:disabled {\n"
-        "    color: #A6ADB7;\n"
-        "}\n"
-        "QMenu::item:disabled {\n"
-        "    color: #A6ADB7;\n"
-        "}\n";
+    const char* const expected = "QWidget {\n"
+                                 "    background-color: #FFFFFF;\n"
+                                 "    color: #1A1D21;\n"
+                                 "    font-family: \"Inter\";\n"
+                                 "    font-size: 14px;\n"
+                                 "}\n"
+                                 "QToolBar {\n"
+                                 "    background-color: #FFFFFF;\n"
+                                 "    border: none;\n"
+                                 "    spacing: 8px;\n"
+                                 "    padding: 8px;\n"
+                                 "}\n"
+                                 "QToolButton {\n"
+                                 "    min-width: 40px;\n"
+                                 "    min-height: 40px;\n"
+                                 "    border-radius: 8px;\n"
+                                 "    background-color: #F7F8FA;\n"
+                                 "}\n"
+                                 "QToolButton:focus {\n"
+                                 "    border: 2px solid #2F6FED;\n"
+                                 "}\n"
+                                 "QPushButton:disabled {\n"
+                                 "    color: #A6ADB7;\n"
+                                 "}\n"
+                                 "QToolButton:disabled {\n"
+                                 "    color: #A6ADB7;\n"
+                                 "}\n"
+                                 "QMenu::item:disabled {\n"
+                                 "    color: #A6ADB7;\n"
+                                 "}\n";
     EXPECT_EQ(sheet.toStdString(), expected);
 }
 
@@ -152,8 +151,7 @@ TEST(Theme, DisabledToolAndPushButtonsAreGreyed)
         SCOPED_TRACE(button->metaObject()->className());
         button->setEnabled(false);
         button->ensurePolished();
-        EXPECT_EQ(name(button->palette().color(QPalette::Disabled, QPalette::ButtonText)),
-                  "#A6ADB7");
+        EXPECT_EQ(name(button->palette().color(QPalette::Disabled, QPalette::ButtonText)), "#A6ADB7");
     }
 }
 

@@ -30,8 +30,10 @@ std::string bridgeFile(const std::string& bondOrdering, const std::string& first
 {
     const std::string inner =
         node(31, 0, 0) + node(32, 10, 0) + bond(31, 32, "Order=\"2\"") +
-        node(41, -10, 0, "NodeType=\"ExternalConnectionPoint\" ExternalConnectionNum=\"" + firstConnection + "\"") +
-        node(42, 20, 0, "NodeType=\"ExternalConnectionPoint\" ExternalConnectionNum=\"" + secondConnection + "\"") +
+        node(41, -10, 0,
+             "NodeType=\"ExternalConnectionPoint\" ExternalConnectionNum=\"" + firstConnection + "\"") +
+        node(42, 20, 0,
+             "NodeType=\"ExternalConnectionPoint\" ExternalConnectionNum=\"" + secondConnection + "\"") +
         bond(41, 31) + bond(42, 32);
     return oneFragment(node(1, 0, 0) + node(2, 30, 0) +
                        node(10, 15, 0, "NodeType=\"Fragment\" " + bondOrdering, fragment(inner)) +
@@ -75,8 +77,9 @@ TEST(CdxmlAbbreviations, AbbreviationsThatCannotBeFollowedAreRefused)
 {
     const std::string attaches = "This file attaches the abbreviation \"Ph\" (the atom with id 10) to the rest of "
                                  "the structure in a way Tessaform cannot follow, so none of it was imported.";
-    const std::string bridgeAttaches = "This file attaches an abbreviation (the atom with id 10) to the rest of the "
-                                       "structure in a way Tessaform cannot follow, so none of it was imported.";
+    const std::string bridgeAttaches =
+        "This file attaches an abbreviation (the atom with id 10) to the rest of the "
+        "structure in a way Tessaform cannot follow, so none of it was imported.";
     const std::string belongs = " that belongs to none of the atoms it stands for, so none of it was imported.";
     expectRefusals({
         {"two attachment points without bond ordering", bridgeFile(""), bridgeAttaches},
@@ -88,8 +91,9 @@ TEST(CdxmlAbbreviations, AbbreviationsThatCannotBeFollowedAreRefused)
                      phenylAbbreviation("", node(29, 0, 0, "NodeType=\"ExternalConnectionPoint\""))),
          attaches},
         {"bond between two attachment points",
-         oneFragment(node(1, 100, 100) + bond(1, 10) +
-                     phenylAbbreviation("", node(29, 0, 0, "NodeType=\"ExternalConnectionPoint\"") + bond(20, 29))),
+         oneFragment(
+             node(1, 100, 100) + bond(1, 10) +
+             phenylAbbreviation("", node(29, 0, 0, "NodeType=\"ExternalConnectionPoint\"") + bond(20, 29))),
          attaches},
         {"outer order differs from inner",
          oneFragment(node(1, 100, 100) + phenylAbbreviation() + bond(1, 10, "Order=\"2\"")),
@@ -102,7 +106,8 @@ TEST(CdxmlAbbreviations, AbbreviationsThatCannotBeFollowedAreRefused)
          "This file gives the abbreviation \"Ph\" (the atom with id 10) a mass number" + belongs},
         {"radical", oneFragment(node(1, 100, 100) + phenylAbbreviation("Radical=\"Doublet\"") + bond(1, 10)),
          "This file gives the abbreviation \"Ph\" (the atom with id 10) a radical" + belongs},
-        {"stereo mark", oneFragment(node(1, 100, 100) + phenylAbbreviation("EnhancedStereoType=\"Or\"") + bond(1, 10)),
+        {"stereo mark",
+         oneFragment(node(1, 100, 100) + phenylAbbreviation("EnhancedStereoType=\"Or\"") + bond(1, 10)),
          "This file gives the abbreviation \"Ph\" (the atom with id 10) a stereo mark" + belongs},
         {"element list", oneFragment(node(1, 100, 100) + phenylAbbreviation("ElementList=\"6\"") + bond(1, 10)),
          "This file gives the abbreviation \"Ph\" (the atom with id 10) a list of alternative elements" + belongs},
@@ -110,8 +115,8 @@ TEST(CdxmlAbbreviations, AbbreviationsThatCannotBeFollowedAreRefused)
          "This file uses the abbreviation \"Me\" (the atom with id 10) without saying what it stands for, so none of "
          "it was imported."},
         {"two inner fragments",
-         oneFragment(node(1, 0, 0) +
-                     node(10, 10, 0, "NodeType=\"Nickname\"", fragment(node(11, 0, 0)) + fragment(node(12, 0, 0)))),
+         oneFragment(node(1, 0, 0) + node(10, 10, 0, "NodeType=\"Nickname\"",
+                                          fragment(node(11, 0, 0)) + fragment(node(12, 0, 0)))),
          "This file uses an abbreviation (the atom with id 10) without saying what it stands for, so none of it was "
          "imported."},
     });
@@ -132,7 +137,8 @@ TEST(CdxmlAbbreviations, NestedAbbreviationsExpandFromTheInsideOut)
         node(60, 114.4, 100, "NodeType=\"Nickname\"",
              label("Bn") + fragment(node(11, 0, 0) + node(12, -10, 0, "NodeType=\"ExternalConnectionPoint\"") +
                                     bond(12, 11) + phenylAbbreviation() + bond(11, 10)));
-    const core::ImportResult result = formats_cdxml::readCdxml(oneFragment(node(1, 100, 100) + benzyl + bond(1, 60)));
+    const core::ImportResult result =
+        formats_cdxml::readCdxml(oneFragment(node(1, 100, 100) + benzyl + bond(1, 60)));
     ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
     EXPECT_EQ(result.structures.front().atoms.size(), 8u);
     EXPECT_EQ(result.structures.front().bonds.size(), 8u);

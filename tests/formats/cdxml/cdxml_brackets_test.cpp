@@ -11,7 +11,8 @@ using namespace cdxml_test;
 
 std::string bracket(const std::string& usage, const std::string& objectIds, const std::string& extra = "")
 {
-    return "<bracketedgroup BracketUsage=\"" + usage + "\" BracketedObjectIDs=\"" + objectIds + "\" " + extra + "/>";
+    return "<bracketedgroup BracketUsage=\"" + usage + "\" BracketedObjectIDs=\"" + objectIds + "\" " + extra +
+           "/>";
 }
 
 // Propane drawn along x: carbons 1, 2, 3 at 100, 114.4, 128.8.
@@ -45,8 +46,8 @@ std::vector<double> sortedX(const core::ParsedStructure& structure)
 
 TEST(CdxmlBrackets, RepeatOfThreeExpandsIntoThreeUnitsInARow)
 {
-    const core::ImportResult result =
-        formats_cdxml::readCdxml(document(fragment(propane()) + bracket("MultipleGroup", "2", "RepeatCount=\"3\"")));
+    const core::ImportResult result = formats_cdxml::readCdxml(
+        document(fragment(propane()) + bracket("MultipleGroup", "2", "RepeatCount=\"3\"")));
     ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message << result.details;
     EXPECT_EQ(result.message, "");
     const core::ParsedStructure& pentane = result.structures.front();
@@ -71,10 +72,10 @@ TEST(CdxmlBrackets, GroupWithNoBondOutIsCopiedSideBySide)
 {
     // Ethane inside an abbreviation with no attachment point; the bracket names the
     // abbreviation, so it covers both of its atoms.
-    const std::string ethaneGroup =
-        node(10, 100, 100, "NodeType=\"Nickname\"", fragment(node(11, 100, 100) + node(12, 114.4, 100) + bond(11, 12)));
-    const core::ImportResult result =
-        formats_cdxml::readCdxml(document(fragment(ethaneGroup) + bracket("MultipleGroup", "10", "RepeatCount=\"2\"")));
+    const std::string ethaneGroup = node(10, 100, 100, "NodeType=\"Nickname\"",
+                                         fragment(node(11, 100, 100) + node(12, 114.4, 100) + bond(11, 12)));
+    const core::ImportResult result = formats_cdxml::readCdxml(
+        document(fragment(ethaneGroup) + bracket("MultipleGroup", "10", "RepeatCount=\"2\"")));
     ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message << result.details;
     const core::ParsedStructure& twoEthanes = result.structures.front();
     ASSERT_EQ(twoEthanes.atoms.size(), 4u);
@@ -85,9 +86,9 @@ TEST(CdxmlBrackets, GroupWithNoBondOutIsCopiedSideBySide)
 
 TEST(CdxmlBrackets, RepeatOfOneChangesNothing)
 {
-    const core::ImportResult result =
-        formats_cdxml::readCdxml(document(fragment(propane()) + bracket("MultipleGroup", "2", "RepeatCount=\"1\"") +
-                                          bracket("MultipleGroup", "404", "RepeatCount=\"1.0\"")));
+    const core::ImportResult result = formats_cdxml::readCdxml(
+        document(fragment(propane()) + bracket("MultipleGroup", "2", "RepeatCount=\"1\"") +
+                 bracket("MultipleGroup", "404", "RepeatCount=\"1.0\"")));
     ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(result.structures.front().atoms.size(), 3u);
@@ -108,8 +109,8 @@ TEST(CdxmlBrackets, RepeatsThatCannotBeFollowedAreRefused)
          document(fragment(propane() + node(4, 114.4, 114.4) + bond(2, 4)) +
                   bracket("MultipleGroup", "2", "RepeatCount=\"2\"")),
          cannotFollow},
-        {"group that falls apart", document(fragment(propane()) + bracket("MultipleGroup", "1 3", "RepeatCount=\"2\"")),
-         cannotFollow},
+        {"group that falls apart",
+         document(fragment(propane()) + bracket("MultipleGroup", "1 3", "RepeatCount=\"2\"")), cannotFollow},
         {"an atom repeated by two brackets",
          document(fragment(propane()) + bracket("MultipleGroup", "2", "RepeatCount=\"2\"") +
                   bracket("MultipleGroup", "2", "RepeatCount=\"2\"")),
@@ -119,7 +120,8 @@ TEST(CdxmlBrackets, RepeatsThatCannotBeFollowedAreRefused)
          "imported."},
         {"no repeat count", document(fragment(propane()) + bracket("MultipleGroup", "2")),
          "This file repeats a group in brackets without saying a whole number of times, so none of it was imported."},
-        {"repeat count of zero", document(fragment(propane()) + bracket("MultipleGroup", "2", "RepeatCount=\"0\"")),
+        {"repeat count of zero",
+         document(fragment(propane()) + bracket("MultipleGroup", "2", "RepeatCount=\"0\"")),
          "This file repeats a group in brackets without saying a whole number of times, so none of it was imported."},
         {"repeat count with a fraction",
          document(fragment(propane()) + bracket("MultipleGroup", "2", "RepeatCount=\"2.5\"")),
@@ -143,11 +145,13 @@ TEST(CdxmlBrackets, ExpansionPastTheAtomLimitGivesTheTrueSum)
         const char* message;
     };
     const Case cases[] = {
-        {"100", "This file describes 1040 atoms. Tessaform draws structures of up to 1000 atoms, so none of it was "
-                "imported."},
+        {"100",
+         "This file describes 1040 atoms. Tessaform draws structures of up to 1000 atoms, so none of it was "
+         "imported."},
         // (n - 1) times the group size is past any 32-bit count.
-        {"1000000000", "This file describes 10000000040 atoms. Tessaform draws structures of up to 1000 atoms, so none "
-                       "of it was imported."},
+        {"1000000000",
+         "This file describes 10000000040 atoms. Tessaform draws structures of up to 1000 atoms, so none "
+         "of it was imported."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.repeatCount);
@@ -164,9 +168,11 @@ TEST(CdxmlBrackets, ExpansionPastTheAtomLimitGivesTheTrueSum)
 
 TEST(CdxmlBrackets, OtherBracketsAreDroppedWithANote)
 {
-    const std::string once = ", which Tessaform cannot draw, so it was imported once, as drawn, without the brackets.";
-    const std::string each = " in brackets, which Tessaform cannot draw, so each was imported once, as drawn, without "
-                             "the brackets.";
+    const std::string once =
+        ", which Tessaform cannot draw, so it was imported once, as drawn, without the brackets.";
+    const std::string each =
+        " in brackets, which Tessaform cannot draw, so each was imported once, as drawn, without "
+        "the brackets.";
     const FileCase cases[] = {
         {"one labelled repeating unit", document(fragment(propane()) + bracket("SRU", "2", "SRULabel=\" n \"")),
          "This file draws a repeating unit in brackets (\"n\")" + once},

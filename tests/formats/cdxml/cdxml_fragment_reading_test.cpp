@@ -90,7 +90,8 @@ TEST(CdxmlFragmentReading, AtomAttributesTheEditorCannotDrawAreRefused)
         {"hydrogens not whole", firstAtom("NumHydrogens=\"two\""),
          "This file gives the atom with id 1 a hydrogen count of \"two\", which is not a whole number" + kEnding},
         {"radical in lower case", firstAtom("Radical=\"doublet\""),
-         "This file gives the atom with id 1 the radical state \"doublet\", which Tessaform does not know" + kEnding},
+         "This file gives the atom with id 1 the radical state \"doublet\", which Tessaform does not know" +
+             kEnding},
         {"enhanced stereo or", firstAtom("EnhancedStereoType=\"Or\""),
          "This file marks the stereocentre at the atom with id 1 as \"or\" (the configuration drawn or its mirror "
          "image, not known which), which Tessaform cannot draw" +
@@ -104,10 +105,12 @@ TEST(CdxmlFragmentReading, AtomAttributesTheEditorCannotDrawAreRefused)
 
 TEST(CdxmlFragmentReading, NodeTypesThatAreNoAtomAreRefused)
 {
-    const auto typed = [](const std::string& type, const std::string& attributes = "", const std::string& inner = "") {
+    const auto typed = [](const std::string& type, const std::string& attributes = "",
+                          const std::string& inner = "") {
         return node(2, 114.4, 100) + node(1, 100, 100, "NodeType=\"" + type + "\" " + attributes, inner);
     };
-    const std::string notDrawable = ", which is not an element Tessaform can draw (it is an R-group or query atom)";
+    const std::string notDrawable =
+        ", which is not an element Tessaform can draw (it is an R-group or query atom)";
     expectFragmentRefusals({
         {"generic nickname attribute", typed("GenericNickname", "GenericNickname=\"R'\"", label("X")),
          "This file uses \"R'\" for the atom with id 1" + notDrawable + kEnding},
@@ -176,9 +179,10 @@ TEST(CdxmlFragmentReading, BondsTheEditorCannotDrawAreRefused)
 TEST(CdxmlFragmentReading, TwoFragmentsMayNotShareAnAtomId)
 {
     const std::string file = document(fragment(node(5, 0, 0)) + fragment(node(5, 20, 0)));
-    EXPECT_EQ(formats_cdxml::readCdxml(file).message,
-              "Structure 2 of this file gives the id 5 to two atoms, so its bonds cannot be read and none of it was "
-              "imported.");
+    EXPECT_EQ(
+        formats_cdxml::readCdxml(file).message,
+        "Structure 2 of this file gives the id 5 to two atoms, so its bonds cannot be read and none of it was "
+        "imported.");
 }
 
 TEST_F(FragmentReading, AtomAttributesAtTheirLimitsAreRead)
@@ -206,9 +210,9 @@ TEST_F(FragmentReading, AtomAttributesAtTheirLimitsAreRead)
 TEST_F(FragmentReading, BondOrderIsTokenisedAndWedgesStartAtTheirBegin)
 {
     const formats_cdxml::CdxmlFragment fragment =
-        read(node(3, 0, 0) + node(7, 10, 0) + node(8, 20, 0) + node(9, 30, 0) + bond(3, 7, "Display=\"WedgeEnd\"") +
-             bond(7, 8, "Order=\" 2 \"") + bond(8, 9, "Display=\"WedgedHashEnd\" id=\"40\"") +
-             bond(3, 9, "Display=\"Wavy\""));
+        read(node(3, 0, 0) + node(7, 10, 0) + node(8, 20, 0) + node(9, 30, 0) +
+             bond(3, 7, "Display=\"WedgeEnd\"") + bond(7, 8, "Order=\" 2 \"") +
+             bond(8, 9, "Display=\"WedgedHashEnd\" id=\"40\"") + bond(3, 9, "Display=\"Wavy\""));
     ASSERT_EQ(fragment.bonds.size(), 4u);
     EXPECT_EQ(fragment.bonds[0].begin, 7);
     EXPECT_EQ(fragment.bonds[0].end, 3);

@@ -46,7 +46,8 @@ TEST(CdxmlMoleculeBuilding, FragmentsThatMakeNoMoleculeAreRefused)
         {"coordinate beyond any drawing", node(1, 0, 0) + "<n id=\"2\" p=\"2e12 0\"/>" + bond(1, 2),
          "This file has the atom with id 2 with no usable position" + kEnding, false},
         {"bond to an unknown atom", node(1, 0, 0) + bond(1, 77),
-         "This file has a bond to the atom with id 77, which is not an atom of the same structure" + kEnding, false},
+         "This file has a bond to the atom with id 77, which is not an atom of the same structure" + kEnding,
+         false},
         {"bond to itself", node(1, 0, 0) + bond(1, 1),
          "This file has a bond from the atom with id 1 to itself" + kEnding, false},
         {"bond drawn twice", node(1, 0, 0) + node(2, 10, 0) + bond(1, 2) + bond(2, 1),
@@ -74,9 +75,10 @@ TEST(CdxmlMoleculeBuilding, BondToAnAtomOfAnotherFragmentIsRefused)
 {
     const core::ImportResult result =
         formats_cdxml::readCdxml(document(fragment(node(1, 0, 0)) + fragment(node(2, 50, 0) + bond(2, 1))));
-    EXPECT_EQ(result.message, "Structure 2 of this file has a bond to the atom with id 1, which is not an atom of the "
-                              "same structure" +
-                                  kEnding);
+    EXPECT_EQ(result.message,
+              "Structure 2 of this file has a bond to the atom with id 1, which is not an atom of the "
+              "same structure" +
+                  kEnding);
 }
 
 TEST(CdxmlMoleculeBuilding, AtomPropertiesAndDrawnPositionsComeThrough)
@@ -150,9 +152,10 @@ TEST(CdxmlMoleculeBuilding, WedgesOnAStereocentreComeThroughAndOnADoubleBondAreI
                                bond(1, 2, "Display=\"WedgeBegin\"") + bond(1, 3) + bond(1, 4);
     const core::ImportResult stereo = formats_cdxml::readCdxml(oneFragment(centre));
     ASSERT_EQ(stereo.status, core::ResultStatus::Ok) << stereo.message;
-    const auto wedged = std::count_if(
-        stereo.structures.front().bonds.begin(), stereo.structures.front().bonds.end(),
-        [](const core::ParsedBond& b) { return b.kind == core::BondType::Wedge || b.kind == core::BondType::Hash; });
+    const auto wedged = std::count_if(stereo.structures.front().bonds.begin(),
+                                      stereo.structures.front().bonds.end(), [](const core::ParsedBond& b) {
+                                          return b.kind == core::BondType::Wedge || b.kind == core::BondType::Hash;
+                                      });
     EXPECT_EQ(wedged, 1);
 
     const core::ImportResult doubleBond = formats_cdxml::readCdxml(oneFragment(

@@ -62,9 +62,9 @@ TEST(CdxmlReader, ThousandAtomsAreRead)
 TEST(CdxmlReader, EveryFragmentBecomesOneStructureInFileOrder)
 {
     // Fragments inside groups count; text and comments around them do not.
-    const core::ImportResult result =
-        formats_cdxml::readCdxml(document("<!-- drawn by hand -->" + fragment(ethane()) + "<group>" +
-                                          fragment(node(7, 0, 200, "Element=\"8\"")) + "</group><t><s>label</s></t>"));
+    const core::ImportResult result = formats_cdxml::readCdxml(
+        document("<!-- drawn by hand -->" + fragment(ethane()) + "<group>" +
+                 fragment(node(7, 0, 200, "Element=\"8\"")) + "</group><t><s>label</s></t>"));
     ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
     ASSERT_EQ(result.structures.size(), 2u);
     EXPECT_EQ(result.structures[0].atoms.size(), 2u);

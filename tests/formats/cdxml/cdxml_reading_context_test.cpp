@@ -26,9 +26,9 @@ TEST(CdxmlReadingContext, FragmentsAreNamedByTheirPlaceInTheFile)
 
 TEST(CdxmlReadingContext, TheLastColourTableWinsAndUnreadableChannelsAreZero)
 {
-    const ColorTable table = formats_cdxml::readColorTable(
-        cdxmlElement("<CDXML><colortable><color r=\"1\" g=\"1\" b=\"1\"/></colortable>"
-                     "<colortable><color r=\"0.5\" g=\"x\"/><color r=\"1\" g=\"0\" b=\"0\"/></colortable></CDXML>"));
+    const ColorTable table = formats_cdxml::readColorTable(cdxmlElement(
+        "<CDXML><colortable><color r=\"1\" g=\"1\" b=\"1\"/></colortable>"
+        "<colortable><color r=\"0.5\" g=\"x\"/><color r=\"1\" g=\"0\" b=\"0\"/></colortable></CDXML>"));
     ASSERT_EQ(table.size(), 2u);
     EXPECT_DOUBLE_EQ(table[0].r, 0.5);
     EXPECT_DOUBLE_EQ(table[0].g, 0.0);
@@ -69,8 +69,9 @@ TEST(CdxmlReadingContext, AtomLimitSentenceGivesTheCountInFull)
         formats_cdxml::throwAtomLimitRefusal(9'000'000'001);
         FAIL() << "no refusal";
     } catch (const formats_cdxml::Refusal& refusal) {
-        EXPECT_STREQ(refusal.what(), "This file describes 9000000001 atoms. Tessaform draws structures of up to 1000 "
-                                     "atoms, so none of it was imported.");
+        EXPECT_STREQ(refusal.what(),
+                     "This file describes 9000000001 atoms. Tessaform draws structures of up to 1000 "
+                     "atoms, so none of it was imported.");
     }
 }
 

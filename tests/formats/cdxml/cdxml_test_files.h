@@ -18,7 +18,8 @@ inline std::string quoted(const std::string& text)
 }
 
 // An "n" element; attributes are written as they are given, after the id and position.
-inline std::string node(int id, double x, double y, const std::string& attributes = "", const std::string& inner = "")
+inline std::string node(int id, double x, double y, const std::string& attributes = "",
+                        const std::string& inner = "")
 {
     std::string text = "<n id=" + quoted(std::to_string(id)) +
                        " p=" + quoted(std::to_string(x) + " " + std::to_string(y)) + " " + attributes;
@@ -47,8 +48,8 @@ inline std::string fragment(const std::string& inner)
 
 inline std::string document(const std::string& pageContent, const std::string& beforePage = "")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CDXML>" + beforePage + "<page id=\"9000\">" + pageContent +
-           "</page></CDXML>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CDXML>" + beforePage + "<page id=\"9000\">" +
+           pageContent + "</page></CDXML>\n";
 }
 
 // A file with one fragment: "This file" starts every sentence about it.

@@ -203,7 +203,7 @@ TEST(CdxmlWriter, CoordinatesHaveFourDecimalsAndNoNegativeZero)
         const char* text;
     };
     const Case cases[] = {
-        {30.0, "30.0000"},   {-0.00001, "0.0000"},   {-0.00004, "0.0000"}, {1.23456, "1.2346"},
+        {30.0, "30.0000"},   {-0.00001, "0.0000"},  {-0.00004, "0.0000"},      {1.23456, "1.2346"},
         {-12.5, "-12.5000"}, {-0.00006, "-0.0001"}, {123456.7, "123456.7000"},
     };
     for (const Case& c : cases) {
@@ -278,7 +278,8 @@ TEST(CdxmlWriter, BondAttributesGiveOrderAndWedgeFromTheBeginAtom)
         // Drawn from the second atom, so B names node 4.
         drawing.atom("C", 0, 0).atom("C", kCanvasBond, 0).bond(1, 0, c.type);
         const std::string text = writtenText(drawing.structure);
-        EXPECT_NE(text.find(std::string("  <b id=\"5\" B=\"4\" E=\"3\"") + c.attributes + "/>\n"), std::string::npos)
+        EXPECT_NE(text.find(std::string("  <b id=\"5\" B=\"4\" E=\"3\"") + c.attributes + "/>\n"),
+                  std::string::npos)
             << text;
     }
 }

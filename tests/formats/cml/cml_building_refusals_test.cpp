@@ -74,7 +74,8 @@ TEST(CmlBuildingRefusals, AtomValues)
          "gives atom \"a1\" a spin multiplicity below 1, which describes no electron configuration"},
         {"spin multiplicity not whole", carbonWith(" spinMultiplicity=\"two\""),
          "gives atom \"a1\" a spin multiplicity of \"two\", which is not a whole number"},
-        {"negative hydrogen count", carbonWith(" hydrogenCount=\"-1\""), "gives atom \"a1\" a negative hydrogen count"},
+        {"negative hydrogen count", carbonWith(" hydrogenCount=\"-1\""),
+         "gives atom \"a1\" a negative hydrogen count"},
         {"hydrogen count not whole", carbonWith(" hydrogenCount=\"1e10\""),
          "gives atom \"a1\" a hydrogen count of \"1e10\", which is not a whole number"},
     });
@@ -142,7 +143,8 @@ TEST(CmlBuildingRefusals, Stereocentres)
     };
     expectRefusals({
         {"parity on an atom without id",
-         cmlFile("<atom elementType=\"C\" x2=\"0\" y2=\"0\"><atomParity atomRefs4=\"a b c d\">1</atomParity></atom>"),
+         cmlFile(
+             "<atom elementType=\"C\" x2=\"0\" y2=\"0\"><atomParity atomRefs4=\"a b c d\">1</atomParity></atom>"),
          "has a stereocentre on an atom with no id"},
         {"parity not a number", halomethane(parityOn("a2 a3 a4 a1", "odd")),
          "gives the stereocentre at atom \"a1\" a parity that is not a number"},
@@ -152,8 +154,9 @@ TEST(CmlBuildingRefusals, Stereocentres)
          "describes the stereocentre at atom \"a1\" with atoms that are not its four neighbours"},
         {"centre named twice", halomethane(parityOn("a2 a3 a1 a1", "1")),
          "describes the stereocentre at atom \"a1\" with atoms that are not its four neighbours"},
-        {"a stranger", cmlFile(cmlHalomethaneAtoms(parityOn("a2 a3 a5 a1", "1")) + cmlAtom("a5", "O", 5.0, 5.0),
-                               cmlHalomethaneBonds()),
+        {"a stranger",
+         cmlFile(cmlHalomethaneAtoms(parityOn("a2 a3 a5 a1", "1")) + cmlAtom("a5", "O", 5.0, 5.0),
+                 cmlHalomethaneBonds()),
          "describes the stereocentre at atom \"a1\" with atoms that are not its four neighbours"},
         {"parity against the drawing", halomethane(parityOn("a2 a3 a4 a1", "1"), "<bondStereo>W</bondStereo>"),
          "contradicts itself about the stereocentre at atom \"a1\": its drawing says one configuration and its "

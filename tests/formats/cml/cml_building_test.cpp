@@ -48,11 +48,11 @@ std::string wedge(const std::string& mark, const std::string& pair = {})
 
 TEST(CmlBuilding, AtomValuesBecomeTheLibrarysAtoms)
 {
-    const formats_cml::BuiltMolecule built =
-        build(cmlFile(cmlAtom("a1", "C", 0.0, 0.0, " formalCharge=\"-1\" isotope=\"12.5\" spinMultiplicity=\"2\"") +
-                          cmlAtom("a2", "N", 1.5, 0.0, " formalCharge=\"+1\" isotopeNumber=\"15\" hydrogenCount=\"3\"") +
-                          cmlAtom("a3", "H", 3.0, 0.0),
-                      cmlBond("a1", "a2") + cmlBond("a2", "a3")));
+    const formats_cml::BuiltMolecule built = build(
+        cmlFile(cmlAtom("a1", "C", 0.0, 0.0, " formalCharge=\"-1\" isotope=\"12.5\" spinMultiplicity=\"2\"") +
+                    cmlAtom("a2", "N", 1.5, 0.0, " formalCharge=\"+1\" isotopeNumber=\"15\" hydrogenCount=\"3\"") +
+                    cmlAtom("a3", "H", 3.0, 0.0),
+                cmlBond("a1", "a2") + cmlBond("a2", "a3")));
     const RDKit::RWMol& molecule = *built.molecule;
     EXPECT_EQ(molecule.getAtomWithIdx(0)->getFormalCharge(), -1);
     EXPECT_EQ(molecule.getAtomWithIdx(0)->getIsotope(), 13u);
@@ -89,8 +89,8 @@ TEST(CmlBuilding, PositionsAreNormalisedAndFlat3dIsADrawing)
         EXPECT_NEAR(parsed.atoms[1].x - parsed.atoms[0].x, 1.5, 1e-9);
         EXPECT_NEAR(parsed.atoms[1].y, parsed.atoms[0].y, 1e-9);
     }
-    const formats_cml::BuiltMolecule laidOut = build(cmlFile(
-        "<atom id=\"a1\" elementType=\"C\"/><atom id=\"a2\" elementType=\"O\"/>", cmlBond("a1", "a2")));
+    const formats_cml::BuiltMolecule laidOut = build(
+        cmlFile("<atom id=\"a1\" elementType=\"C\"/><atom id=\"a2\" elementType=\"O\"/>", cmlBond("a1", "a2")));
     ASSERT_EQ(laidOut.molecule->getNumConformers(), 1u);
     EXPECT_FALSE(laidOut.molecule->getConformer().is3D());
 }
@@ -102,9 +102,14 @@ TEST(CmlBuilding, BondOrdersAreReadCaseAndSpaceInsensitively)
         std::optional<RDKit::Bond::BondType> type;
     };
     const Case cases[] = {
-        {"s", RDKit::Bond::SINGLE}, {" 2 ", RDKit::Bond::DOUBLE}, {"t", RDKit::Bond::TRIPLE},
-        {"a", RDKit::Bond::AROMATIC}, {"1.5", RDKit::Bond::AROMATIC}, {"1.50", std::nullopt},
-        {"4", std::nullopt}, {"", std::nullopt},
+        {"s", RDKit::Bond::SINGLE},
+        {" 2 ", RDKit::Bond::DOUBLE},
+        {"t", RDKit::Bond::TRIPLE},
+        {"a", RDKit::Bond::AROMATIC},
+        {"1.5", RDKit::Bond::AROMATIC},
+        {"1.50", std::nullopt},
+        {"4", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
@@ -142,20 +147,19 @@ TEST(CmlBuildingStereo, ParityAndWedgeEachGiveTheCentreItsConfiguration)
     const Case cases[] = {
         {"wedge", cmlFile(cmlHalomethaneAtoms(), cmlHalomethaneBonds(wedge("W"))), "R"},
         {"hash", cmlFile(cmlHalomethaneAtoms(), cmlHalomethaneBonds(wedge("H"))), "S"},
-        {"wedge started at its second atom", cmlFile(cmlHalomethaneAtoms(),
-                                                     cmlBond("a2", "a1", "1", wedge("W", "a1 a2")) +
-                                                         cmlBond("a1", "a3") + cmlBond("a1", "a4")),
+        {"wedge started at its second atom",
+         cmlFile(cmlHalomethaneAtoms(),
+                 cmlBond("a2", "a1", "1", wedge("W", "a1 a2")) + cmlBond("a1", "a3") + cmlBond("a1", "a4")),
          "R"},
-        {"wedge drawn towards the centre", cmlFile(cmlHalomethaneAtoms(),
-                                                   cmlBond("a2", "a1", "1", wedge("W")) + cmlBond("a1", "a3") +
-                                                       cmlBond("a1", "a4")),
+        {"wedge drawn towards the centre",
+         cmlFile(cmlHalomethaneAtoms(),
+                 cmlBond("a2", "a1", "1", wedge("W")) + cmlBond("a1", "a3") + cmlBond("a1", "a4")),
          "R"},
         {"lower-case mark ignored", cmlFile(cmlHalomethaneAtoms(), cmlHalomethaneBonds(wedge("w"))), ""},
         {"parity 1", cmlFile(cmlHalomethaneAtoms(parity("a2 a3 a4 a1", "1")), cmlHalomethaneBonds()), "S"},
         {"parity -1", cmlFile(cmlHalomethaneAtoms(parity("a2 a3 a4 a1", "-1")), cmlHalomethaneBonds()), "R"},
-        {"parity +1.0 with the hydrogen first", cmlFile(cmlHalomethaneAtoms(parity("a1 a2 a3 a4", "+1.0")),
-                                                       cmlHalomethaneBonds()),
-         "R"},
+        {"parity +1.0 with the hydrogen first",
+         cmlFile(cmlHalomethaneAtoms(parity("a1 a2 a3 a4", "+1.0")), cmlHalomethaneBonds()), "R"},
         {"parity 0", cmlFile(cmlHalomethaneAtoms(parity("a2 a3 a4 a1", "0")), cmlHalomethaneBonds()), ""},
         {"parity without positions",
          cmlFile("<atom id=\"a1\" elementType=\"C\">" + parity("a2 a3 a4 a1", "1").substr(1) +

@@ -85,15 +85,16 @@ TEST(CmlReader, UnplacedUnpairedElectronsAreNoted)
     const Case cases[] = {
         {"", "This file says it carries unpaired electrons but not on which atom, so the structure was imported "
              "without them."},
-        {" spinMultiplicity=\"2\"", "This file says it carries 2 unpaired electrons but places only 1 on its atoms, "
-                                    "so the structure was imported without the others."},
+        {" spinMultiplicity=\"2\"",
+         "This file says it carries 2 unpaired electrons but places only 1 on its atoms, "
+         "so the structure was imported without the others."},
         {" spinMultiplicity=\"3\"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.atomExtra);
-        const std::string text = cmlDocument(
-            cmlMolecule(cmlAtom("a1", "C", 0.0, 0.0, c.atomExtra) + cmlAtom("a2", "C", 1.5, 0.0),
-                        cmlBond("a1", "a2"), " spinMultiplicity=\"3\""));
+        const std::string text =
+            cmlDocument(cmlMolecule(cmlAtom("a1", "C", 0.0, 0.0, c.atomExtra) + cmlAtom("a2", "C", 1.5, 0.0),
+                                    cmlBond("a1", "a2"), " spinMultiplicity=\"3\""));
         const core::ImportResult result = kPlugin.importStructure(text);
         EXPECT_EQ(result.status, core::ResultStatus::Ok);
         EXPECT_EQ(result.message, c.message);
@@ -161,8 +162,9 @@ TEST(CmlReader, ChemistryFailureKeepsTheLibrarysWordsAsDetails)
         bonds += cmlBond("a1", "a" + std::to_string(i));
     }
     const core::ImportResult result = kPlugin.importStructure(cmlFile(atoms, bonds));
-    EXPECT_EQ(result.message, "This file gives atom \"a1\" more bonds than an uncharged carbon can form, so none of "
-                              "it was imported.");
+    EXPECT_EQ(result.message,
+              "This file gives atom \"a1\" more bonds than an uncharged carbon can form, so none of "
+              "it was imported.");
     EXPECT_NE(result.details.find("valence"), std::string::npos) << result.details;
 }
 
@@ -196,8 +198,9 @@ TEST(CmlReader, EntitiesAreNeverExpanded)
     const core::ImportResult result = kPlugin.importStructure(text);
     EXPECT_EQ(result.status, core::ResultStatus::Refused);
     // Read literally: the reference is the element's name, not a billion "lol"s.
-    EXPECT_EQ(result.message, "This file uses \"&lol9;\" for atom \"a1\", which is not an element Tessaform can draw, "
-                              "so none of it was imported.");
+    EXPECT_EQ(result.message,
+              "This file uses \"&lol9;\" for atom \"a1\", which is not an element Tessaform can draw, "
+              "so none of it was imported.");
 }
 
 TEST(CmlReader, BytesThatAreNotUtf8AreRefusedWithASentence)
@@ -205,8 +208,9 @@ TEST(CmlReader, BytesThatAreNotUtf8AreRefusedWithASentence)
     const std::string text = cmlFile(cmlAtom("a1", "C\xff\xc3", 0.0, 0.0));
     const core::ImportResult result = kPlugin.importStructure(text);
     EXPECT_EQ(result.status, core::ResultStatus::Refused);
-    EXPECT_EQ(result.message, "This file uses \"C\xff\xc3\" for atom \"a1\", which is not an element Tessaform can "
-                              "draw, so none of it was imported.");
+    EXPECT_EQ(result.message,
+              "This file uses \"C\xff\xc3\" for atom \"a1\", which is not an element Tessaform can "
+              "draw, so none of it was imported.");
 }
 
 }  // namespace

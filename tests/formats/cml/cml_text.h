@@ -61,7 +61,8 @@ inline std::string cmlHalomethaneBonds(const std::string& firstBondStereo = {})
 }
 
 // The halomethane in 3D with its hydrogen implicit; the chirality is the geometry's.
-inline std::string cmlHalomethane3d(const std::string& firstBondStereo = {}, const std::string& centreChildren = {})
+inline std::string cmlHalomethane3d(const std::string& firstBondStereo = {},
+                                    const std::string& centreChildren = {})
 {
     const auto atom = [](const std::string& id, const std::string& element, double x, double y, double z,
                          const std::string& children = {}) {
@@ -69,8 +70,8 @@ inline std::string cmlHalomethane3d(const std::string& firstBondStereo = {}, con
                std::to_string(y) + "\" z3=\"" + std::to_string(z) + "\"" +
                (children.empty() ? "/>\n" : children + "</atom>\n");
     };
-    return cmlFile(atom("a1", "C", 0, 0, 0, centreChildren) + atom("a2", "F", 1, 1, 1) + atom("a3", "Cl", 1, -1, -1) +
-                       atom("a4", "Br", -1, 1, -1),
+    return cmlFile(atom("a1", "C", 0, 0, 0, centreChildren) + atom("a2", "F", 1, 1, 1) +
+                       atom("a3", "Cl", 1, -1, -1) + atom("a4", "Br", -1, 1, -1),
                    cmlHalomethaneBonds(firstBondStereo));
 }
 

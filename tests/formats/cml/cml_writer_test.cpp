@@ -92,40 +92,41 @@ TEST(CmlWriter, WritesAtomValuesAndBondsInExactText)
 
 TEST(CmlWriter, WritesAStereocentreAsWedgeAndParity)
 {
-    EXPECT_EQ(exported(wedgedHalomethane()),
-              std::string(kHead) +
-                  "  <molecule id=\"m1\">\n"
-                  "    <atomArray>\n"
-                  "      <atom id=\"a1\" elementType=\"C\" hydrogenCount=\"1\" x2=\"0.000000\" y2=\"0.000000\">\n"
-                  "        <atomParity atomRefs4=\"a2 a3 a4 a1\">-1</atomParity>\n"
-                  "      </atom>\n"
-                  "      <atom id=\"a2\" elementType=\"F\" hydrogenCount=\"0\" x2=\"1.500000\" y2=\"0.000000\"/>\n"
-                  "      <atom id=\"a3\" elementType=\"Cl\" hydrogenCount=\"0\" x2=\"-0.750000\" y2=\"1.299038\"/>\n"
-                  "      <atom id=\"a4\" elementType=\"Br\" hydrogenCount=\"0\" x2=\"-0.750000\" y2=\"-1.299038\"/>\n"
-                  "    </atomArray>\n"
-                  "    <bondArray>\n"
-                  "      <bond atomRefs2=\"a1 a2\" order=\"S\">\n"
-                  "        <bondStereo atomRefs2=\"a1 a2\">W</bondStereo>\n"
-                  "      </bond>\n"
-                  "      <bond atomRefs2=\"a1 a3\" order=\"S\"/>\n"
-                  "      <bond atomRefs2=\"a1 a4\" order=\"S\"/>\n"
-                  "    </bondArray>\n"
-                  "  </molecule>\n"
-                  "</cml>\n");
+    EXPECT_EQ(
+        exported(wedgedHalomethane()),
+        std::string(kHead) +
+            "  <molecule id=\"m1\">\n"
+            "    <atomArray>\n"
+            "      <atom id=\"a1\" elementType=\"C\" hydrogenCount=\"1\" x2=\"0.000000\" y2=\"0.000000\">\n"
+            "        <atomParity atomRefs4=\"a2 a3 a4 a1\">-1</atomParity>\n"
+            "      </atom>\n"
+            "      <atom id=\"a2\" elementType=\"F\" hydrogenCount=\"0\" x2=\"1.500000\" y2=\"0.000000\"/>\n"
+            "      <atom id=\"a3\" elementType=\"Cl\" hydrogenCount=\"0\" x2=\"-0.750000\" y2=\"1.299038\"/>\n"
+            "      <atom id=\"a4\" elementType=\"Br\" hydrogenCount=\"0\" x2=\"-0.750000\" y2=\"-1.299038\"/>\n"
+            "    </atomArray>\n"
+            "    <bondArray>\n"
+            "      <bond atomRefs2=\"a1 a2\" order=\"S\">\n"
+            "        <bondStereo atomRefs2=\"a1 a2\">W</bondStereo>\n"
+            "      </bond>\n"
+            "      <bond atomRefs2=\"a1 a3\" order=\"S\"/>\n"
+            "      <bond atomRefs2=\"a1 a4\" order=\"S\"/>\n"
+            "    </bondArray>\n"
+            "  </molecule>\n"
+            "</cml>\n");
 }
 
 TEST(CmlWriter, ALoneAtomKeepsItsPositionAndAnEmptyStructureWritesNothing)
 {
     core::Structure structure;
     structure.addAtom("C", 3.25, -2.0);
-    EXPECT_EQ(exported(structure), std::string(kHead) +
-                                       "  <molecule id=\"m1\">\n"
-                                       "    <atomArray>\n"
-                                       "      <atom id=\"a1\" elementType=\"C\" hydrogenCount=\"4\" x2=\"3.250000\" "
-                                       "y2=\"2.000000\"/>\n"
-                                       "    </atomArray>\n"
-                                       "  </molecule>\n"
-                                       "</cml>\n");
+    EXPECT_EQ(exported(structure),
+              std::string(kHead) + "  <molecule id=\"m1\">\n"
+                                   "    <atomArray>\n"
+                                   "      <atom id=\"a1\" elementType=\"C\" hydrogenCount=\"4\" x2=\"3.250000\" "
+                                   "y2=\"2.000000\"/>\n"
+                                   "    </atomArray>\n"
+                                   "  </molecule>\n"
+                                   "</cml>\n");
     EXPECT_EQ(exported(core::Structure{}), "");
 }
 

@@ -22,8 +22,13 @@ TEST(FailurePhrasing, ElementNamesAndArticles)
         std::string expected;
     };
     const Case cases[] = {
-        {"oxygen", "an oxygen"},   {"iodine", "an iodine"}, {"uranium", "a uranium"}, {"europium", "a europium"},
-        {"carbon", "a carbon"},    {"Uranium", "an Uranium"}, {"", ""},
+        {"oxygen", "an oxygen"},
+        {"iodine", "an iodine"},
+        {"uranium", "a uranium"},
+        {"europium", "a europium"},
+        {"carbon", "a carbon"},
+        {"Uranium", "an Uranium"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

@@ -25,8 +25,8 @@ TEST(HydrogenReconciliation, KeepsOnlyCountsTheEditorWouldNotReach)
     formats_common::reconcileHydrogenCounts(parsed, {{3, true}, {1, true}, {0, false}});
 
     EXPECT_FALSE(parsed.atoms[0].overrides.implicitHCount.has_value());  // 3 is what the editor gives
-    EXPECT_EQ(parsed.atoms[1].overrides.implicitHCount, 1u);              // the editor gives 2
-    EXPECT_EQ(parsed.atoms[1].overrides.charge, 0);                       // other overrides stay
+    EXPECT_EQ(parsed.atoms[1].overrides.implicitHCount, 1u);             // the editor gives 2
+    EXPECT_EQ(parsed.atoms[1].overrides.charge, 0);                      // other overrides stay
     EXPECT_FALSE(parsed.atoms[2].overrides.implicitHCount.has_value());
 }
 

@@ -112,8 +112,8 @@ TEST(XmlDocumentReading, EntitiesAreNotExpanded)
 
 TEST(XmlDocumentReading, KeepsAttributesCommentsAndUntrimmedText)
 {
-    const auto document =
-        formats_common::readXmlDocument("<cml:atom xmlns:cml=\"u\" cml:id=\"a1\"><!--c--> text </cml:atom>", kGeneral);
+    const auto document = formats_common::readXmlDocument(
+        "<cml:atom xmlns:cml=\"u\" cml:id=\"a1\"><!--c--> text </cml:atom>", kGeneral);
     ASSERT_FALSE(document.refusal.has_value());
     const formats_common::XmlTree& atom = document.tree.get_child("cml:atom");
     EXPECT_EQ(atom.data(), " text ");
@@ -137,9 +137,9 @@ TEST(XmlNumbers, RealsAndWholeNumbers)
         std::optional<double> value;
     };
     const RealCase reals[] = {
-        {"  1.5\n", 1.5}, {"+2", 2.0},           {"-2", -2.0},           {"+", std::nullopt},
-        {"", std::nullopt}, {"1,5", std::nullopt}, {"1e400", std::nullopt}, {"+-7", std::nullopt},
-        {"2.5e1", 25.0},
+        {"  1.5\n", 1.5},        {"+2", 2.0},           {"-2", -2.0},
+        {"+", std::nullopt},     {"", std::nullopt},    {"1,5", std::nullopt},
+        {"1e400", std::nullopt}, {"+-7", std::nullopt}, {"2.5e1", 25.0},
     };
     for (const RealCase& c : reals) {
         SCOPED_TRACE(c.text);
@@ -154,9 +154,18 @@ TEST(XmlNumbers, RealsAndWholeNumbers)
         std::optional<int> value;
     };
     const WholeCase wholes[] = {
-        {"-0", 0},  {"1000000000", 1000000000}, {"1000000001", std::nullopt}, {"-1000000001", std::nullopt},
-        {" 4 ", 4}, {"3.0", 3},                 {"1e3", 1000},                {"+7", 7},
-        {"2.5", std::nullopt}, {"1e10", std::nullopt}, {"0x10", std::nullopt}, {"nan", std::nullopt},
+        {"-0", 0},
+        {"1000000000", 1000000000},
+        {"1000000001", std::nullopt},
+        {"-1000000001", std::nullopt},
+        {" 4 ", 4},
+        {"3.0", 3},
+        {"1e3", 1000},
+        {"+7", 7},
+        {"2.5", std::nullopt},
+        {"1e10", std::nullopt},
+        {"0x10", std::nullopt},
+        {"nan", std::nullopt},
     };
     for (const WholeCase& c : wholes) {
         SCOPED_TRACE(c.text);

@@ -45,13 +45,13 @@ inline std::unique_ptr<core::Document> documentFromPastedSmiles(const std::strin
 // A centre (atom 0) with its ligands spread evenly around it, the first straight
 // up; bond i joins the centre to ligand i with the given kind.
 inline core::ParsedStructure starDrawing(const std::string& centre, const std::vector<std::string>& ligands,
-                                  const std::vector<core::BondType>& kinds)
+                                         const std::vector<core::BondType>& kinds)
 {
     core::ParsedStructure parsed;
     parsed.atoms.push_back({centre, 0.0, 0.0, {}});
     for (std::size_t i = 0; i < ligands.size(); ++i) {
-        const double angle = -std::numbers::pi / 2.0 + 2.0 * std::numbers::pi * static_cast<double>(i) /
-                                                           static_cast<double>(ligands.size());
+        const double angle = -std::numbers::pi / 2.0 +
+                             2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(ligands.size());
         parsed.atoms.push_back({ligands[i], 1.5 * std::cos(angle), 1.5 * std::sin(angle), {}});
         parsed.bonds.push_back({0, i + 1, kinds.at(i)});
     }

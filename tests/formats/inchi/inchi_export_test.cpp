@@ -73,8 +73,8 @@ TEST(InchiExport, WritesOneStandardInchiAndTranslatesTheLibrarysWarnings)
     core::AtomPropertyOverrides cation;
     cation.charge = 1;
     const auto acetate = test_support::smilesAsPasted("CC(=O)[O-]");
-    const auto siliconSix =
-        test_support::starDrawing("Si", {"C", "C", "C", "C", "C", "C"}, std::vector<BondType>(6, BondType::Single));
+    const auto siliconSix = test_support::starDrawing("Si", {"C", "C", "C", "C", "C", "C"},
+                                                      std::vector<BondType>(6, BondType::Single));
 
     struct Case {
         const char* name;
@@ -89,8 +89,8 @@ TEST(InchiExport, WritesOneStandardInchiAndTranslatesTheLibrarysWarnings)
          "InChI=1S/C3H7NO2/c1-2(4)3(5)6/h2H,4H2,1H3,(H,5,6)", "", ""},
         {"a wedged stereocentre", test_support::smilesAsPasted("C[C@H](N)C(=O)O"),
          "InChI=1S/C3H7NO2/c1-2(4)3(5)6/h2H,4H2,1H3,(H,5,6)/t2-/m0/s1", "", ""},
-        {"acetate", acetate, "InChI=1S/C2H4O2/c1-2(3)4/h1H3,(H,3,4)/p-1",
-         "The InChI was saved. " + protons, "Proton(s) added/removed"},
+        {"acetate", acetate, "InChI=1S/C2H4O2/c1-2(3)4/h1H3,(H,3,4)/p-1", "The InChI was saved. " + protons,
+         "Proton(s) added/removed"},
         {"a carbon with five bonds", pentavalentCarbon(), "InChI=1S/C6H15/c1-6(2,3,4)5/h1-5H3",
          "The InChI was saved. " + carbonFive, "Accepted unusual valence(s): C(5)"},
         {"five bonds beside an anion", test_support::sideBySide({pentavalentCarbon(), acetate}),
@@ -104,8 +104,7 @@ TEST(InchiExport, WritesOneStandardInchiAndTranslatesTheLibrarysWarnings)
          "Accepted unusual valence(s): C(5); Si(6)"},
         {"a nitro group drawn with separate charges",
          withOverride(withOverride(test_support::smilesAsPasted("CN(=O)=O"), 2, anion), 1, cation),
-         "InChI=1S/CH3NO2/c1-2(3)4/h1H3", "The InChI was saved. " + untranslated,
-         "Charges were rearranged"},
+         "InChI=1S/CH3NO2/c1-2(3)4/h1H3", "The InChI was saved. " + untranslated, "Charges were rearranged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +131,8 @@ TEST(InchiExport, StructuresBeyondTheLibrarysLimitsAreRefusedWithItsReason)
     };
     const Case cases[] = {
         {"1024 atoms", test_support::carbonChainDrawing(1024)},
-        {"an atom with 21 bonds",
-         test_support::starDrawing("C", std::vector<std::string>(21, "F"), std::vector<BondType>(21, BondType::Single))},
+        {"an atom with 21 bonds", test_support::starDrawing("C", std::vector<std::string>(21, "F"),
+                                                            std::vector<BondType>(21, BondType::Single))},
         {"a mass number past the library's field", withOverride(test_support::carbonChainDrawing(2), 0, heavy)},
     };
     for (const auto& c : cases) {
@@ -154,7 +153,8 @@ TEST(InchiExport, LargestDrawingsTheLibraryTakesAreWritten)
     heavy.isotope = 9899;
     const core::ParsedStructure drawings[] = {
         test_support::carbonChainDrawing(1023),
-        test_support::starDrawing("C", std::vector<std::string>(20, "F"), std::vector<BondType>(20, BondType::Single)),
+        test_support::starDrawing("C", std::vector<std::string>(20, "F"),
+                                  std::vector<BondType>(20, BondType::Single)),
         withOverride(test_support::carbonChainDrawing(2), 0, heavy),
     };
     for (const auto& drawing : drawings) {
@@ -169,7 +169,8 @@ TEST(InchiKey, KeyOfTheWholeDrawingEvenWhereTheExportRefuses)
 {
     auto carbene = test_support::carbonChainDrawing(1);
     carbene.atoms[0].overrides.implicitHCount = 2;
-    const core::ParsedStructure wedgedEthane{{{"C", 0.0, 0.0, {}}, {"C", 1.5, 0.0, {}}}, {{0, 1, BondType::Wedge}}};
+    const core::ParsedStructure wedgedEthane{{{"C", 0.0, 0.0, {}}, {"C", 1.5, 0.0, {}}},
+                                             {{0, 1, BondType::Wedge}}};
     struct Case {
         const char* name;
         core::ParsedStructure drawing;
@@ -183,7 +184,8 @@ TEST(InchiKey, KeyOfTheWholeDrawingEvenWhereTheExportRefuses)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.key.size(), 27u);
-        EXPECT_EQ(formats_inchi::inchiKeyForStructure(test_support::documentFromParsed(c.drawing)->structure), c.key);
+        EXPECT_EQ(formats_inchi::inchiKeyForStructure(test_support::documentFromParsed(c.drawing)->structure),
+                  c.key);
     }
     EXPECT_EQ(formats_inchi::inchiKeyForStructure(core::Structure()), "");
 }

@@ -163,7 +163,8 @@ TEST(InchiImport, MoreThanAThousandAtomsInAllAreRefused)
 {
     const std::string atomLimit = "This file describes more than 1000 atoms. Tessaform draws structures "
                                   "of up to 1000 atoms, so none of it was imported.";
-    const auto chain = plugin.exportStructure(test_support::documentFromParsed(test_support::carbonChainDrawing(600))->structure);
+    const auto chain =
+        plugin.exportStructure(test_support::documentFromParsed(test_support::carbonChainDrawing(600))->structure);
     ASSERT_EQ(chain.status, core::ResultStatus::OkWithNotices) << chain.details;
 
     struct Case {

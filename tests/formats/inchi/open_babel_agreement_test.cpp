@@ -61,8 +61,7 @@ const std::vector<std::string> kSmiles = {
 
 std::vector<std::string> openBabelInchis(const std::vector<std::string>& smiles)
 {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("tessaform-inchi-" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::temp_directory_path() / ("tessaform-inchi-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     {
         std::ofstream input(folder / "molecules.smi");

@@ -24,11 +24,12 @@ core::ParsedStructure halomethane(BondType bromineBond)
 
 TEST(InchiUnrecordedFeatures, CountsPinnedHydrogensAndWedgesThatLabelNothing)
 {
-    const core::ParsedStructure ethaneWedged{
-        {{"C", 0.0, 0.0, {}}, {"C", 1.5, 0.0, {}}}, {{0, 1, BondType::Wedge}}};
-    const core::ParsedStructure propaneWedgedAndHashed = test_support::starDrawing(
-        "C", {"C", "C"}, {BondType::Wedge, BondType::Hash});
-    const auto labelledCentreBesideStrayWedge = test_support::sideBySide({halomethane(BondType::Wedge), ethaneWedged});
+    const core::ParsedStructure ethaneWedged{{{"C", 0.0, 0.0, {}}, {"C", 1.5, 0.0, {}}},
+                                             {{0, 1, BondType::Wedge}}};
+    const core::ParsedStructure propaneWedgedAndHashed =
+        test_support::starDrawing("C", {"C", "C"}, {BondType::Wedge, BondType::Hash});
+    const auto labelledCentreBesideStrayWedge =
+        test_support::sideBySide({halomethane(BondType::Wedge), ethaneWedged});
     core::ParsedStructure pinnedAndStray = ethaneWedged;
     pinnedAndStray.atoms[0].overrides.implicitHCount = 1;
 

@@ -57,61 +57,59 @@ TEST(MolExport, MolBlockTextOfAWedgedChargedCentre)
     EXPECT_EQ(result.refusalKind, core::RefusalKind::None);
     EXPECT_TRUE(result.message.empty());
     EXPECT_TRUE(result.droppedFormatting.empty());
-    EXPECT_EQ(result.text,
-              "\n"
-              "     RDKit          2D\n"
-              "\n"
-              "  0  0  0  0  0  0  0  0  0  0999 V3000\n"
-              "M  V30 BEGIN CTAB\n"
-              "M  V30 COUNTS 4 3 0 0 0\n"
-              "M  V30 BEGIN ATOM\n"
-              "M  V30 1 C 0.000000 0.000000 0.000000 0\n"
-              "M  V30 2 C -1.200000 -0.900000 0.000000 0\n"
-              "M  V30 3 N 1.200000 -0.900000 0.000000 0 CHG=1\n"
-              "M  V30 4 O 0.000000 1.500000 0.000000 0\n"
-              "M  V30 END ATOM\n"
-              "M  V30 BEGIN BOND\n"
-              "M  V30 1 1 1 2 CFG=1\n"
-              "M  V30 2 1 1 3\n"
-              "M  V30 3 1 1 4\n"
-              "M  V30 END BOND\n"
-              "M  V30 END CTAB\n"
-              "M  END\n");
+    EXPECT_EQ(result.text, "\n"
+                           "     RDKit          2D\n"
+                           "\n"
+                           "  0  0  0  0  0  0  0  0  0  0999 V3000\n"
+                           "M  V30 BEGIN CTAB\n"
+                           "M  V30 COUNTS 4 3 0 0 0\n"
+                           "M  V30 BEGIN ATOM\n"
+                           "M  V30 1 C 0.000000 0.000000 0.000000 0\n"
+                           "M  V30 2 C -1.200000 -0.900000 0.000000 0\n"
+                           "M  V30 3 N 1.200000 -0.900000 0.000000 0 CHG=1\n"
+                           "M  V30 4 O 0.000000 1.500000 0.000000 0\n"
+                           "M  V30 END ATOM\n"
+                           "M  V30 BEGIN BOND\n"
+                           "M  V30 1 1 1 2 CFG=1\n"
+                           "M  V30 2 1 1 3\n"
+                           "M  V30 3 1 1 4\n"
+                           "M  V30 END BOND\n"
+                           "M  V30 END CTAB\n"
+                           "M  END\n");
 }
 
 TEST(MolExport, SdWritesOneRecordPerFragmentAndMolOneTable)
 {
     const auto document = formats_test::documentWith(twoFragments());
     const std::string sd = kSd.exportStructure(document->structure).text;
-    EXPECT_EQ(sd,
-              "\n"
-              "     RDKit          2D\n"
-              "\n"
-              "  0  0  0  0  0  0  0  0  0  0999 V3000\n"
-              "M  V30 BEGIN CTAB\n"
-              "M  V30 COUNTS 2 1 0 0 0\n"
-              "M  V30 BEGIN ATOM\n"
-              "M  V30 1 C 0.000000 0.000000 0.000000 0\n"
-              "M  V30 2 O 1.500000 0.000000 0.000000 0\n"
-              "M  V30 END ATOM\n"
-              "M  V30 BEGIN BOND\n"
-              "M  V30 1 1 1 2\n"
-              "M  V30 END BOND\n"
-              "M  V30 END CTAB\n"
-              "M  END\n"
-              "$$$$\n"
-              "\n"
-              "     RDKit          2D\n"
-              "\n"
-              "  0  0  0  0  0  0  0  0  0  0999 V3000\n"
-              "M  V30 BEGIN CTAB\n"
-              "M  V30 COUNTS 1 0 0 0 0\n"
-              "M  V30 BEGIN ATOM\n"
-              "M  V30 1 C 4.500000 0.000000 0.000000 0 MASS=13 RAD=3 VAL=2\n"
-              "M  V30 END ATOM\n"
-              "M  V30 END CTAB\n"
-              "M  END\n"
-              "$$$$\n");
+    EXPECT_EQ(sd, "\n"
+                  "     RDKit          2D\n"
+                  "\n"
+                  "  0  0  0  0  0  0  0  0  0  0999 V3000\n"
+                  "M  V30 BEGIN CTAB\n"
+                  "M  V30 COUNTS 2 1 0 0 0\n"
+                  "M  V30 BEGIN ATOM\n"
+                  "M  V30 1 C 0.000000 0.000000 0.000000 0\n"
+                  "M  V30 2 O 1.500000 0.000000 0.000000 0\n"
+                  "M  V30 END ATOM\n"
+                  "M  V30 BEGIN BOND\n"
+                  "M  V30 1 1 1 2\n"
+                  "M  V30 END BOND\n"
+                  "M  V30 END CTAB\n"
+                  "M  END\n"
+                  "$$$$\n"
+                  "\n"
+                  "     RDKit          2D\n"
+                  "\n"
+                  "  0  0  0  0  0  0  0  0  0  0999 V3000\n"
+                  "M  V30 BEGIN CTAB\n"
+                  "M  V30 COUNTS 1 0 0 0 0\n"
+                  "M  V30 BEGIN ATOM\n"
+                  "M  V30 1 C 4.500000 0.000000 0.000000 0 MASS=13 RAD=3 VAL=2\n"
+                  "M  V30 END ATOM\n"
+                  "M  V30 END CTAB\n"
+                  "M  END\n"
+                  "$$$$\n");
 
     const std::string mol = kMol.exportStructure(document->structure).text;
     EXPECT_NE(mol.find("M  V30 COUNTS 3 1 0 0 0\n"), std::string::npos);
@@ -191,8 +189,8 @@ TEST(MolExport, AStructureWithoutKekuleFormIsRefused)
     core::ParsedStructure drawn;
     for (int i = 0; i < 5; ++i) {
         drawn.atoms.push_back({"C", 1.3 * std::cos(1.2566 * i), 1.3 * std::sin(1.2566 * i), {}});
-        drawn.bonds.push_back({static_cast<std::uint64_t>(i), static_cast<std::uint64_t>((i + 1) % 5),
-                               core::BondType::Aromatic});
+        drawn.bonds.push_back(
+            {static_cast<std::uint64_t>(i), static_cast<std::uint64_t>((i + 1) % 5), core::BondType::Aromatic});
     }
     const auto document = formats_test::documentWith(drawn);
     struct Case {

@@ -47,7 +47,8 @@ std::string v2000Record(const std::vector<AtomLine>& atoms, const std::vector<Bo
     std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms.size(), bonds.size());
     text += line;
     for (const AtomLine& atom : atoms) {
-        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s%s\n", atom.x, atom.y, 0.0, atom.symbol, atom.rest);
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s%s\n", atom.x, atom.y, 0.0, atom.symbol,
+                      atom.rest);
         text += line;
     }
     for (const BondLine& bond : bonds) {
@@ -189,11 +190,13 @@ TEST(MolPlugin, RefusalsNameTheRecordAtFault)
     };
     const Case cases[] = {
         {"empty file", "", "This file contains no structures, so nothing was imported.", false},
-        {"second of three unreadable", ethanolRecord() + "\nbroken\n\n  2  1  nonsense\nM  END\n$$$$\n" + ethanolRecord(),
+        {"second of three unreadable",
+         ethanolRecord() + "\nbroken\n\n  2  1  nonsense\nM  END\n$$$$\n" + ethanolRecord(),
          "Record 2 of this file could not be read, so none of it was imported.", false},
         {"pentavalent carbon",
-         ethanolRecord() + v2000Record({{0, 0, "C"}, {1, 0, "C"}, {2, 0, "C"}, {1, 1, "C"}, {1, -1, "C"}, {0, 1, "C"}},
-                                       {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}, {2, 6, 1}}),
+         ethanolRecord() +
+             v2000Record({{0, 0, "C"}, {1, 0, "C"}, {2, 0, "C"}, {1, 1, "C"}, {1, -1, "C"}, {0, 1, "C"}},
+                         {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}, {2, 6, 1}}),
          "Record 2 of this file gives atom 2 more bonds than an uncharged carbon can form, so none of it was "
          "imported.",
          true},
@@ -201,7 +204,8 @@ TEST(MolPlugin, RefusalsNameTheRecordAtFault)
          "Record 1 of this file has an aromatic ring with no alternating single/double form, so none of it was "
          "imported.",
          true},
-        {"a count no record could hold", ethanolRecord() + v3000Record("900000000 1 0 0 0", "M  V30 1 C 0 0 0 0\n"),
+        {"a count no record could hold",
+         ethanolRecord() + v3000Record("900000000 1 0 0 0", "M  V30 1 C 0 0 0 0\n"),
          "Record 2 of this file could not be read, so none of it was imported.", true},
         {"a coordinate that is not a number",
          v3000Record("2 0 0 0 0", "M  V30 1 C 0 0 0 0\nM  V30 2 C nan 0 0 0\n"),
@@ -284,10 +288,11 @@ TEST(MolPlugin, NotesOfSeveralRecordsAreJoinedAndDroppedOnRefusal)
 
     const core::ImportResult twice = kSd.importStructure(toluene + ethanolRecord() + toluene);
     ASSERT_EQ(twice.status, core::ResultStatus::Ok);
-    EXPECT_EQ(twice.message,
-              "Record 1 of this file marks 1 bond as aromatic outside any ring, which only a ring can be, so it was "
-              "imported as a single bond. Record 3 of this file marks 1 bond as aromatic outside any ring, which "
-              "only a ring can be, so it was imported as a single bond.");
+    EXPECT_EQ(
+        twice.message,
+        "Record 1 of this file marks 1 bond as aromatic outside any ring, which only a ring can be, so it was "
+        "imported as a single bond. Record 3 of this file marks 1 bond as aromatic outside any ring, which "
+        "only a ring can be, so it was imported as a single bond.");
 
     const core::ImportResult refused = kSd.importStructure(toluene + chainRecord(2, 1, "R#"));
     EXPECT_EQ(refused.status, core::ResultStatus::Refused);

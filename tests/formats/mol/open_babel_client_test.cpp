@@ -124,7 +124,8 @@ TEST(OpenBabelClient, ReadsOurMolAndSdExportsAsTheSameMolecules)
         const auto document = formats_test::documentWith(formats_test::parsedFromSmiles(kMolecules[i]));
         expected.push_back(formats_test::canonicalSmiles(ourSmiles(document->structure)));
         const std::string name = std::to_string(i) + ".mol";
-        writeFile(folder.path() / name, MolFormatPlugin(MolFormatPlugin::Mol).exportStructure(document->structure).text);
+        writeFile(folder.path() / name,
+                  MolFormatPlugin(MolFormatPlugin::Mol).exportStructure(document->structure).text);
         molFiles += " " + name;
         const std::string records = MolFormatPlugin(MolFormatPlugin::Sd).exportStructure(document->structure).text;
         std::size_t count = 0;

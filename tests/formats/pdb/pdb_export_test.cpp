@@ -64,9 +64,10 @@ TEST(PdbExport, RefusesWhatTheFormatCannotCarry)
     const core::ExportResult result = kPlugin.exportStructure(structure);
     EXPECT_EQ(result.status, core::ResultStatus::Refused);
     EXPECT_EQ(result.refusalKind, core::RefusalKind::ExportRefused);
-    EXPECT_EQ(result.message, "This structure cannot be saved as PDB: it has 1 stereocentre, 1 labelled isotope, 1 "
-                              "radical and 1 charge outside the range -9 to +9, and the format carries none of them, "
-                              "so it was not saved.");
+    EXPECT_EQ(result.message,
+              "This structure cannot be saved as PDB: it has 1 stereocentre, 1 labelled isotope, 1 "
+              "radical and 1 charge outside the range -9 to +9, and the format carries none of them, "
+              "so it was not saved.");
     EXPECT_TRUE(result.text.empty());
 }
 
@@ -113,10 +114,11 @@ TEST(PdbExport, CoordinatesBeyondTheFieldAreRefused)
         const core::ExportResult result = kPlugin.exportStructure(structure);
         EXPECT_EQ(result.status == core::ResultStatus::Refused, c.refused);
         if (c.refused) {
-            EXPECT_EQ(result.message,
-                      "This structure cannot be saved as PDB: it sits too far from the centre of the drawing for the "
-                      "format's coordinate field, which holds eight characters and stops at 999.999, so it was not "
-                      "saved. Move it nearer the centre and save again.");
+            EXPECT_EQ(
+                result.message,
+                "This structure cannot be saved as PDB: it sits too far from the centre of the drawing for the "
+                "format's coordinate field, which holds eight characters and stops at 999.999, so it was not "
+                "saved. Move it nearer the centre and save again.");
         }
     }
 }
@@ -130,7 +132,8 @@ TEST(PdbExport, RoundingThatMovesCloseAtomsReportsTheLayout)
     for (const Case& c : {Case{0.05, true}, Case{1.5, false}}) {
         SCOPED_TRACE(c.gap);
         core::Structure structure;
-        structure.addBond(structure.addAtom("C", 0.0, 0.0), structure.addAtom("C", 1.5, 0.0), core::BondType::Single);
+        structure.addBond(structure.addAtom("C", 0.0, 0.0), structure.addAtom("C", 1.5, 0.0),
+                          core::BondType::Single);
         structure.addAtom("C", 10.00049, 0.00049);
         structure.addAtom("C", 10.00049 + c.gap, 0.00049);
         const core::ExportResult result = kPlugin.exportStructure(structure);

@@ -26,8 +26,9 @@ core::ImportResult import(const std::string& text)
 
 TEST(PdbImport, RecordsSeparatedByEndBecomeStructuresInTheEditorsFrame)
 {
-    const std::string text = pdbAtomLines("HETATM", ethanolAtoms()) + pdbConectLine(1, {2}) + pdbConectLine(2, {3}) +
-                             "END\n" + pdbAtomLines("HETATM", {{1, "N", 0.0, 0.0, 0.0}}) + "END\n  \n";
+    const std::string text = pdbAtomLines("HETATM", ethanolAtoms()) + pdbConectLine(1, {2}) +
+                             pdbConectLine(2, {3}) + "END\n" + pdbAtomLines("HETATM", {{1, "N", 0.0, 0.0, 0.0}}) +
+                             "END\n  \n";
     const core::ImportResult result = import(text);
     ASSERT_EQ(result.status, core::ResultStatus::Ok);
     EXPECT_TRUE(result.message.empty());
@@ -67,7 +68,8 @@ TEST(PdbImport, BondsComeFromPositionsOnlyWhereNoConectLineGivesThem)
         {"HETATM lines alone stay unbonded", hetatm, 0, ""},
         {"an ATOM line bonds from positions", pdbAtomLines("ATOM  ", ethanolAtoms()), 2, ""},
         {"CONECT lines give the bonds", hetatm + pdbConectLine(1, {2}), 1, ""},
-        {"CONECT after the first ENDMDL", "MODEL 1\n" + hetatm + "ENDMDL\nMODEL 2\n" + hetatm + "ENDMDL\n" + conect, 2,
+        {"CONECT after the first ENDMDL",
+         "MODEL 1\n" + hetatm + "ENDMDL\nMODEL 2\n" + hetatm + "ENDMDL\n" + conect, 2,
          "This file holds 2 models of the same molecule. The first was imported; the other was left out. " +
              std::string(kLateConectNote)},
     };
@@ -85,19 +87,22 @@ TEST(PdbImport, EnsemblesBringTheirFirstModelWithANote)
 {
     std::string threeModels;
     for (int model = 1; model <= 3; ++model) {
-        threeModels += "MODEL " + std::to_string(model) + "\n" + pdbAtomLines("ATOM  ", ethanolAtoms()) + "ENDMDL\n";
+        threeModels +=
+            "MODEL " + std::to_string(model) + "\n" + pdbAtomLines("ATOM  ", ethanolAtoms()) + "ENDMDL\n";
     }
     const core::ImportResult one = import(threeModels + "END\n");
     ASSERT_EQ(one.status, core::ResultStatus::Ok);
     ASSERT_EQ(one.structures.size(), 1u);
     EXPECT_EQ(one.structures[0].atoms.size(), 3u);
-    EXPECT_EQ(one.message, "This file holds 3 models of the same molecule. The first was imported; the others were "
-                           "left out.");
+    EXPECT_EQ(one.message,
+              "This file holds 3 models of the same molecule. The first was imported; the others were "
+              "left out.");
 
     const core::ImportResult two = import(threeModels + "END\n" + threeModels + "END\n");
     ASSERT_EQ(two.status, core::ResultStatus::Ok);
-    EXPECT_EQ(two.message, "This file holds 2 structures given as model ensembles. For each one the first model was "
-                           "imported and the rest were left out.");
+    EXPECT_EQ(two.message,
+              "This file holds 2 structures given as model ensembles. For each one the first model was "
+              "imported and the rest were left out.");
 }
 
 TEST(PdbImport, AtomLimitCountsOnlyFirstModels)
@@ -106,9 +111,10 @@ TEST(PdbImport, AtomLimitCountsOnlyFirstModels)
     for (int i = 0; i < 1001; ++i) {
         many.push_back({i + 1, "C", 2.0 * (i % 40), 2.0 * (i / 40), 0.0});
     }
-    test_support::expectImportRefused(import(pdbAtomLines("HETATM", many)),
-                  "This file has 1001 ATOM and HETATM lines to draw. Tessaform draws structures of up to 1000 atoms, "
-                  "so none of it was imported.");
+    test_support::expectImportRefused(
+        import(pdbAtomLines("HETATM", many)),
+        "This file has 1001 ATOM and HETATM lines to draw. Tessaform draws structures of up to 1000 atoms, "
+        "so none of it was imported.");
 
     const std::vector<test_support::PdbAtom> first(many.begin(), many.begin() + 600);
     const std::vector<test_support::PdbAtom> second(many.begin(), many.begin() + 401);
@@ -133,7 +139,8 @@ TEST(PdbImport, EachRefusalHasItsSentence)
         std::string message;
     };
     const Case cases[] = {
-        {"no atom lines", "HEADER    NOTHING\nEND\n", "This file contains no structures, so nothing was imported."},
+        {"no atom lines", "HEADER    NOTHING\nEND\n",
+         "This file contains no structures, so nothing was imported."},
         {"unclosed models", "MODEL 1\n" + hetatm + "MODEL 2\n" + hetatm,
          "Record 1 of this file opens 2 MODEL blocks and closes none of them with ENDMDL. Read as written, its "
          "models would merge into one structure with every atom duplicated, so none of it was imported."},

@@ -19,7 +19,11 @@ TEST(PdbRecords, EndLinesCloseRecordsAndBlankTailsAddNone)
         std::vector<std::string> records;
     };
     const Case cases[] = {
-        {"HETATM\nEND\nHETATM\nEND\n", {"HETATM\nEND\n", "HETATM\nEND\n", }},
+        {"HETATM\nEND\nHETATM\nEND\n",
+         {
+             "HETATM\nEND\n",
+             "HETATM\nEND\n",
+         }},
         {"HETATM\nEND   \n \t\n\n", {"HETATM\nEND   \n"}},
         {"MODEL 1\nENDMDL\nEND", {"MODEL 1\nENDMDL\nEND\n"}},
         {"HETATM\nENDX\nHETATM", {"HETATM\nENDX\nHETATM\n"}},

@@ -40,7 +40,7 @@ TEST(SmilesPlugin, BlankLinesCarryNoStructure)
     const Case cases[] = {
         {"CCO", 3},
         {"CCO\r\n\r\n  \t\n", 3},
-        {"\nCCO\n", 3},        // the one SMILES below a blank first line
+        {"\nCCO\n", 3},  // the one SMILES below a blank first line
         {" \t\r\n\r\nCCN", 3},
         {"c1ccccc1 benzene\n", 6},  // a name after the SMILES is no second structure
     };
