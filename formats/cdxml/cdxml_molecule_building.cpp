@@ -117,25 +117,6 @@ void sanitize(RDKit::RWMol& molecule, bool drewAromaticBonds, const CdxmlFragmen
     }
 }
 
-// Perception tidies the bond directions away; the drawn wedges are what the editor shows.
-void perceiveStereoKeepingWedges(RDKit::RWMol& molecule)
-{
-    std::vector<RDKit::Bond::BondDir> directions;
-    for (const RDKit::Bond* bond : molecule.bonds()) {
-        directions.push_back(bond->getBondDir());
-    }
-    constexpr bool kCleanIt = true;
-    constexpr bool kForce = true;
-    constexpr bool kFlagPossibleStereoCentres = false;
-    RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce, kFlagPossibleStereoCentres);
-    for (RDKit::Bond* bond : molecule.bonds()) {
-        const RDKit::Bond::BondDir saved = directions[bond->getIdx()];
-        if (saved == RDKit::Bond::BEGINWEDGE || saved == RDKit::Bond::BEGINDASH) {
-            bond->setBondDir(saved);
-        }
-    }
-}
-
 }  // namespace
 
 BuiltMolecule buildMolecule(const CdxmlFragment& fragment, const std::string& fragmentName)
@@ -179,7 +160,7 @@ BuiltMolecule buildMolecule(const CdxmlFragment& fragment, const std::string& fr
         constexpr bool kReplaceExistingTags = true;
         RDKit::MolOps::assignChiralTypesFromBondDirs(molecule, core::kDefaultConformerId, kReplaceExistingTags);
     }
-    perceiveStereoKeepingWedges(molecule);
+    formats_common::perceiveStereoKeepingWedges(molecule);
     if (!hasPositions) {
         RDDepict::compute2DCoords(molecule);
     }

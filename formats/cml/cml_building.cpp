@@ -284,25 +284,6 @@ void sanitize(RDKit::RWMol& molecule, const BuildContext& context, bool anyAroma
     }
 }
 
-// The library's perception drops wedges it finds no use for; the drawing keeps them.
-void perceiveStereoKeepingWedges(RDKit::RWMol& molecule)
-{
-    std::vector<RDKit::Bond::BondDir> directions;
-    for (const RDKit::Bond* bond : molecule.bonds()) {
-        directions.push_back(bond->getBondDir());
-    }
-    constexpr bool kCleanIt = true;
-    constexpr bool kForce = true;
-    constexpr bool kFlagPossibleCentres = false;
-    RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce, kFlagPossibleCentres);
-    for (RDKit::Bond* bond : molecule.bonds()) {
-        const RDKit::Bond::BondDir noted = directions[bond->getIdx()];
-        if (noted == RDKit::Bond::BEGINWEDGE || noted == RDKit::Bond::BEGINDASH) {
-            bond->setBondDir(noted);
-        }
-    }
-}
-
 }  // namespace
 
 std::string describeMolecule(std::size_t index, std::size_t moleculeCount)
@@ -423,7 +404,7 @@ BuiltMolecule buildMolecule(const CmlMolecule& source, std::size_t index, std::s
     sanitize(molecule, context, flags.anyAromatic);
     assignStereoFromDrawing(molecule, context, flags.wedgesToOrient);
     applyAtomParities(molecule, context);
-    perceiveStereoKeepingWedges(molecule);
+    formats_common::perceiveStereoKeepingWedges(molecule);
     if (context.mode == PositionMode::None) {
         RDDepict::compute2DCoords(molecule);
     }

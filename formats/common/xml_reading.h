@@ -68,6 +68,10 @@ void sanitizeWithOperations(RDKit::RWMol& molecule, unsigned int operations);
 // library's exception passes on for the reader to explain.
 void sanitizeBuiltMolecule(RDKit::RWMol& molecule, bool fileGaveAromaticBond);
 
+// Perceives stereo from the file's chiral tags and wedges; the library's clean-up
+// drops wedges it finds no use for, but the drawing keeps them.
+void perceiveStereoKeepingWedges(RDKit::RWMol& molecule);
+
 // Every sanitisation step but radical detection.
 constexpr unsigned int kSanitizeAllButRadicals = 0xFFFFFEF;
 // As above, and without kekulisation: for aromatic rings a file draws with no
