@@ -2,16 +2,20 @@
 # Installs the Debian 12 packages that Tessaform's build, program and tests use:
 # `install-deps.sh program` only those the editor needs; with no argument also the
 # test and benchmark libraries, Open Babel and the CML sample data the format tests
-# read, and the German locale the writers' tests use. It does nothing when all of
+# read, and the German locale the writers' tests use; `install-deps.sh fuzz` the
+# editor's packages and clang with its sanitizer and libFuzzer runtimes, which
+# only the fuzz targets need. It does nothing when all of
 # that is present, and installs nothing on a system without dpkg and apt: there
 # CMake names whatever is missing.
 set -euo pipefail
 
 program_packages=(cmake ninja-build g++ librdkit-dev libinchi-dev libboost-dev qt6-base-dev)
 test_packages=(libgtest-dev libbenchmark-dev openbabel chemical-structures-data locales clang-format)
+fuzz_packages=(clang libclang-rt-14-dev)
 
+scope="${1:-all}"
 with_tests=true
-[[ "${1:-all}" == program ]] && with_tests=false
+[[ "$scope" == program || "$scope" == fuzz ]] && with_tests=false
 
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
@@ -19,6 +23,7 @@ sudo_cmd=()
 if command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
   packages=("${program_packages[@]}")
   $with_tests && packages+=("${test_packages[@]}")
+  [[ "$scope" == fuzz ]] && packages+=("${fuzz_packages[@]}")
   missing=()
   for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

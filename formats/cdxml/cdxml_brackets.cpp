@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace formats_cdxml {
 
@@ -112,7 +113,7 @@ public:
     {
         const auto groupSize = static_cast<std::int64_t>(group.size());
         const std::int64_t addedAtoms = extraCopies * groupSize;
-        if (budget.atomTotal + addedAtoms > formats_common::kMostImportedAtoms) {
+        if (std::cmp_greater(budget.atomTotal + addedAtoms, formats_common::kMostImportedAtoms)) {
             throwAtomLimitRefusal(budget.atomTotal + addedAtoms);
         }
         for (int atom : group) {

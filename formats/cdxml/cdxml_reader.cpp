@@ -12,12 +12,11 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace formats_cdxml {
 
 namespace {
-
-constexpr std::string_view kGeneralSentence = "This file could not be read, so nothing was imported.";
 
 const formats_common::XmlTree* findRoot(const formats_common::XmlTree& tree)
 {
@@ -138,7 +137,7 @@ core::ParsedStructure convert(const BuiltMolecule& built)
 
 core::ImportResult readOrRefuse(const std::string& text)
 {
-    formats_common::XmlDocument xml = formats_common::readXmlDocument(text, kGeneralSentence);
+    formats_common::XmlDocument xml = formats_common::readXmlDocument(text, formats_common::kUnreadableFile);
     if (xml.refusal) {
         return std::move(*xml.refusal);
     }
@@ -150,11 +149,11 @@ core::ImportResult readOrRefuse(const std::string& text)
     CdxmlDocument document;
     scanDocument(*root, document);
     if (document.fragments.empty()) {
-        return formats_common::refusedImport("This file contains no structures, so nothing was imported.");
+        return formats_common::refusedImport(std::string(formats_common::kNoStructures));
     }
     std::int64_t elementNodes = 0;
     countElementNodes(*root, elementNodes);
-    if (elementNodes > formats_common::kMostImportedAtoms) {
+    if (std::cmp_greater(elementNodes, formats_common::kMostImportedAtoms)) {
         throwAtomLimitRefusal(elementNodes);
     }
 
@@ -164,7 +163,7 @@ core::ImportResult readOrRefuse(const std::string& text)
     for (const CdxmlFragment& fragment : read.fragments) {
         atomTotal += static_cast<std::int64_t>(fragment.nodes.size());
     }
-    if (atomTotal > formats_common::kMostImportedAtoms) {
+    if (std::cmp_greater(atomTotal, formats_common::kMostImportedAtoms)) {
         throwAtomLimitRefusal(atomTotal);
     }
 
@@ -211,7 +210,7 @@ core::ImportResult readOrRefuse(const std::string& text)
 
 core::ImportResult readCdxml(const std::string& text)
 {
-    return formats_common::guardedImport(kGeneralSentence, [&text]() {
+    return formats_common::guardedImport(formats_common::kUnreadableFile, [&text]() {
         try {
             return readOrRefuse(text);
         } catch (const Refusal& refusal) {

@@ -3,6 +3,7 @@
 #include "formats/cml/cml_format_plugin.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/parsed_conversion.h"
+#include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
 
 #include <cerrno>
@@ -13,10 +14,6 @@
 namespace formats_cml {
 
 namespace {
-
-constexpr std::uint64_t kMostAtoms = 1000;
-constexpr std::string_view kUnreadableFile = "This file could not be read, so nothing was imported.";
-constexpr std::string_view kNoStructures = "This file contains no structures, so nothing was imported.";
 
 bool isNamed(std::string_view key, std::string_view name)
 {
@@ -112,22 +109,22 @@ std::string unpairedElectronNote(const BuiltMolecule& built, const std::string& 
 
 core::ImportResult importMolecules(const std::string& text)
 {
-    formats_common::XmlDocument document = formats_common::readXmlDocument(text, kUnreadableFile);
+    formats_common::XmlDocument document = formats_common::readXmlDocument(text, formats_common::kUnreadableFile);
     if (document.refusal) {
         return std::move(*document.refusal);
     }
     std::vector<CmlMolecule> molecules;
     collectMolecules(document.tree, molecules);
     if (molecules.empty()) {
-        return formats_common::refusedImport(std::string(kNoStructures));
+        return formats_common::refusedImport(std::string(formats_common::kNoStructures));
     }
     const std::uint64_t atomCount =
         std::accumulate(molecules.begin(), molecules.end(), std::uint64_t{0},
                         [](std::uint64_t sum, const CmlMolecule& m) { return sum + m.atoms.size(); });
-    if (atomCount > kMostAtoms) {
-        return formats_common::refusedImport("This file describes " + std::to_string(atomCount) +
-                                             " atoms. Tessaform draws structures of up to " +
-                                             std::to_string(kMostAtoms) + " atoms, so none of it was imported.");
+    if (atomCount > formats_common::kMostImportedAtoms) {
+        return formats_common::refusedImport(
+            "This file describes " + std::to_string(atomCount) + " atoms. Tessaform draws structures of up to " +
+            std::to_string(formats_common::kMostImportedAtoms) + " atoms, so none of it was imported.");
     }
 
     core::ImportResult result;
@@ -305,7 +302,7 @@ std::vector<std::string> CmlFormatPlugin::fileExtensions() const
 
 core::ImportResult CmlFormatPlugin::importStructure(const std::string& text) const
 {
-    return formats_common::guardedImport(kUnreadableFile, [&] {
+    return formats_common::guardedImport(formats_common::kUnreadableFile, [&] {
         try {
             return importMolecules(text);
         } catch (const Refusal& refusal) {

@@ -10,6 +10,10 @@
 // and a guard that turns any exception into the format's generic sentence.
 namespace formats_common {
 
+// The generic import sentences every file format shares.
+inline constexpr std::string_view kUnreadableFile = "This file could not be read, so nothing was imported.";
+inline constexpr std::string_view kNoStructures = "This file contains no structures, so nothing was imported.";
+
 core::ImportResult refusedImport(std::string message, std::string details = {});
 core::ExportResult refusedExport(std::string message, std::string details = {});
 

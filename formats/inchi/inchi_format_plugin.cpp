@@ -3,6 +3,7 @@
 #include "core/inchi_text.h"
 #include "core/layout_job.h"
 #include "core/structure.h"
+#include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
 #include "formats/inchi/library_messages.h"
 #include "formats/inchi/structure_inchi.h"
@@ -13,7 +14,6 @@
 namespace formats_inchi {
 namespace {
 
-constexpr std::string_view kUnreadableFile = "This file could not be read, so nothing was imported.";
 constexpr std::string_view kUnwritableStructure =
     "This structure could not be written as InChI, so it was not saved.";
 
@@ -24,7 +24,7 @@ std::string lineSentence(std::size_t line, std::string_view rest)
 
 core::ImportResult tooManyAtoms()
 {
-    const std::string limit = std::to_string(kMaxImportedAtoms);
+    const std::string limit = std::to_string(formats_common::kMostImportedAtoms);
     return formats_common::refusedImport("This file describes more than " + limit +
                                          " atoms. Tessaform draws structures of up to " + limit +
                                          " atoms, so none of it was imported.");
@@ -52,7 +52,7 @@ core::ImportResult importInchiLines(const std::string& text)
         }
         // Laying out costs far more than reading, so a line that cannot fit is
         // refused before its layout runs.
-        if (atomTotal + job->molecule->getNumAtoms() > kMaxImportedAtoms) {
+        if (atomTotal + job->molecule->getNumAtoms() > formats_common::kMostImportedAtoms) {
             return tooManyAtoms();
         }
         auto parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
@@ -60,7 +60,7 @@ core::ImportResult importInchiLines(const std::string& text)
             return formats_common::refusedImport(lineSentence(lineNumber, "contains no atoms"));
         }
         atomTotal += parsed.atoms.size();
-        if (atomTotal > kMaxImportedAtoms) {
+        if (atomTotal > formats_common::kMostImportedAtoms) {
             return tooManyAtoms();
         }
         result.structures.push_back(std::move(parsed));
@@ -116,7 +116,7 @@ std::vector<std::string> InchiFormatPlugin::fileExtensions() const
 
 core::ImportResult InchiFormatPlugin::importStructure(const std::string& text) const
 {
-    return formats_common::guardedImport(kUnreadableFile, [&] { return importInchiLines(text); });
+    return formats_common::guardedImport(formats_common::kUnreadableFile, [&] { return importInchiLines(text); });
 }
 
 core::ExportResult InchiFormatPlugin::exportStructure(const core::Structure& structure) const

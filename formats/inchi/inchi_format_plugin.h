@@ -6,9 +6,8 @@
 
 namespace formats_inchi {
 
-// A file may bring at most this many InChI strings, and this many atoms in all.
+// A file may bring at most this many InChI strings.
 inline constexpr std::size_t kMaxInchiStrings = 1000;
-inline constexpr std::size_t kMaxImportedAtoms = 1000;
 
 // InChI files: every line that begins "InChI=" is read and laid out; the active
 // structure is written as one standard InChI.

@@ -26,9 +26,6 @@ namespace formats_mol {
 
 namespace {
 
-constexpr std::string_view kNoStructures = "This file contains no structures, so nothing was imported.";
-constexpr std::string_view kUnreadableFile = "This file could not be read, so nothing was imported.";
-
 std::string recordSentence(int recordNumber, std::string_view predicate)
 {
     return "Record " + std::to_string(recordNumber) + " of this file " + std::string(predicate) +
@@ -181,7 +178,7 @@ core::ImportResult readAllRecords(const std::string& text)
                                   kStrictParsing);
     const unsigned int recordCount = supplier.length();
     if (recordCount == 0) {
-        return formats_common::refusedImport(std::string(kNoStructures));
+        return formats_common::refusedImport(std::string(formats_common::kNoStructures));
     }
 
     core::ImportResult result;
@@ -205,7 +202,7 @@ core::ImportResult readAllRecords(const std::string& text)
 
 core::ImportResult readMolRecords(const std::string& text)
 {
-    return formats_common::guardedImport(kUnreadableFile, [&]() { return readAllRecords(text); });
+    return formats_common::guardedImport(formats_common::kUnreadableFile, [&]() { return readAllRecords(text); });
 }
 
 }  // namespace formats_mol

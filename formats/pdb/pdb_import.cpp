@@ -4,6 +4,7 @@
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/parsed_conversion.h"
+#include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
 #include "formats/common/xml_reading.h"
 #include "formats/pdb/pdb_records.h"
@@ -21,10 +22,6 @@
 namespace formats_pdb {
 
 namespace {
-
-constexpr std::uint64_t kMostAtoms = 1000;
-constexpr std::string_view kUnreadableFile = "This file could not be read, so nothing was imported.";
-constexpr std::string_view kNoStructures = "This file contains no structures, so nothing was imported.";
 
 // Ends an import with a finished sentence; caught at the import's own boundary.
 struct Refusal : std::runtime_error {
@@ -176,11 +173,11 @@ core::ImportResult importRecords(const std::string& text)
     const std::uint64_t atomLines = std::accumulate(
         summaries.begin(), summaries.end(), std::uint64_t{0},
         [](std::uint64_t sum, const RecordSummary& s) { return sum + s.atomLinesBeforeFirstEndmdl; });
-    if (atomLines > kMostAtoms) {
+    if (atomLines > formats_common::kMostImportedAtoms) {
         return formats_common::refusedImport(
             "This file has " + std::to_string(atomLines) +
-            " ATOM and HETATM lines to draw. Tessaform draws structures of up to " + std::to_string(kMostAtoms) +
-            " atoms, so none of it was imported.");
+            " ATOM and HETATM lines to draw. Tessaform draws structures of up to " +
+            std::to_string(formats_common::kMostImportedAtoms) + " atoms, so none of it was imported.");
     }
 
     core::ImportResult result;
@@ -210,7 +207,7 @@ core::ImportResult importRecords(const std::string& text)
         result.structures.push_back(std::move(outcome.structure));
     }
     if (result.structures.empty()) {
-        return formats_common::refusedImport(std::string(kNoStructures));
+        return formats_common::refusedImport(std::string(formats_common::kNoStructures));
     }
 
     std::string message = ensembleNote(ensembles, modelsOfLastEnsemble);
@@ -255,7 +252,7 @@ std::unique_ptr<RDKit::RWMol> finishMolecule(std::unique_ptr<RDKit::RWMol> molec
 
 core::ImportResult PdbFormatPlugin::importStructure(const std::string& text) const
 {
-    return formats_common::guardedImport(kUnreadableFile, [&] {
+    return formats_common::guardedImport(formats_common::kUnreadableFile, [&] {
         try {
             return importRecords(text);
         } catch (const Refusal& refusal) {

@@ -28,7 +28,6 @@ constexpr std::string_view kMoreThanOneStructure =
     "This file holds more than one structure, one SMILES per line, and Tessaform imports a SMILES file only "
     "when it holds one, so none of it was imported. Copy the lines you want and paste them one at a time "
     "instead.";
-constexpr std::string_view kNoStructures = "This file contains no structures, so nothing was imported.";
 constexpr std::string_view kUnreadable = "This SMILES string could not be read, so nothing was imported.";
 constexpr std::string_view kNotWritable = "This structure could not be written as SMILES, so it was not saved.";
 
@@ -148,7 +147,7 @@ core::ImportResult SmilesFormatPlugin::importStructure(const std::string& text) 
         }
         core::ParsedStructure parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
         if (parsed.atoms.empty()) {
-            return formats_common::refusedImport(std::string(kNoStructures));
+            return formats_common::refusedImport(std::string(formats_common::kNoStructures));
         }
         core::ImportResult result;
         result.status = core::ResultStatus::Ok;

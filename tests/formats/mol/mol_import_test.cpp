@@ -204,6 +204,9 @@ TEST(MolPlugin, RefusalsNameTheRecordAtFault)
          "Record 1 of this file has an aromatic ring with no alternating single/double form, so none of it was "
          "imported.",
          true},
+        {"an atom bonded to itself",
+         ethanolRecord() + v2000Record({{0, 0, "C"}, {1, 0, "C"}, {1.5, 0.866, "O"}}, {{1, 1, 1}, {2, 3, 1}}),
+         "Record 2 of this file could not be read, so none of it was imported.", false},
         {"a count no record could hold",
          ethanolRecord() + v3000Record("900000000 1 0 0 0", "M  V30 1 C 0 0 0 0\n"),
          "Record 2 of this file could not be read, so none of it was imported.", true},
