@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -23,7 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     core::Document document;
-    const core::JournalReplayResult replayed = document.replayJournal(journal);
+    core::JournalReplayResult replayed;
+    try {
+        replayed = document.replayJournal(journal);
+    } catch (const std::invalid_argument&) {
+        return 0;  // a source path that is not UTF-8: the shell counts the restore as failed
+    }
     if (replayed.opened) {
         document.execute(std::make_unique<core::PlaceAtomCommand>(&document.structure, "C", 0.0, 0.0));
         document.undo();
