@@ -1,8 +1,7 @@
 #include "formats/inchi/unrecorded_features.h"
 
 #include "core/structure.h"
-
-#include <algorithm>
+#include "formats/common/counted_phrases.h"
 
 namespace formats_inchi {
 namespace {
@@ -22,7 +21,7 @@ void addCountedPhrase(std::uint64_t count, const CountedPhrase& phrase, std::vec
     if (count == 0) {
         return;
     }
-    phrases.push_back(std::to_string(count) + " " + (count == 1 ? phrase.singular : phrase.plural));
+    phrases.push_back(formats_common::countedPhrase(count, phrase.singular, phrase.plural));
 }
 
 }  // namespace
@@ -31,15 +30,12 @@ UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure)
 {
     UnrecordedFeatures features;
     features.pinnedHydrogenAtoms = structure.pinnedHydrogenAtoms().size();
-    const auto stereoBonds = std::count_if(structure.bonds.begin(), structure.bonds.end(), [](const auto& entry) {
-        const auto type = entry.second.type;
-        return type == core::BondType::Wedge || type == core::BondType::Hash;
-    });
+    const std::uint64_t stereoBonds = formats_common::countWedgeAndHashBonds(structure);
     // One labelled centre means the marks say something the InChI keeps; the
     // library weighs each mark itself then. Labelling is the costly query, so it
     // runs only for a drawing that has marks at all.
     if (stereoBonds > 0 && structure.cipLabels().atomLabels.empty()) {
-        features.unanchoredStereoBonds = static_cast<std::uint64_t>(stereoBonds);
+        features.unanchoredStereoBonds = stereoBonds;
     }
     return features;
 }
@@ -52,21 +48,9 @@ std::vector<std::string> unrecordedFeaturePhrases(const UnrecordedFeatures& feat
     return phrases;
 }
 
-std::string joinPhrases(const std::vector<std::string>& phrases)
-{
-    std::string joined;
-    for (std::size_t i = 0; i < phrases.size(); ++i) {
-        if (i > 0) {
-            joined += i + 1 == phrases.size() ? " and " : ", ";
-        }
-        joined += phrases[i];
-    }
-    return joined;
-}
-
 std::string describeUnrecordedFeatures(const UnrecordedFeatures& features)
 {
-    return joinPhrases(unrecordedFeaturePhrases(features));
+    return formats_common::joinPhrases(unrecordedFeaturePhrases(features));
 }
 
 std::string describeExportRefusal(const UnrecordedFeatures& features)

@@ -28,9 +28,6 @@ UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure);
 // stereocentre": pinned hydrogens first, nothing for a zero count.
 std::vector<std::string> unrecordedFeaturePhrases(const UnrecordedFeatures& features);
 
-// "a", "a and b", "a, b and c"; empty for no phrase.
-std::string joinPhrases(const std::vector<std::string>& phrases);
-
 // The joined phrases; empty when nothing is left out.
 std::string describeUnrecordedFeatures(const UnrecordedFeatures& features);
 

@@ -2,6 +2,7 @@
 
 #include "core/structure.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/counted_phrases.h"
 #include "formats/common/plugin_results.h"
 
 #include <GraphMol/Conformer.h>
@@ -35,13 +36,7 @@ std::vector<ExportRefusalRow> countUncarriedFeatures(const core::Structure& stru
         charges += std::abs(overrides.charge.value_or(0)) > kLargestWrittenCharge ? 1 : 0;
     }
     const std::uint64_t stereocentres = structure.cipLabels().atomLabels.size();
-    std::uint64_t wedges = 0;
-    if (stereocentres == 0) {
-        wedges = static_cast<std::uint64_t>(
-            std::count_if(structure.bonds.begin(), structure.bonds.end(), [](const auto& entry) {
-                return entry.second.type == core::BondType::Wedge || entry.second.type == core::BondType::Hash;
-            }));
-    }
+    const std::uint64_t wedges = stereocentres == 0 ? formats_common::countWedgeAndHashBonds(structure) : 0;
     return {
         {stereocentres, "stereocentre", "stereocentres"},
         {wedges, "wedge or hash bond", "wedge and hash bonds"},
@@ -143,17 +138,10 @@ std::string joinCountedPhrases(const std::vector<ExportRefusalRow>& rows)
     std::vector<std::string> phrases;
     for (const ExportRefusalRow& row : rows) {
         if (row.count != 0) {
-            phrases.push_back(std::to_string(row.count) + " " + (row.count == 1 ? row.singular : row.plural));
+            phrases.push_back(formats_common::countedPhrase(row.count, row.singular, row.plural));
         }
     }
-    std::string joined;
-    for (std::size_t i = 0; i < phrases.size(); ++i) {
-        if (i > 0) {
-            joined += i + 1 == phrases.size() ? " and " : ", ";
-        }
-        joined += phrases[i];
-    }
-    return joined;
+    return formats_common::joinPhrases(phrases);
 }
 
 std::string describeExportRefusal(const std::vector<ExportRefusalRow>& rows)

@@ -87,8 +87,9 @@ TEST_F(FormatFileFlows, ImportPlacesBesideTheDrawingAsOneUndoStep)
     ASSERT_EQ(structure.atoms.size(), 9u);
     EXPECT_EQ(document(0).undoStack.size(), stackBefore + 1);
     for (const auto& [id, atom] : structure.atoms) {
-        if (id > 3)
+        if (id > 3) {
             EXPECT_GT(atom.x, 140.0) << "imported atom " << id << " lies right of the drawing";
+        }
     }
     EXPECT_EQ(test_support::drawnAtomLabels(*session(0).canvas).size(), 9u);
     EXPECT_EQ(tabTexts(), QStringList{"Untitled*"});

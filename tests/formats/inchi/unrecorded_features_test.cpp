@@ -92,25 +92,6 @@ TEST(InchiUnrecordedFeatures, PhrasesCountAndJoinInTheirOrder)
     }
 }
 
-TEST(InchiUnrecordedFeatures, JoinPutsAndBeforeTheLastPhraseOnly)
-{
-    struct Case {
-        std::vector<std::string> phrases;
-        std::string joined;
-    };
-    const Case cases[] = {
-        {{}, ""},
-        {{"a"}, "a"},
-        {{"a", "b"}, "a and b"},
-        {{"a", "b", "c"}, "a, b and c"},
-        {{"a", "b", "c", "d"}, "a, b, c and d"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.joined);
-        EXPECT_EQ(formats_inchi::joinPhrases(c.phrases), c.joined);
-    }
-}
-
 TEST(InchiUnrecordedFeatures, RefusalSentenceNamesWhatTheDrawingHolds)
 {
     EXPECT_EQ(formats_inchi::describeExportRefusal({1, 2}),
