@@ -5,6 +5,7 @@
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/implicit_hydrogen_label.h"
 
+#include <QList>
 #include <QPointF>
 #include <QString>
 
@@ -24,22 +25,30 @@ QPointF positionOf(const core::AtomRecord& atom)
 void populateCanvas(const core::Document& document, ui_qt::DrawingCanvas& canvas, bool implicitHydrogensShown)
 {
     const core::Structure& structure = document.structure;
-    canvas.clearScene();
     const auto overValent = core::atomsWithValenceProblems(structure);
     const auto hydrogenLabels = ui_qt::implicitHydrogenLabelCounts(structure, implicitHydrogensShown);
+    // In id order, so that items stack the same way whatever the hash maps' order,
+    // and the canvas keeps the items of what did not change.
+    QList<ui_qt::AtomDrawing> atoms;
+    atoms.reserve(static_cast<qsizetype>(structure.atoms.size()));
     for (const auto& [id, atom] : structure.atoms) {
         const auto hydrogens = hydrogenLabels.find(id);
-        canvas.addAtom(id, QString::fromStdString(atom.symbol), positionOf(atom), atom.overrides,
-                       hydrogens == hydrogenLabels.end() ? std::nullopt : std::optional<int>(hydrogens->second),
-                       overValent.contains(id));
+        atoms.append({id, QString::fromStdString(atom.symbol), positionOf(atom), atom.overrides,
+                      hydrogens == hydrogenLabels.end() ? std::nullopt : std::optional<int>(hydrogens->second),
+                      overValent.contains(id)});
     }
+    std::sort(atoms.begin(), atoms.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+
     const auto displayTypes = structure.displayBondTypes(structure.kekuleTypes);
+    QList<ui_qt::BondDrawing> bonds;
+    bonds.reserve(static_cast<qsizetype>(structure.bonds.size()));
     for (const auto& [id, bond] : structure.bonds) {
         const auto shown = displayTypes.find(id);
-        const core::BondType type = shown != displayTypes.end() ? shown->second : bond.type;
-        canvas.addBond(id, positionOf(*structure.findAtom(bond.begin)), positionOf(*structure.findAtom(bond.end)),
-                       type);
+        bonds.append({id, positionOf(*structure.findAtom(bond.begin)), positionOf(*structure.findAtom(bond.end)),
+                      shown != displayTypes.end() ? shown->second : bond.type});
     }
+    std::sort(bonds.begin(), bonds.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    canvas.updateScene(atoms, bonds);
 }
 
 std::vector<core::AtomId> selectedOrTargetAtoms(const ui_qt::DrawingCanvas& canvas)

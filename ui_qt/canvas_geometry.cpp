@@ -45,6 +45,16 @@ BondHalfWidths bondHalfWidths(core::BondType type)
     }
 }
 
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool sameLine(const QLineF& a, const QLineF& b)
+{
+    return samePoint(a.p1(), b.p1()) && samePoint(a.p2(), b.p2());
+}
+
 QPointF unitVector(const QPointF& from, const QPointF& to)
 {
     const QPointF delta = to - from;

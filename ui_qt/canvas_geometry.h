@@ -17,6 +17,11 @@ struct BondHalfWidths {
 
 BondHalfWidths bondHalfWidths(core::BondType type);
 
+// Exact equality, where the toolkit's own comparison of points is fuzzy: an item
+// kept because its point looked equal would stand slightly off its fresh twin.
+bool samePoint(const QPointF& a, const QPointF& b);
+bool sameLine(const QLineF& a, const QLineF& b);
+
 // Unit vector from `from` to `to`; the zero vector when they coincide.
 QPointF unitVector(const QPointF& from, const QPointF& to);
 

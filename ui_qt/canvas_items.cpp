@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "ui_qt/canvas_geometry.h"
 #include "ui_qt/theme.h"
 
 namespace ui_qt {
@@ -61,6 +63,43 @@ QRectF squareAround(const QPointF& centre, qreal side)
     return QRectF(centre.x() - side / 2.0, centre.y() - side / 2.0, side, side);
 }
 
+// A point that the toolkit's fuzzy comparison never takes for `point`.
+QPointF farFrom(const QPointF& point)
+{
+    return QPointF(2.0 * std::abs(point.x()) + 1.0, point.y());
+}
+
+void setExactLine(QGraphicsLineItem& item, const QLineF& line)
+{
+    if (sameLine(item.line(), line)) {
+        return;
+    }
+    if (item.line() == line) {
+        item.setLine(QLineF(farFrom(line.p1()), line.p2()));
+    }
+    item.setLine(line);
+}
+
+void setExactRect(QGraphicsEllipseItem& item, const QRectF& rect)
+{
+    if (samePoint(item.rect().topLeft(), rect.topLeft()) &&
+        samePoint(item.rect().bottomRight(), rect.bottomRight())) {
+        return;
+    }
+    if (item.rect() == rect) {
+        item.setRect(QRectF(farFrom(rect.topLeft()), rect.size()));
+    }
+    item.setRect(rect);
+}
+
+void setExactPolygon(QGraphicsPolygonItem& item, const QPolygonF& polygon)
+{
+    if (item.polygon() == polygon) {
+        item.setPolygon(QPolygonF());
+    }
+    item.setPolygon(polygon);
+}
+
 QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(static_cast<float>(alpha));
@@ -86,15 +125,32 @@ QPen canvasPen(const QColor& color, qreal width, Qt::PenStyle style)
     return QPen(QBrush(color), width, style, Qt::SquareCap, Qt::BevelJoin);
 }
 
+void setExactPos(QGraphicsItem& item, const QPointF& pos)
+{
+    if (samePoint(item.pos(), pos)) {
+        return;
+    }
+    if (item.pos() == pos) {
+        item.setPos(farFrom(pos));
+    }
+    item.setPos(pos);
+}
+
 QGraphicsSimpleTextItem* makeElementText(const QString& text, const QString& symbol, const QFont& font)
 {
-    // Font, pen and brush each lay the text out again: set them while it is empty.
     auto* item = new QGraphicsSimpleTextItem;
     item->setFont(font);
-    item->setBrush(QBrush(elementColor(symbol)));
-    item->setPen(elementOutlinePen(symbol));
-    item->setText(text);
+    setElementText(*item, text, symbol);
     return item;
+}
+
+void setElementText(QGraphicsSimpleTextItem& item, const QString& text, const QString& symbol)
+{
+    // Pen and brush each lay the text out again: set them while the item is empty.
+    item.setText(QString());
+    item.setBrush(QBrush(elementColor(symbol)));
+    item.setPen(elementOutlinePen(symbol));
+    item.setText(text);
 }
 
 QString radicalText(int electrons)
@@ -106,47 +162,97 @@ QString radicalText(int electrons)
     return QString::number(electrons) + dot;
 }
 
-void addBondDrawing(QGraphicsScene& scene, const QLineF& segment, core::BondType type)
+QList<BondPiece> bondPieces(const QLineF& segment, core::BondType type)
 {
-    const QPen pen = canvasPen(kInk, kBondPenWidth);
     const qreal length = segment.length();
     const QPointF normal = length > 0.0 ? QPointF(-segment.dy(), segment.dx()) / length : QPointF();
+    const auto line = [](const QLineF& along) { return BondPiece{BondPiece::Kind::Line, along, {}, {}}; };
 
+    QList<BondPiece> pieces;
     switch (type) {
     case core::BondType::Single:
-        scene.addLine(segment, pen);
+        pieces.append(line(segment));
         break;
     case core::BondType::Double:
-        scene.addLine(segment.translated(kDoubleOffset * normal), pen);
-        scene.addLine(segment.translated(-kDoubleOffset * normal), pen);
+        pieces.append(line(segment.translated(kDoubleOffset * normal)));
+        pieces.append(line(segment.translated(-kDoubleOffset * normal)));
         break;
     case core::BondType::Triple:
-        scene.addLine(segment.translated(kTripleOffset * normal), pen);
-        scene.addLine(segment, pen);
-        scene.addLine(segment.translated(-kTripleOffset * normal), pen);
+        pieces.append(line(segment.translated(kTripleOffset * normal)));
+        pieces.append(line(segment));
+        pieces.append(line(segment.translated(-kTripleOffset * normal)));
         break;
     case core::BondType::Aromatic: {
-        scene.addLine(segment, pen);
+        pieces.append(line(segment));
         const qreal radius = std::min(kAromaticCircleMaximumRadius, length * kAromaticCircleLengthFraction);
         if (radius > 0.0) {
-            scene.addEllipse(squareAround(segment.center(), 2.0 * radius),
-                             canvasPen(kInk, kAromaticCirclePenWidth), Qt::NoBrush);
+            pieces.append({BondPiece::Kind::Circle, {}, squareAround(segment.center(), 2.0 * radius), {}});
         }
         break;
     }
-    case core::BondType::Wedge: {
-        const QPolygonF triangle{segment.p1(), segment.p2() + kWedgeHalfWidth * normal,
-                                 segment.p2() - kWedgeHalfWidth * normal};
-        scene.addPolygon(triangle, Qt::NoPen, QBrush(kInk));
+    case core::BondType::Wedge:
+        pieces.append({BondPiece::Kind::Triangle,
+                       {},
+                       {},
+                       QPolygonF{segment.p1(), segment.p2() + kWedgeHalfWidth * normal,
+                                 segment.p2() - kWedgeHalfWidth * normal}});
         break;
-    }
     case core::BondType::Hash:
         // Strokes widen from the stereocentre at the begin atom towards the end.
         for (const qreal t : kHashStrokePositions) {
             const QPointF at = segment.pointAt(t);
             const qreal halfLength = (kHashNarrowFraction + (1.0 - kHashNarrowFraction) * t) * kHashHalfWidth;
-            scene.addLine(QLineF(at - halfLength * normal, at + halfLength * normal), pen);
+            pieces.append(line(QLineF(at - halfLength * normal, at + halfLength * normal)));
         }
+        break;
+    }
+    return pieces;
+}
+
+QGraphicsItem* addBondPiece(QGraphicsScene& scene, const BondPiece& piece)
+{
+    // Geometry goes in through moveBondPiece, so that a new item and a moved one end
+    // up exactly alike.
+    QGraphicsItem* item = nullptr;
+    switch (piece.kind) {
+    case BondPiece::Kind::Line:
+        item = scene.addLine(QLineF(), canvasPen(kInk, kBondPenWidth));
+        break;
+    case BondPiece::Kind::Circle:
+        item = scene.addEllipse(QRectF(), canvasPen(kInk, kAromaticCirclePenWidth), Qt::NoBrush);
+        break;
+    case BondPiece::Kind::Triangle:
+        item = scene.addPolygon(QPolygonF(), Qt::NoPen, QBrush(kInk));
+        break;
+    }
+    moveBondPiece(*item, piece);
+    return item;
+}
+
+bool fitsBondPiece(const QGraphicsItem& item, const BondPiece& piece)
+{
+    switch (piece.kind) {
+    case BondPiece::Kind::Line:
+        return item.type() == QGraphicsLineItem::Type;
+    case BondPiece::Kind::Circle:
+        return item.type() == QGraphicsEllipseItem::Type;
+    case BondPiece::Kind::Triangle:
+        return item.type() == QGraphicsPolygonItem::Type;
+    }
+    return false;
+}
+
+void moveBondPiece(QGraphicsItem& item, const BondPiece& piece)
+{
+    switch (piece.kind) {
+    case BondPiece::Kind::Line:
+        setExactLine(static_cast<QGraphicsLineItem&>(item), piece.line);
+        break;
+    case BondPiece::Kind::Circle:
+        setExactRect(static_cast<QGraphicsEllipseItem&>(item), piece.circle);
+        break;
+    case BondPiece::Kind::Triangle:
+        setExactPolygon(static_cast<QGraphicsPolygonItem&>(item), piece.triangle);
         break;
     }
 }
@@ -159,11 +265,16 @@ QGraphicsEllipseItem* addSelectionRing(QGraphicsScene& scene, const QPointF& cen
 QGraphicsEllipseItem* addValenceProblemRing(QGraphicsScene& scene, const QPointF& centre)
 {
     QGraphicsEllipseItem* ring =
-        scene.addEllipse(squareAround(centre, kValenceRingDiameter),
-                         canvasPen(kAlert, kValenceRingPenWidth, Qt::DashLine), Qt::NoBrush);
+        scene.addEllipse(QRectF(), canvasPen(kAlert, kValenceRingPenWidth, Qt::DashLine), Qt::NoBrush);
+    moveValenceProblemRing(*ring, centre);
     ring->setZValue(kValenceRingZ);
     ring->setData(ValenceProblemTag, true);
     return ring;
+}
+
+void moveValenceProblemRing(QGraphicsEllipseItem& ring, const QPointF& centre)
+{
+    setExactRect(ring, squareAround(centre, kValenceRingDiameter));
 }
 
 QGraphicsRectItem* addRubberBand(QGraphicsScene& scene, const QPointF& corner)

@@ -6,11 +6,14 @@
 #include <QList>
 #include <QPen>
 #include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
 #include <QString>
 
 #include "core/structure_types.h"
 
 class QGraphicsEllipseItem;
+class QGraphicsItem;
 class QGraphicsItemGroup;
 class QGraphicsRectItem;
 class QGraphicsScene;
@@ -44,21 +47,56 @@ const QFont& subLabelFont();
 // A pen with the square cap and bevel join every canvas stroke uses.
 QPen canvasPen(const QColor& color, qreal width, Qt::PenStyle style = Qt::SolidLine);
 
+// Places an item exactly at `pos`. The toolkit skips a move to a point it deems
+// equal to the current one under its fuzzy comparison, and an item kept across a
+// rebuild must stand exactly where a new one would; the same holds for the
+// geometry that moveBondPiece and moveValenceProblemRing set.
+void setExactPos(QGraphicsItem& item, const QPointF& pos);
+
 // A text item (not yet in a scene) in the colours of the element `symbol`.
 QGraphicsSimpleTextItem* makeElementText(const QString& text, const QString& symbol, const QFont& font);
+
+// Gives a text item of makeElementText another text and element, leaving it as a
+// new one would be.
+void setElementText(QGraphicsSimpleTextItem& item, const QString& text, const QString& symbol);
 
 // Radical electrons as shown beside a symbol: one or two dots, otherwise the count
 // followed by one dot.
 QString radicalText(int electrons);
 
-// Draws one bond along its already trimmed segment.
-void addBondDrawing(QGraphicsScene& scene, const QLineF& segment, core::BondType type);
+// One stroke of a drawn bond: a line, the aromatic circle or the wedge triangle.
+struct BondPiece {
+    enum class Kind {
+        Line,
+        Circle,
+        Triangle
+    };
+    Kind kind = Kind::Line;
+    QLineF line;         // Line
+    QRectF circle;       // Circle
+    QPolygonF triangle;  // Triangle
+};
+
+// The strokes of one bond along its already trimmed segment, in drawing order;
+// none for a type the canvas does not know.
+QList<BondPiece> bondPieces(const QLineF& segment, core::BondType type);
+
+// Adds one stroke to the scene, with the pen and brush of its kind.
+QGraphicsItem* addBondPiece(QGraphicsScene& scene, const BondPiece& piece);
+
+// Whether an item made by addBondPiece is of the kind of `piece`, and so can be
+// moved onto it.
+bool fitsBondPiece(const QGraphicsItem& item, const BondPiece& piece);
+
+// Moves an item made by addBondPiece to the geometry of a stroke of the same kind.
+void moveBondPiece(QGraphicsItem& item, const BondPiece& piece);
 
 // The ring drawn around a selected atom or the relabel target.
 QGraphicsEllipseItem* addSelectionRing(QGraphicsScene& scene, const QPointF& centre);
 
 // The dashed ring that flags an atom whose valence looks wrong.
 QGraphicsEllipseItem* addValenceProblemRing(QGraphicsScene& scene, const QPointF& centre);
+void moveValenceProblemRing(QGraphicsEllipseItem& ring, const QPointF& centre);
 
 // The rubber band as an empty rectangle at `corner`.
 QGraphicsRectItem* addRubberBand(QGraphicsScene& scene, const QPointF& corner);

@@ -90,35 +90,48 @@ void DrawingCanvas::addAtom(core::AtomId id, const QString& symbol, const QPoint
                             const core::AtomPropertyOverrides& overrides, std::optional<int> implicitHydrogens,
                             bool valenceProblem)
 {
-    QGraphicsSimpleTextItem* label = makeElementText(symbol, symbol, atomLabelFont());
-    const QSizeF size = label->boundingRect().size();
-    const QRectF labelRect(position - QPointF(size.width() / 2.0, size.height() / 2.0), size);
-    label->setPos(labelRect.topLeft());
-    label->setZValue(kMainLabelZ);
-    scene()->addItem(label);
-
-    addSubLabels(id, symbol, labelRect, overrides, implicitHydrogens);
-
-    atomLabelRects.insert(id, labelRect);
-    if (const auto previous = atomPositions.constFind(id); previous != atomPositions.constEnd()) {
-        if (const auto cell = cellOf(*previous)) {
-            atomsByCell.remove(*cell, id);
-        }
-    }
-    atomPositions.insert(id, position);
-    if (const auto cell = cellOf(position)) {
-        atomsByCell.insert(*cell, id);
-    }
-    atomLabelTexts.insert(id, symbol);
-
-    if (valenceProblem) {
-        addValenceProblemRing(*scene(), position);
-    }
+    forgetAtom(id);
+    ShownAtom& shown = shownAtoms[id];
+    shown.rank = nextAtomRank++;
+    QList<QGraphicsItem*> made;
+    drawAtom({id, symbol, position, overrides, implicitHydrogens, valenceProblem}, shown, made);
 }
 
-void DrawingCanvas::addSubLabels(core::AtomId id, const QString& symbol, const QRectF& labelRect,
-                                 const core::AtomPropertyOverrides& overrides,
-                                 std::optional<int> implicitHydrogens)
+void DrawingCanvas::drawAtom(const AtomDrawing& atom, ShownAtom& shown, QList<QGraphicsItem*>& made)
+{
+    const bool restyle = !shown.label || shown.drawing.symbol != atom.symbol;
+    if (!shown.label) {
+        shown.label = makeElementText(atom.symbol, atom.symbol, atomLabelFont());
+        shown.label->setZValue(kMainLabelZ);
+        scene()->addItem(shown.label);
+        made.append(shown.label);
+    } else if (restyle) {
+        setElementText(*shown.label, atom.symbol, atom.symbol);
+    }
+    const QSizeF size = shown.label->boundingRect().size();
+    const QRectF labelRect(atom.position - QPointF(size.width() / 2.0, size.height() / 2.0), size);
+    setExactPos(*shown.label, labelRect.topLeft());
+
+    drawSubLabels(atom, labelRect, restyle, made);
+
+    atomLabelRects.insert(atom.id, labelRect);
+    recordAtomPosition(atom.id, atom.position);
+    atomLabelTexts.insert(atom.id, atom.symbol);
+
+    if (!atom.valenceProblem) {
+        delete shown.valenceRing;
+        shown.valenceRing = nullptr;
+    } else if (shown.valenceRing) {
+        moveValenceProblemRing(*shown.valenceRing, atom.position);
+    } else {
+        shown.valenceRing = addValenceProblemRing(*scene(), atom.position);
+        made.append(shown.valenceRing);
+    }
+    shown.drawing = atom;
+}
+
+void DrawingCanvas::drawSubLabels(const AtomDrawing& atom, const QRectF& labelRect, bool restyle,
+                                  QList<QGraphicsItem*>& made)
 {
     static const QFontMetricsF labelMetrics(atomLabelFont());
     static const QFontMetricsF subLabelMetrics(subLabelFont());
@@ -127,50 +140,138 @@ void DrawingCanvas::addSubLabels(core::AtomId id, const QString& symbol, const Q
     const qreal raisedTop = baseline + kRaisedBaseline * capHeight - subLabelMetrics.ascent();
     const qreal loweredTop = baseline + kLoweredBaseline * capHeight - subLabelMetrics.ascent();
 
-    SubLabels& subLabels = atomSubLabels[id];
-    subLabels = {};
-    const auto addSubLabel = [&](SubLabelKind kind, const QString& text) {
-        QGraphicsSimpleTextItem* item = makeElementText(text, symbol, subLabelFont());
-        item->setZValue(kMainLabelZ);
-        item->setData(SubLabelTag, true);
-        item->setData(SubLabelKindTag, static_cast<int>(kind));
-        scene()->addItem(item);
-        subLabels[static_cast<std::size_t>(kind)] = item;
+    SubLabels& subLabels = atomSubLabels[atom.id];
+    // Shows one sub-label, reusing the item already in its slot; null when absent.
+    const auto drawSubLabel = [&](SubLabelKind kind, const std::optional<QString>& text) {
+        QGraphicsSimpleTextItem*& item = subLabels[static_cast<std::size_t>(kind)];
+        if (!text) {
+            delete item;
+            item = nullptr;
+        } else if (!item) {
+            item = makeElementText(*text, atom.symbol, subLabelFont());
+            item->setZValue(kMainLabelZ);
+            item->setData(SubLabelTag, true);
+            item->setData(SubLabelKindTag, static_cast<int>(kind));
+            scene()->addItem(item);
+            made.append(item);
+        } else if (restyle || item->text() != *text) {
+            setElementText(*item, *text, atom.symbol);
+        }
         return item;
     };
+    const auto textOf = [](const auto& value, const auto& format) {
+        return value ? std::optional<QString>(format(*value)) : std::nullopt;
+    };
+    const core::AtomPropertyOverrides& overrides = atom.overrides;
 
-    if (overrides.isotope) {
-        QGraphicsSimpleTextItem* isotope = addSubLabel(SubLabelKind::Isotope, QString::number(*overrides.isotope));
-        isotope->setPos(labelRect.left() - isotope->boundingRect().width() - kSubLabelGap, raisedTop);
+    const auto isotopeNumber = [](std::uint32_t massNumber) { return QString::number(massNumber); };
+    if (QGraphicsSimpleTextItem* isotope =
+            drawSubLabel(SubLabelKind::Isotope, textOf(overrides.isotope, isotopeNumber))) {
+        setExactPos(*isotope,
+                    QPointF(labelRect.left() - isotope->boundingRect().width() - kSubLabelGap, raisedTop));
     }
 
     // Hydrogens, radical and charge follow each other to the right of the symbol.
     qreal penX = labelRect.right() + kSubLabelGap;
     const auto placeRight = [&](QGraphicsSimpleTextItem* item, qreal top) {
-        item->setPos(penX, top);
-        penX += item->boundingRect().width() + kSubLabelGap;
+        if (item) {
+            setExactPos(*item, QPointF(penX, top));
+            penX += item->boundingRect().width() + kSubLabelGap;
+        }
     };
-    if (implicitHydrogens) {
-        placeRight(addSubLabel(SubLabelKind::ImplicitHydrogens,
-                               QStringLiteral("H") + QString::number(*implicitHydrogens)),
-                   loweredTop);
-    }
-    if (overrides.radicalElectrons) {
-        placeRight(addSubLabel(SubLabelKind::Radical, radicalText(*overrides.radicalElectrons)), raisedTop);
-    }
-    if (overrides.charge) {
-        placeRight(addSubLabel(SubLabelKind::Charge, chargeText(*overrides.charge)), raisedTop);
-    }
+    const auto hydrogenText = [](int count) { return QStringLiteral("H") + QString::number(count); };
+    placeRight(drawSubLabel(SubLabelKind::ImplicitHydrogens, textOf(atom.implicitHydrogens, hydrogenText)),
+               loweredTop);
+    placeRight(drawSubLabel(SubLabelKind::Radical, textOf(overrides.radicalElectrons, radicalText)), raisedTop);
+    const auto chargeLabel = [](std::int32_t charge) { return chargeText(charge); };
+    placeRight(drawSubLabel(SubLabelKind::Charge, textOf(overrides.charge, chargeLabel)), raisedTop);
 }
 
 void DrawingCanvas::addBond(core::BondId id, const QPointF& begin, const QPointF& end, core::BondType type)
 {
-    bondEndpoints.insert(id, {begin, end});
-    const BondHalfWidths halfWidths = bondHalfWidths(type);
-    const QPointF direction = unitVector(begin, end);
-    const qreal trimAtEnd = labelTrimAt(end, -direction, halfWidths.atEnd);
-    const qreal trimAtBegin = labelTrimAt(begin, direction, halfWidths.atBegin);
-    addBondDrawing(*scene(), trimSegment(begin, end, trimAtBegin, trimAtEnd), type);
+    forgetBond(id);
+    ShownBond& shown = shownBonds[id];
+    shown.rank = nextBondRank++;
+    QList<QGraphicsItem*> made;
+    drawBond({id, begin, end, type}, shown, made);
+}
+
+void DrawingCanvas::drawBond(const BondDrawing& bond, ShownBond& shown, QList<QGraphicsItem*>& made)
+{
+    bondEndpoints.insert(bond.id, {bond.begin, bond.end});
+    const BondHalfWidths halfWidths = bondHalfWidths(bond.type);
+    const QPointF direction = unitVector(bond.begin, bond.end);
+    const qreal trimAtEnd = labelTrimAt(bond.end, -direction, halfWidths.atEnd);
+    const qreal trimAtBegin = labelTrimAt(bond.begin, direction, halfWidths.atBegin);
+    const QLineF segment = trimSegment(bond.begin, bond.end, trimAtBegin, trimAtEnd);
+    if (shown.segment && sameLine(*shown.segment, segment) && shown.type == bond.type) {
+        return;
+    }
+    shown.segment = segment;
+    shown.type = bond.type;
+
+    const QList<BondPiece> pieces = bondPieces(segment, bond.type);
+    const bool sameKinds =
+        pieces.size() == shown.pieces.size() &&
+        std::equal(pieces.cbegin(), pieces.cend(), shown.pieces.cbegin(),
+                   [](const BondPiece& piece, const QGraphicsItem* item) { return fitsBondPiece(*item, piece); });
+    if (sameKinds) {
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            moveBondPiece(*shown.pieces[i], pieces[i]);
+        }
+        return;
+    }
+    qDeleteAll(shown.pieces);
+    shown.pieces.clear();
+    for (const BondPiece& piece : pieces) {
+        shown.pieces.append(addBondPiece(*scene(), piece));
+        made.append(shown.pieces.last());
+    }
+}
+
+void DrawingCanvas::forgetAtom(core::AtomId id)
+{
+    const auto shown = shownAtoms.constFind(id);
+    if (shown == shownAtoms.constEnd()) {
+        return;
+    }
+    delete shown->label;
+    delete shown->valenceRing;
+    shownAtoms.erase(shown);
+    qDeleteAll(atomSubLabels.take(id));
+    if (const auto cell = cellOf(atomPositions.value(id))) {
+        atomsByCell.remove(*cell, id);
+    }
+    atomPositions.remove(id);
+    atomLabelTexts.remove(id);
+    atomLabelRects.remove(id);
+}
+
+void DrawingCanvas::forgetBond(core::BondId id)
+{
+    const auto shown = shownBonds.constFind(id);
+    if (shown == shownBonds.constEnd()) {
+        return;
+    }
+    qDeleteAll(shown->pieces);
+    shownBonds.erase(shown);
+    bondEndpoints.remove(id);
+}
+
+void DrawingCanvas::recordAtomPosition(core::AtomId id, const QPointF& position)
+{
+    if (const auto previous = atomPositions.constFind(id); previous != atomPositions.constEnd()) {
+        if (samePoint(*previous, position)) {
+            return;
+        }
+        if (const auto cell = cellOf(*previous)) {
+            atomsByCell.remove(*cell, id);
+        }
+    }
+    atomPositions.insert(id, position);
+    if (const auto cell = cellOf(position)) {
+        atomsByCell.insert(*cell, id);
+    }
 }
 
 qreal DrawingCanvas::labelTrimAt(const QPointF& position, const QPointF& direction, qreal halfWidth) const
@@ -223,19 +324,7 @@ std::optional<core::AtomId> DrawingCanvas::atomAtPosition(const QPointF& positio
 
 void DrawingCanvas::clearScene()
 {
-    clearGhostPreview();
-    clearRelabelTarget();
-
-    selectionRings.clear();
-    const bool hadSelection = !selection.isEmpty();
-    selection.clear();
-    rubberBand = nullptr;
-    rubberBandPending = false;
-    rubberBandActive = false;
-    moving = false;
-    movedBeyondThreshold = false;
-    ctrlToggleAtom.reset();
-
+    const bool hadSelection = resetToolsForRebuild();
     scene()->clear();
 
     atomPositions.clear();
@@ -244,7 +333,35 @@ void DrawingCanvas::clearScene()
     atomSubLabels.clear();
     bondEndpoints.clear();
     atomsByCell.clear();
+    shownAtoms.clear();
+    shownBonds.clear();
+    nextAtomRank = 0;
+    nextBondRank = 0;
 
+    reportRebuild(hadSelection);
+}
+
+bool DrawingCanvas::resetToolsForRebuild()
+{
+    clearGhostPreview();
+    clearRelabelTarget();
+
+    qDeleteAll(selectionRings);
+    selectionRings.clear();
+    const bool hadSelection = !selection.isEmpty();
+    selection.clear();
+    delete rubberBand;
+    rubberBand = nullptr;
+    rubberBandPending = false;
+    rubberBandActive = false;
+    moving = false;
+    movedBeyondThreshold = false;
+    ctrlToggleAtom.reset();
+    return hadSelection;
+}
+
+void DrawingCanvas::reportRebuild(bool hadSelection)
+{
     if (hoveredAtom) {
         hoveredAtom.reset();
         emit atomHoverLeft();

@@ -26,6 +26,24 @@ class QTimer;
 
 namespace ui_qt {
 
+// One atom as the shell hands it over: what addAtom draws.
+struct AtomDrawing {
+    core::AtomId id = 0;
+    QString symbol;
+    QPointF position;
+    core::AtomPropertyOverrides overrides;
+    std::optional<int> implicitHydrogens;
+    bool valenceProblem = false;
+};
+
+// One bond as the shell hands it over: what addBond draws.
+struct BondDrawing {
+    core::BondId id = 0;
+    QPointF begin;
+    QPointF end;
+    core::BondType type = core::BondType::Single;
+};
+
 // The page of one tab: shows a structure handed over as plain values (positions,
 // symbols, bond ends keyed by id) and turns pointer and key input into requests.
 // It never changes a structure and keeps no link to one; the shell clears and
@@ -43,6 +61,10 @@ public:
                  bool valenceProblem);
     void addBond(core::BondId id, const QPointF& begin, const QPointF& end, core::BondType type);
     void clearScene();
+    // Shows what clearScene followed by addAtom for every atom and addBond for every
+    // bond, in the order given, would show, but keeps the items of atoms and bonds
+    // whose drawing did not change, so that an edit costs what it changes.
+    void updateScene(const QList<AtomDrawing>& atoms, const QList<BondDrawing>& bonds);
 
     // Tools; none of them draws anything.
     void setActiveElement(const QString& symbol);
@@ -105,12 +127,41 @@ private:
     // null when absent.
     using SubLabels = std::array<QGraphicsSimpleTextItem*, 4>;
 
-    // Drawing (drawing_canvas.cpp).
-    void addSubLabels(core::AtomId id, const QString& symbol, const QRectF& labelRect,
-                      const core::AtomPropertyOverrides& overrides, std::optional<int> implicitHydrogens);
+    // The items of one shown atom or bond, and its place in the order in which the
+    // items of all atoms, or of all bonds, stack.
+    struct ShownAtom {
+        AtomDrawing drawing;
+        QGraphicsSimpleTextItem* label = nullptr;
+        QGraphicsEllipseItem* valenceRing = nullptr;
+        int rank = 0;
+    };
+    struct ShownBond {
+        std::optional<QLineF> segment;  // absent until first drawn
+        core::BondType type = core::BondType::Single;
+        QList<QGraphicsItem*> pieces;
+        int rank = 0;
+    };
+
+    // Drawing (drawing_canvas.cpp). drawAtom and drawBond make or update the items of
+    // one atom or bond; each item they make is appended to `made`.
+    void drawAtom(const AtomDrawing& atom, ShownAtom& shown, QList<QGraphicsItem*>& made);
+    void drawSubLabels(const AtomDrawing& atom, const QRectF& labelRect, bool restyle,
+                       QList<QGraphicsItem*>& made);
+    void drawBond(const BondDrawing& bond, ShownBond& shown, QList<QGraphicsItem*>& made);
+    void forgetAtom(core::AtomId id);
+    void forgetBond(core::BondId id);
+    void recordAtomPosition(core::AtomId id, const QPointF& position);
+    bool resetToolsForRebuild();
+    void reportRebuild(bool hadSelection);
     qreal labelTrimAt(const QPointF& position, const QPointF& direction, qreal halfWidth) const;
     std::optional<core::AtomId> atomAtPosition(const QPointF& position) const;
     void zoomBy(double factor);
+
+    // Keeping unchanged items across a rebuild (canvas_scene_update.cpp).
+    void updateAtoms(const QList<AtomDrawing>& atoms);
+    void updateBonds(const QList<BondDrawing>& bonds);
+    QList<QGraphicsItem*> atomItemsInOrder(const QList<AtomDrawing>& atoms) const;
+    QList<QGraphicsItem*> bondItemsInOrder(const QList<BondDrawing>& bonds) const;
 
     // Selection, relabelling and previews (canvas_selection.cpp).
     void clearSelection();
@@ -158,6 +209,10 @@ private:
     // Atoms by the whole-unit cell of their position, so that bonds find the labels
     // at their ends without scanning every atom.
     QMultiHash<QPoint, core::AtomId> atomsByCell;
+    QHash<core::AtomId, ShownAtom> shownAtoms;
+    QHash<core::BondId, ShownBond> shownBonds;
+    int nextAtomRank = 0;
+    int nextBondRank = 0;
 
     // Tools.
     QString activeElement;
