@@ -45,6 +45,15 @@ BondHalfWidths bondHalfWidths(core::BondType type)
     }
 }
 
+std::optional<QPoint> positionCell(const QPointF& position)
+{
+    constexpr qreal kIndexLimit = 1e9;
+    if (!(std::abs(position.x()) < kIndexLimit && std::abs(position.y()) < kIndexLimit)) {
+        return std::nullopt;
+    }
+    return QPoint(static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y())));
+}
+
 bool samePoint(const QPointF& a, const QPointF& b)
 {
     return a.x() == b.x() && a.y() == b.y();

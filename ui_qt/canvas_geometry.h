@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QLineF>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
+
+#include <optional>
 
 #include "core/structure_types.h"
 
@@ -21,6 +24,10 @@ BondHalfWidths bondHalfWidths(core::BondType type);
 // kept because its point looked equal would stand slightly off its fresh twin.
 bool samePoint(const QPointF& a, const QPointF& b);
 bool sameLine(const QLineF& a, const QLineF& b);
+
+// Whole-unit cell of a position, absent for positions too far out to index. Points
+// equal under the toolkit's fuzzy comparison lie in the same or neighbouring cells.
+std::optional<QPoint> positionCell(const QPointF& position);
 
 // Unit vector from `from` to `to`; the zero vector when they coincide.
 QPointF unitVector(const QPointF& from, const QPointF& to);

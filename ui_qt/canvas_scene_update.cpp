@@ -19,6 +19,17 @@ namespace {
 // every item afresh costs less.
 constexpr qsizetype kMostRestackedItems = 64;
 
+// Whether the label that bonds are trimmed at stays as it was.
+bool sameLabelPlace(const AtomDrawing& a, const AtomDrawing& b)
+{
+    return a.symbol == b.symbol && samePoint(a.position, b.position);
+}
+
+bool sameBondDrawing(const BondDrawing& a, const BondDrawing& b)
+{
+    return a.id == b.id && samePoint(a.begin, b.begin) && samePoint(a.end, b.end) && a.type == b.type;
+}
+
 bool sameAtomDrawing(const AtomDrawing& a, const AtomDrawing& b)
 {
     return a.id == b.id && a.symbol == b.symbol && samePoint(a.position, b.position) &&
@@ -104,6 +115,8 @@ void DrawingCanvas::updateScene(const QList<AtomDrawing>& atoms, const QList<Bon
     // Bonds are trimmed at the labels at their ends: atoms first.
     updateAtoms(atoms);
     updateBonds(bonds);
+    labelChangeCells.clear();
+    allLabelsChanged = false;
     reportRebuild(hadSelection);
 }
 
@@ -111,6 +124,7 @@ void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
 {
     const bool inPlace = keepsStackingOrder(atoms, shownAtoms);
     for (const core::AtomId id : idsLeftOut(atoms, shownAtoms)) {
+        markLabelsChangedAround(atomPositions.value(id));
         forgetAtom(id);
     }
     if (inPlace) {
@@ -118,6 +132,12 @@ void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
         for (qsizetype i = 0; i < atoms.size(); ++i) {
             const AtomDrawing& atom = atoms[i];
             ShownAtom& shown = shownAtoms[atom.id];
+            if (!shown.label || !sameLabelPlace(shown.drawing, atom)) {
+                if (shown.label) {
+                    markLabelsChangedAround(shown.drawing.position);
+                }
+                markLabelsChangedAround(atom.position);
+            }
             if (!shown.label || !sameAtomDrawing(shown.drawing, atom)) {
                 drawAtom(atom, shown, made);
             }
@@ -128,6 +148,7 @@ void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
             return;
         }
     }
+    allLabelsChanged = true;
     for (const core::AtomId id : shownAtoms.keys()) {
         forgetAtom(id);
     }
@@ -146,8 +167,14 @@ void DrawingCanvas::updateBonds(const QList<BondDrawing>& bonds)
     if (inPlace) {
         QList<QGraphicsItem*> made;
         for (qsizetype i = 0; i < bonds.size(); ++i) {
-            ShownBond& shown = shownBonds[bonds[i].id];
-            drawBond(bonds[i], shown, made);
+            const BondDrawing& bond = bonds[i];
+            ShownBond& shown = shownBonds[bond.id];
+            // Trimming looks up the labels at both ends, the dearest part of a bond.
+            const bool unchanged = shown.segment && sameBondDrawing(shown.drawing, bond) &&
+                                   !labelsChangedAround(bond.begin) && !labelsChangedAround(bond.end);
+            if (!unchanged) {
+                drawBond(bond, shown, made);
+            }
             shown.rank = static_cast<int>(i);
         }
         nextBondRank = static_cast<int>(bonds.size());
@@ -162,6 +189,30 @@ void DrawingCanvas::updateBonds(const QList<BondDrawing>& bonds)
     for (const BondDrawing& bond : bonds) {
         addBond(bond.id, bond.begin, bond.end, bond.type);
     }
+}
+
+void DrawingCanvas::markLabelsChangedAround(const QPointF& position)
+{
+    const std::optional<QPoint> cell = positionCell(position);
+    if (!cell) {
+        allLabelsChanged = true;
+        return;
+    }
+    // A bond end finds its atom under a fuzzy comparison, in a neighbouring cell too.
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            labelChangeCells.insert(*cell + QPoint(dx, dy));
+        }
+    }
+}
+
+bool DrawingCanvas::labelsChangedAround(const QPointF& position) const
+{
+    if (allLabelsChanged) {
+        return true;
+    }
+    const std::optional<QPoint> cell = positionCell(position);
+    return !cell || labelChangeCells.contains(*cell);
 }
 
 QList<QGraphicsItem*> DrawingCanvas::atomItemsInOrder(const QList<AtomDrawing>& atoms) const

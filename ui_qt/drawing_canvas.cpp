@@ -35,16 +35,6 @@ constexpr qreal kRaisedBaseline = -0.45;  // of the symbol's cap height
 constexpr qreal kLoweredBaseline = 0.25;  // of the symbol's cap height
 constexpr qreal kFocusFrameWidth = 2.0;
 
-// Whole-unit cell of a position, absent for positions too far out to index.
-std::optional<QPoint> cellOf(const QPointF& position)
-{
-    constexpr qreal kIndexLimit = 1e9;
-    if (!(std::abs(position.x()) < kIndexLimit && std::abs(position.y()) < kIndexLimit)) {
-        return std::nullopt;
-    }
-    return QPoint(static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y())));
-}
-
 // True when a span lies within the visible span on one axis, or covers it.
 bool spanNeedsNoScroll(qreal low, qreal high, qreal visibleLow, qreal visibleHigh)
 {
@@ -90,6 +80,10 @@ void DrawingCanvas::addAtom(core::AtomId id, const QString& symbol, const QPoint
                             const core::AtomPropertyOverrides& overrides, std::optional<int> implicitHydrogens,
                             bool valenceProblem)
 {
+    if (atomPositions.contains(id)) {
+        markLabelsChangedAround(atomPositions.value(id));
+    }
+    markLabelsChangedAround(position);
     forgetAtom(id);
     ShownAtom& shown = shownAtoms[id];
     shown.rank = nextAtomRank++;
@@ -204,11 +198,12 @@ void DrawingCanvas::drawBond(const BondDrawing& bond, ShownBond& shown, QList<QG
     const qreal trimAtEnd = labelTrimAt(bond.end, -direction, halfWidths.atEnd);
     const qreal trimAtBegin = labelTrimAt(bond.begin, direction, halfWidths.atBegin);
     const QLineF segment = trimSegment(bond.begin, bond.end, trimAtBegin, trimAtEnd);
-    if (shown.segment && sameLine(*shown.segment, segment) && shown.type == bond.type) {
+    const bool unchanged = shown.segment && shown.drawing.type == bond.type && sameLine(*shown.segment, segment);
+    shown.drawing = bond;
+    if (unchanged) {
         return;
     }
     shown.segment = segment;
-    shown.type = bond.type;
 
     const QList<BondPiece> pieces = bondPieces(segment, bond.type);
     const bool sameKinds =
@@ -239,7 +234,7 @@ void DrawingCanvas::forgetAtom(core::AtomId id)
     delete shown->valenceRing;
     shownAtoms.erase(shown);
     qDeleteAll(atomSubLabels.take(id));
-    if (const auto cell = cellOf(atomPositions.value(id))) {
+    if (const auto cell = positionCell(atomPositions.value(id))) {
         atomsByCell.remove(*cell, id);
     }
     atomPositions.remove(id);
@@ -264,12 +259,12 @@ void DrawingCanvas::recordAtomPosition(core::AtomId id, const QPointF& position)
         if (samePoint(*previous, position)) {
             return;
         }
-        if (const auto cell = cellOf(*previous)) {
+        if (const auto cell = positionCell(*previous)) {
             atomsByCell.remove(*cell, id);
         }
     }
     atomPositions.insert(id, position);
-    if (const auto cell = cellOf(position)) {
+    if (const auto cell = positionCell(position)) {
         atomsByCell.insert(*cell, id);
     }
 }
@@ -302,7 +297,7 @@ std::optional<core::AtomId> DrawingCanvas::atomAtPosition(const QPointF& positio
             found = id;
         }
     };
-    const std::optional<QPoint> cell = cellOf(position);
+    const std::optional<QPoint> cell = positionCell(position);
     if (!cell) {
         for (auto it = atomPositions.constBegin(); it != atomPositions.constEnd(); ++it) {
             consider(it.key(), it.value());
@@ -337,6 +332,8 @@ void DrawingCanvas::clearScene()
     shownBonds.clear();
     nextAtomRank = 0;
     nextBondRank = 0;
+    labelChangeCells.clear();
+    allLabelsChanged = false;
 
     reportRebuild(hadSelection);
 }

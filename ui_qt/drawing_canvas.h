@@ -136,8 +136,8 @@ private:
         int rank = 0;
     };
     struct ShownBond {
+        BondDrawing drawing;
         std::optional<QLineF> segment;  // absent until first drawn
-        core::BondType type = core::BondType::Single;
         QList<QGraphicsItem*> pieces;
         int rank = 0;
     };
@@ -160,6 +160,8 @@ private:
     // Keeping unchanged items across a rebuild (canvas_scene_update.cpp).
     void updateAtoms(const QList<AtomDrawing>& atoms);
     void updateBonds(const QList<BondDrawing>& bonds);
+    void markLabelsChangedAround(const QPointF& position);
+    bool labelsChangedAround(const QPointF& position) const;
     QList<QGraphicsItem*> atomItemsInOrder(const QList<AtomDrawing>& atoms) const;
     QList<QGraphicsItem*> bondItemsInOrder(const QList<BondDrawing>& bonds) const;
 
@@ -213,6 +215,10 @@ private:
     QHash<core::BondId, ShownBond> shownBonds;
     int nextAtomRank = 0;
     int nextBondRank = 0;
+    // Cells near which an atom's label came, went or moved since the last update, so
+    // that only bonds ending there need trimming again.
+    QSet<QPoint> labelChangeCells;
+    bool allLabelsChanged = false;
 
     // Tools.
     QString activeElement;

@@ -74,12 +74,13 @@ public:
         }
     }
 
-    void edit(Drawing& drawing)
+    // Returns an atom that the shell would add to the canvas alone, as it does for a
+    // click, before the next update.
+    std::optional<AtomDrawing> edit(Drawing& drawing)
     {
         switch (pick(14)) {
         case 0:
-            addAtom(drawing);
-            break;
+            return addAtom(drawing);
         case 1:
             removeAtom(drawing);
             break;
@@ -113,6 +114,7 @@ public:
             editOneAtom(drawing);
             break;
         }
+        return std::nullopt;
     }
 
     int pick(qsizetype count)
@@ -144,7 +146,7 @@ private:
         return symbols[pick(symbols.size())];
     }
 
-    void addAtom(Drawing& drawing)
+    AtomDrawing addAtom(Drawing& drawing)
     {
         // Now and then an id below the newest one, as undo brings a removed atom back.
         AtomId id = drawing.nextAtom;
@@ -153,9 +155,11 @@ private:
         } else {
             ++drawing.nextAtom;
         }
-        drawing.atoms.append({id, symbol(), gridPoint(), {}, std::nullopt, pick(8) == 0});
+        const AtomDrawing atom{id, symbol(), gridPoint(), {}, std::nullopt, pick(8) == 0};
+        drawing.atoms.append(atom);
         std::sort(drawing.atoms.begin(), drawing.atoms.end(),
                   [](const AtomDrawing& a, const AtomDrawing& b) { return a.id < b.id; });
+        return atom;
     }
 
     void removeAtom(Drawing& drawing)
@@ -340,7 +344,10 @@ TEST_F(CanvasSceneUpdate, RandomEditsShowWhatAFreshFillShows)
         for (int step = 0; step < kSteps; ++step) {
             SCOPED_TRACE("sequence " + std::to_string(sequence) + ", step " + std::to_string(step));
             showToolFeedback(drawing, editor);
-            editor.edit(drawing);
+            if (const auto placed = editor.edit(drawing)) {
+                updated.addAtom(placed->id, placed->symbol, placed->position, placed->overrides,
+                                placed->implicitHydrogens, placed->valenceProblem);
+            }
             updated.updateScene(drawing.atoms, drawing.bonds());
             fillAfresh(drawing);
             const auto difference = sceneDifference(*updated.scene(), *fresh.scene());
@@ -372,6 +379,23 @@ TEST_F(CanvasSceneUpdate, ADuplicatedIdIsDrawnAsRepeatedAddsDrawIt)
     for (const BondDrawing& bond : bonds) {
         fresh.addBond(bond.id, bond.begin, bond.end, bond.type);
     }
+    const auto difference = sceneDifference(*updated.scene(), *fresh.scene());
+    EXPECT_FALSE(difference) << *difference;
+}
+
+TEST_F(CanvasSceneUpdate, AnAtomAddedAloneTrimsTheBondsAtItAtTheNextUpdate)
+{
+    // A bond end with no atom is not trimmed, until an atom placed by a click stands there.
+    QList<AtomDrawing> atoms{{1, "C", {0.0, 0.0}, {}, std::nullopt, false}};
+    const QList<BondDrawing> bonds{{1, {0.0, 0.0}, {70.0, 0.0}, BondType::Single}};
+    updated.updateScene(atoms, bonds);
+    const AtomDrawing placed{2, "N", {70.0, 0.0}, {}, std::nullopt, false};
+    updated.addAtom(placed.id, placed.symbol, placed.position, placed.overrides, placed.implicitHydrogens,
+                    placed.valenceProblem);
+    atoms.append(placed);
+
+    updated.updateScene(atoms, bonds);
+    fresh.updateScene(atoms, bonds);
     const auto difference = sceneDifference(*updated.scene(), *fresh.scene());
     EXPECT_FALSE(difference) << *difference;
 }
