@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QList>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void TabRefresh::refreshModifiedMarker(int index)
 
 void TabRefresh::refreshIfCurrent(const TabSession& session)
 {
-    if (sessions.isCurrent(session))
+    if (!rebuilding && sessions.isCurrent(session))
         refreshUi();
 }
 
@@ -122,6 +123,10 @@ bool TabRefresh::implicitHydrogensShown() const
 
 void TabRefresh::rebuild(TabSession& session)
 {
+    // The rebuild clears the canvas's selection, whose signal would refresh the window
+    // (and summarise the whole structure) halfway; every caller refreshes it once the
+    // canvas is rebuilt.
+    const QScopedValueRollback<bool> duringRebuild(rebuilding, true);
     populateCanvas(*session.document, *session.canvas, implicitHydrogensShown());
 }
 

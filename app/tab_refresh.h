@@ -18,7 +18,8 @@ public:
 
     void refreshUi();
     void refreshModifiedMarker(int index);
-    // Refreshes the window only while the session is the current one.
+    // Refreshes the window only while the session is the current one, and not while a
+    // canvas is being rebuilt.
     void refreshIfCurrent(const TabSession& session);
     void endBusy(TabSession& session);
 
@@ -26,7 +27,7 @@ public:
     // selection and relabel target.
     void setImplicitHydrogensShown();
     bool implicitHydrogensShown() const;
-    // Redraws the session's canvas from its document.
+    // Redraws the session's canvas from its document; the caller refreshes the window.
     void rebuild(TabSession& session);
 
 private:
@@ -35,6 +36,7 @@ private:
     ui_qt::MainWindow& window;
     TabSessions& sessions;
     bool autosaveWarningShown = false;
+    bool rebuilding = false;
 };
 
 }  // namespace app

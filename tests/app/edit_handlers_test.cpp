@@ -1,10 +1,12 @@
 #include "tests/app/edit_handler_support.h"
 
 #include "ui_qt/atom_property_popover.h"
+#include "ui_qt/exact_mass_panel.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,20 @@ TEST_F(EditHandlers, MovingTheSelectionIsOneStepOverTheAtomsThatExist)
     const std::vector<std::string> lines = journalLines();
     EXPECT_EQ(std::vector(lines.end() - 3, lines.end()),
               (std::vector<std::string>{"COMPOSITE 2", "MOVE_ATOM 2 5 -3", "MOVE_ATOM 1 5 -3"}));
+}
+
+TEST_F(EditHandlers, MovingTheSelectionRefreshesTheMassPanelOnceWithTheWholeStructure)
+{
+    const core::AtomId a = clickAtom("C", QPointF(0.0, 0.0));
+    const core::AtomId b = clickAtom("O", QPointF(70.0, 0.0));
+    canvas().restoreSelection(std::nullopt, {a});
+    ASSERT_EQ(window->massPanel->formulaText(), QStringLiteral("CH4"));
+    QSignalSpy panelChanges(window->massPanel, &ui_qt::ExactMassPanel::contentChanged);
+
+    emit canvas().selectionMoveCommitted({a, b}, QPointF(5.0, 5.0));
+
+    EXPECT_EQ(panelChanges.size(), 1) << "the rebuild's cleared selection does not refresh on its own";
+    EXPECT_EQ(window->massPanel->formulaText(), QStringLiteral("CH6O")) << "nothing is selected after the rebuild";
 }
 
 TEST_F(EditHandlers, DeleteSelectionCommitsTypingThenDeletesTheRelabelTarget)
