@@ -276,14 +276,15 @@ protected:
         }
     }
 
-    void fillAfresh(const Drawing& drawing)
+    // The fresh canvas filled the way the shell filled it before updates existed.
+    void fillAfresh(const QList<AtomDrawing>& atoms, const QList<BondDrawing>& bonds)
     {
         fresh.clearScene();
-        for (const AtomDrawing& atom : drawing.atoms) {
+        for (const AtomDrawing& atom : atoms) {
             fresh.addAtom(atom.id, atom.symbol, atom.position, atom.overrides, atom.implicitHydrogens,
                           atom.valenceProblem);
         }
-        for (const BondDrawing& bond : drawing.bonds()) {
+        for (const BondDrawing& bond : bonds) {
             fresh.addBond(bond.id, bond.begin, bond.end, bond.type);
         }
     }
@@ -349,7 +350,7 @@ TEST_F(CanvasSceneUpdate, RandomEditsShowWhatAFreshFillShows)
                                 placed->implicitHydrogens, placed->valenceProblem);
             }
             updated.updateScene(drawing.atoms, drawing.bonds());
-            fillAfresh(drawing);
+            fillAfresh(drawing.atoms, drawing.bonds());
             const auto difference = sceneDifference(*updated.scene(), *fresh.scene());
             ASSERT_FALSE(difference) << *difference;
             EXPECT_TRUE(updated.selectedAtoms().isEmpty());
@@ -371,14 +372,7 @@ TEST_F(CanvasSceneUpdate, ADuplicatedIdIsDrawnAsRepeatedAddsDrawIt)
     const QList<BondDrawing> bonds{{1, {0.0, 0.0}, {35.0, 0.0}, BondType::Double},
                                    {1, {35.0, 0.0}, {70.0, 0.0}, BondType::Wedge}};
     updated.updateScene(atoms, bonds);
-    fresh.clearScene();
-    for (const AtomDrawing& atom : atoms) {
-        fresh.addAtom(atom.id, atom.symbol, atom.position, atom.overrides, atom.implicitHydrogens,
-                      atom.valenceProblem);
-    }
-    for (const BondDrawing& bond : bonds) {
-        fresh.addBond(bond.id, bond.begin, bond.end, bond.type);
-    }
+    fillAfresh(atoms, bonds);
     const auto difference = sceneDifference(*updated.scene(), *fresh.scene());
     EXPECT_FALSE(difference) << *difference;
 }
