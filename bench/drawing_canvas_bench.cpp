@@ -1,7 +1,8 @@
-// Filling a canvas the way the shell rebuilds it after every edit: clear, add every
-// atom, add every bond. Goal: a drawing of 1000 atoms and about 1100 bonds within
-// one frame (16 ms).
+// Filling a canvas afresh (clear, add every atom, add every bond), and updating it
+// in place after one atom was relabelled, the way the shell rebuilds it after an
+// edit. Goal: a drawing of 1000 atoms and about 1100 bonds within one frame (16 ms).
 #include <QCoreApplication>
+#include <QList>
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,36 @@ void fillCanvas(benchmark::State& state)
     state.counters["bonds"] = static_cast<double>(drawing.bonds.size());
 }
 
+// The same drawing handed over whole after each edit, one atom turning from carbon
+// to nitrogen and back: only that atom's label and the bonds at it change.
+void updateCanvasAfterOneRelabel(benchmark::State& state)
+{
+    const Drawing drawing;
+    QList<ui_qt::AtomDrawing> atoms;
+    for (const Atom& atom : drawing.atoms) {
+        atoms.append({atom.id, atom.symbol, atom.position, atom.overrides, atom.hydrogens, false});
+    }
+    QList<ui_qt::BondDrawing> bonds;
+    for (const Bond& bond : drawing.bonds) {
+        bonds.append({bond.id, bond.begin, bond.end, bond.type});
+    }
+    ui_qt::DrawingCanvas canvas;
+    canvas.resize(1200, 800);
+    canvas.show();
+    canvas.updateScene(atoms, bonds);
+    constexpr qsizetype kEditedAtom = 41;  // a carbon inside the lattice, with four bonds
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        atoms[kEditedAtom].symbol = atoms[kEditedAtom].symbol == "C" ? QStringLiteral("N") : QStringLiteral("C");
+        state.ResumeTiming();
+        canvas.updateScene(atoms, bonds);
+    }
+    state.counters["atoms"] = static_cast<double>(atoms.size());
+    state.counters["bonds"] = static_cast<double>(bonds.size());
+}
+
 BENCHMARK(fillCanvas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(updateCanvasAfterOneRelabel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
