@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 
+#include <optional>
 #include <utility>
 
 #include "ui_qt/canvas_geometry.h"
@@ -15,8 +16,9 @@
 namespace ui_qt {
 namespace {
 
-// Each move walks the scene's whole list of items; past this many moves, adding
-// every item afresh costs less.
+// Moving a made item into place among kept ones walks the scene's whole list of
+// items; past this many made items among kept ones, adding every item afresh costs
+// less.
 constexpr qsizetype kMostRestackedItems = 64;
 
 // Whether the label that bonds are trimmed at stays as it was.
@@ -37,28 +39,40 @@ bool sameAtomDrawing(const AtomDrawing& a, const AtomDrawing& b)
            a.valenceProblem == b.valenceProblem;
 }
 
-// True when no id comes twice and the ids already shown come in the order in which
-// their items stack, so that kept items need no moving.
+// Where the ids already shown end in `drawings`: the index past the last of them.
+// None when an id comes twice, or when the shown ids come out of the order in which
+// their items stack, so that kept items would need moving.
 template <typename Id, typename Drawing, typename Shown>
-bool keepsStackingOrder(const QList<Drawing>& drawings, const QHash<Id, Shown>& shown)
+std::optional<qsizetype> keptItemsEnd(const QList<Drawing>& drawings, const QHash<Id, Shown>& shown)
 {
     QSet<Id> seen;
     seen.reserve(drawings.size());
     int lastRank = -1;
-    for (const Drawing& drawing : drawings) {
-        if (seen.contains(drawing.id)) {
-            return false;
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        const Id id = drawings[i].id;
+        if (seen.contains(id)) {
+            return std::nullopt;
         }
-        seen.insert(drawing.id);
-        const auto kept = shown.constFind(drawing.id);
+        seen.insert(id);
+        const auto kept = shown.constFind(id);
         if (kept != shown.constEnd()) {
             if (kept->rank <= lastRank) {
-                return false;
+                return std::nullopt;
             }
             lastRank = kept->rank;
+            end = i + 1;
         }
     }
-    return true;
+    return end;
+}
+
+// Whether the items made so far, while drawing the entry at `index`, are already
+// more than can be moved into place among the kept ones, which end at `keptEnd`;
+// stopping then spares updating what a fresh fill will redo.
+bool tooManyToMove(const QList<QGraphicsItem*>& made, qsizetype index, qsizetype keptEnd)
+{
+    return index < keptEnd && made.size() > kMostRestackedItems;
 }
 
 // The shown ids that `drawings` leaves out.
@@ -81,9 +95,8 @@ QList<Id> idsLeftOut(const QList<Drawing>& drawings, const QHash<Id, Shown>& sho
 
 // Stacks every made item (they were added last, in `order`'s order) before the
 // first older item of its own stacking value that follows it in `order`, which is
-// where a fresh rebuild would have added it. False, having moved nothing, when that
-// takes more than kMostRestackedItems moves.
-bool stackMadeItems(const QList<QGraphicsItem*>& order, const QList<QGraphicsItem*>& madeItems)
+// where a fresh rebuild would have added it.
+void stackMadeItems(const QList<QGraphicsItem*>& order, const QList<QGraphicsItem*>& madeItems)
 {
     const QSet<QGraphicsItem*> made(madeItems.cbegin(), madeItems.cend());
     QList<std::pair<QGraphicsItem*, QGraphicsItem*>> moves;  // an item, the older one it goes before
@@ -93,9 +106,6 @@ bool stackMadeItems(const QList<QGraphicsItem*>& order, const QList<QGraphicsIte
         if (!made.contains(item)) {
             nextOlder.insert(item->zValue(), item);
         } else if (QGraphicsItem* older = nextOlder.value(item->zValue())) {
-            if (moves.size() == kMostRestackedItems) {
-                return false;
-            }
             moves.append(std::pair(item, older));
         }
     }
@@ -104,7 +114,6 @@ bool stackMadeItems(const QList<QGraphicsItem*>& order, const QList<QGraphicsIte
     for (auto it = moves.crbegin(); it != moves.crend(); ++it) {
         it->first->stackBefore(it->second);
     }
-    return true;
 }
 
 }  // namespace
@@ -122,14 +131,15 @@ void DrawingCanvas::updateScene(const QList<AtomDrawing>& atoms, const QList<Bon
 
 void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
 {
-    const bool inPlace = keepsStackingOrder(atoms, shownAtoms);
+    const std::optional<qsizetype> keptEnd = keptItemsEnd(atoms, shownAtoms);
     for (const core::AtomId id : idsLeftOut(atoms, shownAtoms)) {
         markLabelsChangedAround(atomPositions.value(id));
         forgetAtom(id);
     }
-    if (inPlace) {
+    if (keptEnd) {
         QList<QGraphicsItem*> made;
-        for (qsizetype i = 0; i < atoms.size(); ++i) {
+        qsizetype i = 0;
+        for (; i < atoms.size() && !tooManyToMove(made, i, *keptEnd); ++i) {
             const AtomDrawing& atom = atoms[i];
             ShownAtom& shown = shownAtoms[atom.id];
             if (!shown.label || !sameLabelPlace(shown.drawing, atom)) {
@@ -144,7 +154,10 @@ void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
             shown.rank = static_cast<int>(i);
         }
         nextAtomRank = static_cast<int>(atoms.size());
-        if (made.isEmpty() || stackMadeItems(atomItemsInOrder(atoms), made)) {
+        if (i == atoms.size()) {
+            if (!made.isEmpty()) {
+                stackMadeItems(atomItemsInOrder(atoms), made);
+            }
             return;
         }
     }
@@ -160,13 +173,14 @@ void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
 
 void DrawingCanvas::updateBonds(const QList<BondDrawing>& bonds)
 {
-    const bool inPlace = keepsStackingOrder(bonds, shownBonds);
+    const std::optional<qsizetype> keptEnd = keptItemsEnd(bonds, shownBonds);
     for (const core::BondId id : idsLeftOut(bonds, shownBonds)) {
         forgetBond(id);
     }
-    if (inPlace) {
+    if (keptEnd) {
         QList<QGraphicsItem*> made;
-        for (qsizetype i = 0; i < bonds.size(); ++i) {
+        qsizetype i = 0;
+        for (; i < bonds.size() && !tooManyToMove(made, i, *keptEnd); ++i) {
             const BondDrawing& bond = bonds[i];
             ShownBond& shown = shownBonds[bond.id];
             // Trimming looks up the labels at both ends, the dearest part of a bond.
@@ -178,7 +192,10 @@ void DrawingCanvas::updateBonds(const QList<BondDrawing>& bonds)
             shown.rank = static_cast<int>(i);
         }
         nextBondRank = static_cast<int>(bonds.size());
-        if (made.isEmpty() || stackMadeItems(bondItemsInOrder(bonds), made)) {
+        if (i == bonds.size()) {
+            if (!made.isEmpty()) {
+                stackMadeItems(bondItemsInOrder(bonds), made);
+            }
             return;
         }
     }

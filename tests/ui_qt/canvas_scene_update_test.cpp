@@ -335,12 +335,16 @@ protected:
 
 TEST_F(CanvasSceneUpdate, RandomEditsShowWhatAFreshFillShows)
 {
-    constexpr int kSequences = 12;
+    // Small drawings, then large ones where an edit makes more new items than the
+    // canvas moves into place one by one.
+    constexpr int kSmallSequences = 12;
+    constexpr int kSequences = 14;
+    constexpr int kLargeDrawing = 150;
     constexpr int kSteps = 40;
     for (int sequence = 0; sequence < kSequences; ++sequence) {
         RandomEditor editor(static_cast<unsigned>(sequence) + 1U);
         Drawing drawing;
-        editor.seed(drawing, 4 + 4 * sequence);
+        editor.seed(drawing, sequence < kSmallSequences ? 4 + 4 * sequence : kLargeDrawing);
         updated.clearScene();
         for (int step = 0; step < kSteps; ++step) {
             SCOPED_TRACE("sequence " + std::to_string(sequence) + ", step " + std::to_string(step));
