@@ -46,8 +46,9 @@ struct BondDrawing {
 
 // The page of one tab: shows a structure handed over as plain values (positions,
 // symbols, bond ends keyed by id) and turns pointer and key input into requests.
-// It never changes a structure and keeps no link to one; the shell clears and
-// refills it after every change, often from inside the canvas's own signals.
+// It never changes a structure and keeps no link to one; the shell hands it the
+// whole drawing again after every change (updateScene), often from inside the
+// canvas's own signals.
 class DrawingCanvas : public QGraphicsView {
     Q_OBJECT
 
