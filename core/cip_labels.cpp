@@ -8,7 +8,7 @@
 
 namespace core {
 
-void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+void prepareStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
 {
     molecule.updatePropertyCache(false);
     constexpr bool kReplaceExistingTags = true;
@@ -18,16 +18,36 @@ void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
     // then fails on the whole molecule.
     RDKit::MolOps::clearSingleBondDirFlags(molecule);
     RDKit::MolOps::detectBondStereochemistry(molecule, conformerId);
+}
+
+namespace {
+
+void perceiveStereo(RDKit::RWMol& molecule)
+{
     constexpr bool kCleanIt = true;
     constexpr bool kForce = true;
     constexpr bool kFlagPossibleStereoCentres = true;
     RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce, kFlagPossibleStereoCentres);
 }
 
+}  // namespace
+
+void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+{
+    prepareStereoFromDrawing(molecule, conformerId);
+    perceiveStereo(molecule);
+}
+
+void finishStereoLabels(RDKit::RWMol& prepared)
+{
+    perceiveStereo(prepared);
+    RDKit::CIPLabeler::assignCIPLabels(prepared);
+}
+
 void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
 {
-    assignStereoFromDrawing(molecule, conformerId);
-    RDKit::CIPLabeler::assignCIPLabels(molecule);
+    prepareStereoFromDrawing(molecule, conformerId);
+    finishStereoLabels(molecule);
 }
 
 CipLabelsByIndex atomLabelsByIndex(const RDKit::ROMol& labelled)

@@ -26,6 +26,13 @@ inline constexpr int kDefaultConformerId = -1;
 // Atom labels keyed by library atom index.
 using CipLabelsByIndex = std::unordered_map<std::int32_t, std::string>;
 
+// The labelling in two halves. The first reads the drawing: chiral tags from the
+// wedges and hashes, cis/trans bond directions from the given conformer's
+// coordinates. The second (the library's stereo perception and CIP labeller) reads
+// only what the first left (see StereoLabelInputs). Raise what the library raises.
+void prepareStereoFromDrawing(RDKit::RWMol& molecule, int conformerId);
+void finishStereoLabels(RDKit::RWMol& prepared);
+
 // Derives tetrahedral and double-bond stereo from the drawing (wedges, hashes and
 // the given conformer's coordinates), keeping it only on true stereo elements.
 // Raises what the library raises.

@@ -1,6 +1,7 @@
 #include "core/cleanup_layout_job.h"
 
 #include "core/cip_labels.h"
+#include "core/stereo_label_inputs.h"
 #include "core/structure.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
@@ -30,12 +31,42 @@ RDKit::Bond::BondDir flipped(RDKit::Bond::BondDir direction)
     return direction == RDKit::Bond::BEGINWEDGE ? RDKit::Bond::BEGINDASH : RDKit::Bond::BEGINWEDGE;
 }
 
+// The labels a fresh copy of a laid-out molecule gets. With shortcuts, a copy whose
+// label inputs equal the drawing's is given the drawing's labels without the
+// library's stereo perception, which costs about a tenth of the layout: where a
+// layout mirrors no centre, the after-layout labelling is skipped, and so is the
+// retry of the last flip that restores the drawing.
+class LabelsAfterLayout {
+public:
+    LabelsAfterLayout(CipLabelsByIndex drawn, std::optional<StereoLabelInputs> drawnInputs)
+        : drawn_(std::move(drawn)), drawnInputs_(std::move(drawnInputs))
+    {}
+
+    const CipLabelsByIndex& drawn() const { return drawn_; }
+
+    CipLabelsByIndex of(const RDKit::ROMol& molecule) const
+    {
+        RDKit::RWMol copy(molecule);
+        prepareStereoFromDrawing(copy, kDefaultConformerId);
+        if (drawnInputs_ && StereoLabelInputs::capture(copy) == drawnInputs_) {
+            return drawn_;
+        }
+        finishStereoLabels(copy);
+        return atomLabelsByIndex(copy);
+    }
+
+private:
+    CipLabelsByIndex drawn_;
+    std::optional<StereoLabelInputs> drawnInputs_;
+};
+
 // Flips wedges where the new layout mirrored a stereocentre. Each atom gets one try
 // with its first wedge; a flip is kept only when it restores that atom's label.
-std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule, const CipLabelsByIndex& before,
+std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule, const LabelsAfterLayout& labels,
                                                 const std::vector<BondId>& bondIds)
 {
-    const CipLabelsByIndex after = cipLabelsByAtomIndex(molecule);
+    const CipLabelsByIndex& before = labels.drawn();
+    const CipLabelsByIndex after = labels.of(molecule);
     std::vector<BondTypeChange> changes;
     for (RDKit::Atom* atom : molecule.atoms()) {
         const auto index = static_cast<std::int32_t>(atom->getIdx());
@@ -53,7 +84,7 @@ std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule, const Ci
         }
         const RDKit::Bond::BondDir drawn = wedge->getBondDir();
         wedge->setBondDir(flipped(drawn));
-        const CipLabelsByIndex retried = cipLabelsByAtomIndex(molecule);
+        const CipLabelsByIndex retried = labels.of(molecule);
         const auto restored = retried.find(index);
         if (restored == retried.end() || restored->second != label->second) {
             wedge->setBondDir(drawn);
@@ -92,7 +123,7 @@ std::optional<CleanupLayoutJob> makeCleanupLayoutJob(const Structure& structure)
     }
     try {
         return CleanupLayoutJob{std::make_unique<RDKit::RWMol>(structure.molecule), structure.atomIdsByIndex(),
-                                structure.bondIdsByIndex()};
+                                structure.bondIdsByIndex(), structure.shortcuts};
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -106,13 +137,18 @@ CleanupLayoutResult runCleanupLayoutJob(CleanupLayoutJob job, CancellationFlag f
     try {
         RDKit::RWMol& molecule = *job.molecule;
         RDKit::RWMol drawn(molecule);
-        labelStereoFromDrawing(drawn, kDefaultConformerId);
-        const CipLabelsByIndex before = atomLabelsByIndex(drawn);
+        prepareStereoFromDrawing(drawn, kDefaultConformerId);
+        std::optional<StereoLabelInputs> drawnInputs;
+        if (job.shortcuts) {
+            drawnInputs = StereoLabelInputs::capture(drawn);
+        }
+        finishStereoLabels(drawn);
+        const LabelsAfterLayout labels(atomLabelsByIndex(drawn), std::move(drawnInputs));
         keepDrawnDoubleBondStereo(molecule, drawn);
         RDDepict::compute2DCoords(molecule);
 
         CleanupLayoutResult result;
-        result.bondTypes = restoreStereoLabels(molecule, before, job.bondIds);
+        result.bondTypes = restoreStereoLabels(molecule, labels, job.bondIds);
         const RDKit::Conformer& conformer = molecule.getConformer();
         for (unsigned index = 0; index < molecule.getNumAtoms() && index < job.atomIds.size(); ++index) {
             const RDGeom::Point3D& position = conformer.getAtomPos(index);
