@@ -1,7 +1,8 @@
 // Clean-up layout of a large drawn structure with a stereocentre in every unit,
 // next to the bare library layout of the same molecule, at 250 to 2000 atoms. The
 // second argument mirrors every n-th unit (0: none), and each mirrored centre
-// costs one more labelling of the whole molecule.
+// costs one more labelling of the whole molecule. The third switches the
+// structure's shortcuts off (0) to show the plain run beside them.
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_peptide.h"
@@ -22,6 +23,7 @@ void BM_CleanupLayout(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto job = core::makeCleanupLayoutJob(drawn);
+        job->shortcuts = state.range(2) != 0;
         state.ResumeTiming();
         const core::CleanupLayoutResult result =
             core::runCleanupLayoutJob(std::move(*job), core::makeCancellationFlag());
@@ -33,7 +35,8 @@ void BM_CleanupLayout(benchmark::State& state)
     state.counters["flipped"] = static_cast<double>(flipped);
 }
 BENCHMARK(BM_CleanupLayout)
-    ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 20}})
+    ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 20}, {1, 0}})
+    ->ArgNames({"atoms", "mirrorEvery", "shortcuts"})
     ->Unit(benchmark::kMillisecond);
 
 void BM_BareCompute2DCoords(benchmark::State& state)
