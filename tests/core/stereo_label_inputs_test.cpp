@@ -33,9 +33,23 @@ bool sameInputs(RDKit::RWMol& a, RDKit::RWMol& b)
     return first == second;
 }
 
+using Changes = std::vector<std::pair<std::string, std::function<void(RDKit::RWMol&)>>>;
+
+// Each change, made to one of two prepared copies, leaves their inputs equal or not.
+void expectInputsEqualAfter(const Changes& changes, bool equal)
+{
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        RDKit::RWMol reference = preparedPentenol();
+        RDKit::RWMol changed = preparedPentenol();
+        change(changed);
+        EXPECT_EQ(sameInputs(reference, changed), equal);
+    }
+}
+
 TEST(StereoLabelInputs, EveryInputTheLabellingReadsCounts)
 {
-    const std::vector<std::pair<std::string, std::function<void(RDKit::RWMol&)>>> changes = {
+    const Changes changes = {
         {"inverted centre",
          [](RDKit::RWMol& m) {
              RDKit::Atom* centre = m.getAtomWithIdx(1);
@@ -62,18 +76,12 @@ TEST(StereoLabelInputs, EveryInputTheLabellingReadsCounts)
              rings.addRing({1, 2, 3, 4}, {1, 2, 3, 0});
          }},
     };
-    for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
-        RDKit::RWMol reference = preparedPentenol();
-        RDKit::RWMol changed = preparedPentenol();
-        change(changed);
-        EXPECT_FALSE(sameInputs(reference, changed));
-    }
+    expectInputsEqualAfter(changes, false);
 }
 
 TEST(StereoLabelInputs, WhatTheLabellingRewritesOrNeverReadsDoesNotCount)
 {
-    const std::vector<std::pair<std::string, std::function<void(RDKit::RWMol&)>>> changes = {
+    const Changes changes = {
         {"nothing", [](RDKit::RWMol&) {}},
         {"old labels and ranks",
          [](RDKit::RWMol& m) {
@@ -84,13 +92,7 @@ TEST(StereoLabelInputs, WhatTheLabellingRewritesOrNeverReadsDoesNotCount)
         {"moved atoms", [](RDKit::RWMol& m) { m.getConformer().getAtomPos(4).x += 3.0; }},
         {"molecule property", [](RDKit::RWMol& m) { m.setProp("note", std::string("laid out")); }},
     };
-    for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
-        RDKit::RWMol reference = preparedPentenol();
-        RDKit::RWMol changed = preparedPentenol();
-        change(changed);
-        EXPECT_TRUE(sameInputs(reference, changed));
-    }
+    expectInputsEqualAfter(changes, true);
 }
 
 TEST(StereoLabelInputs, RingSearchesThatAnswerAlikeCountAsEqualUnlessRingsAreAromatic)
