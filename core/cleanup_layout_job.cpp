@@ -1,5 +1,6 @@
 #include "core/cleanup_layout_job.h"
 
+#include "core/bond_count_distances.h"
 #include "core/cip_labels.h"
 #include "core/stereo_label_inputs.h"
 #include "core/structure.h"
@@ -145,6 +146,9 @@ CleanupLayoutResult runCleanupLayoutJob(CleanupLayoutJob job, CancellationFlag f
         finishStereoLabels(drawn);
         const LabelsAfterLayout labels(atomLabelsByIndex(drawn), std::move(drawnInputs));
         keepDrawnDoubleBondStereo(molecule, drawn);
+        if (job.shortcuts) {
+            rememberBondCountDistances(molecule);
+        }
         RDDepict::compute2DCoords(molecule);
 
         CleanupLayoutResult result;

@@ -21,8 +21,9 @@ struct CleanupLayoutJob {
     std::unique_ptr<RDKit::RWMol> molecule;
     std::vector<AtomId> atomIds;
     std::vector<BondId> bondIds;
-    // The structure's switch for ways to the same result with less work (here:
-    // labellings skipped where their inputs match the drawing's).
+    // The structure's switch for ways to the same result with less work (here: the
+    // layout's distance matrix by breadth-first search, and labellings skipped where
+    // their inputs match the drawing's).
     bool shortcuts = true;
 };
 
