@@ -34,9 +34,9 @@ RDKit::Bond::BondDir flipped(RDKit::Bond::BondDir direction)
 
 // The labels a fresh copy of a laid-out molecule gets. With shortcuts, a copy whose
 // label inputs equal the drawing's is given the drawing's labels without the
-// library's stereo perception, which costs about a tenth of the layout: where a
-// layout mirrors no centre, the after-layout labelling is skipped, and so is the
-// retry of the last flip that restores the drawing.
+// library's stereo perception, the costly part of a labelling: where a layout
+// mirrors no centre, the after-layout labelling is skipped, and so is the retry of
+// the last flip that restores the drawing.
 class LabelsAfterLayout {
 public:
     LabelsAfterLayout(CipLabelsByIndex drawn, std::optional<StereoLabelInputs> drawnInputs)
