@@ -23,7 +23,7 @@ bool hasAromaticBond(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
     return false;
 }
 
-std::vector<std::vector<unsigned>> systemsOfRings(const std::vector<std::vector<int>>& rings)
+RingSystemLayout systemsOfRings(const std::vector<std::vector<int>>& rings)
 {
     constexpr int kNoLabel = -1;
     int atomCount = 0;
@@ -65,10 +65,12 @@ std::vector<std::vector<unsigned>> systemsOfRings(const std::vector<std::vector<
             }
         }
     }
-    std::vector<std::vector<unsigned>> systems(static_cast<std::size_t>(systemCount));
+    RingSystemLayout layout{std::vector<std::vector<unsigned>>(static_cast<std::size_t>(systemCount)),
+                            std::vector<std::vector<std::size_t>>(static_cast<std::size_t>(systemCount))};
     std::vector<bool> placed(static_cast<std::size_t>(atomCount), false);
     for (std::size_t r = 0; r < rings.size(); ++r) {
-        std::vector<unsigned>& system = systems[static_cast<std::size_t>(labels[r])];
+        std::vector<unsigned>& system = layout.systems[static_cast<std::size_t>(labels[r])];
+        layout.rings[static_cast<std::size_t>(labels[r])].push_back(r);
         for (const int atom : rings[r]) {
             // Rings sharing an atom share a system, so an atom placed once is placed
             // in this system.
@@ -78,17 +80,11 @@ std::vector<std::vector<unsigned>> systemsOfRings(const std::vector<std::vector<
             }
         }
     }
-    std::erase_if(systems, [](const std::vector<unsigned>& system) { return system.empty(); });
-    return systems;
+    // A label whose rings all moved to another system has no rings and no atoms.
+    std::erase_if(layout.systems, [](const std::vector<unsigned>& system) { return system.empty(); });
+    std::erase_if(layout.rings, [](const std::vector<std::size_t>& rings) { return rings.empty(); });
+    return layout;
 }
-
-// The atoms and bonds (both ends inside) of one ring system, as the library's
-// restricted Kekulé assignment takes them.
-struct SystemSelection {
-    boost::dynamic_bitset<> atoms;
-    boost::dynamic_bitset<> bonds;
-    bool hasAromaticBond = false;
-};
 
 // The selection of every system, found in one walk over the bonds.
 std::vector<SystemSelection> selectSystems(const RDKit::ROMol& molecule,
@@ -123,8 +119,8 @@ void kekulizeSystem(RDKit::RWMol& molecule, const SystemSelection& selection)
                                              kMaxKekuleBackTracks);
 }
 
-// Kekulizes the selected systems in place; when the library raises, puts back what
-// it may have written and answers false.
+}  // namespace
+
 bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
 {
     // The library finds a bond by index by walking its bond list, so one walk over
@@ -156,25 +152,13 @@ bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
     }
 }
 
-// The aromatic ring systems with their selections, and all of them as one.
-//
-// Ring systems share no atom and the bonds between them are not aromatic, so the
-// library's Kekulé assignment of one system never reads another: all systems
-// kekulize together exactly when each does alone, and each gets the same bonds.
-// Trying them together first costs one call instead of one per system.
-struct AromaticSystems {
-    std::vector<std::vector<unsigned>> systems;
-    std::vector<SystemSelection> selections;
-    SystemSelection all;
-};
-
-AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule)
+AromaticSystems aromaticSystemsAmong(const RDKit::ROMol& molecule, std::vector<std::vector<unsigned>> systems)
 {
     AromaticSystems aromatic{
         {},
         {},
+        {},
         {boost::dynamic_bitset<>(molecule.getNumAtoms()), boost::dynamic_bitset<>(molecule.getNumBonds()), false}};
-    std::vector<std::vector<unsigned>> systems = ringSystems(molecule);
     std::vector<SystemSelection> selections = selectSystems(molecule, systems);
     for (std::size_t s = 0; s < systems.size(); ++s) {
         if (!selections[s].hasAromaticBond) {
@@ -185,8 +169,16 @@ AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule)
         aromatic.all.hasAromaticBond = true;
         aromatic.systems.push_back(std::move(systems[s]));
         aromatic.selections.push_back(std::move(selections[s]));
+        aromatic.positions.push_back(s);
     }
     return aromatic;
+}
+
+namespace {
+
+AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule)
+{
+    return aromaticSystemsAmong(molecule, ringSystems(molecule));
 }
 
 bool kekulizesOnCopy(const RDKit::RWMol& molecule, const SystemSelection& selection)
@@ -243,16 +235,20 @@ bool kekulizesWithHydrogenInPlace(RDKit::RWMol& trial, const SystemSelection& se
 std::vector<std::vector<unsigned>> ringSystems(const RDKit::ROMol& molecule)
 {
     if (molecule.getRingInfo()->isInitialized()) {
-        return systemsOfRings(molecule.getRingInfo()->atomRings());
+        return systemsOfRings(molecule.getRingInfo()->atomRings()).systems;
     }
     RDKit::RWMol copy(molecule);
     RDKit::MolOps::symmetrizeSSSR(copy);
-    return systemsOfRings(copy.getRingInfo()->atomRings());
+    return systemsOfRings(copy.getRingInfo()->atomRings()).systems;
 }
 
-void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts)
+RingSystemLayout ringSystemLayout(const RDKit::RingInfo& rings)
 {
-    const AromaticSystems aromatic = aromaticSystemsOf(molecule);
+    return systemsOfRings(rings.atomRings());
+}
+
+void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bool shortcuts)
+{
     if (!aromatic.all.hasAromaticBond || (shortcuts && kekulizeInPlace(molecule, aromatic.all))) {
         return;
     }
@@ -261,23 +257,17 @@ void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts)
     }
 }
 
-std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
-                                             const std::map<unsigned, unsigned>& fixedHydrogenCounts,
-                                             const std::set<unsigned>& preferredAtoms, bool shortcuts)
+void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts)
 {
-    RDKit::RWMol base(molecule);
-    base.updatePropertyCache(false);
-    for (const auto& [index, count] : fixedHydrogenCounts) {
-        RDKit::Atom* atom = base.getAtomWithIdx(index);
-        atom->setNumExplicitHs(count);
-        atom->setNoImplicit(true);
-    }
-    if (!fixedHydrogenCounts.empty()) {
-        base.updatePropertyCache(false);
-    }
+    kekulizeSystems(molecule, aromaticSystemsOf(molecule), shortcuts);
+}
 
-    const AromaticSystems aromatic = aromaticSystemsOf(base);
-    std::vector<unsigned> placements;
+std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base, const AromaticSystems& aromatic,
+                                                             const std::set<unsigned>& excludedAtoms,
+                                                             const std::set<unsigned>& preferredAtoms,
+                                                             bool shortcuts)
+{
+    std::vector<std::pair<std::size_t, unsigned>> placements;
     if (!aromatic.all.hasAromaticBond) {
         return placements;
     }
@@ -310,8 +300,30 @@ std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const
                              : kekulizesWithHydrogenOn(base, selection, index);
         });
         if (placed != candidates.end()) {
-            placements.push_back(*placed);
+            placements.emplace_back(s, *placed);
         }
+    }
+    return placements;
+}
+
+std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
+                                             const std::map<unsigned, unsigned>& fixedHydrogenCounts,
+                                             const std::set<unsigned>& preferredAtoms, bool shortcuts)
+{
+    RDKit::RWMol base(molecule);
+    base.updatePropertyCache(false);
+    for (const auto& [index, count] : fixedHydrogenCounts) {
+        RDKit::Atom* atom = base.getAtomWithIdx(index);
+        atom->setNumExplicitHs(count);
+        atom->setNoImplicit(true);
+    }
+    if (!fixedHydrogenCounts.empty()) {
+        base.updatePropertyCache(false);
+    }
+    std::vector<unsigned> placements;
+    for (const auto& [system, atom] :
+         placeHydrogens(base, aromaticSystemsOf(base), excludedAtoms, preferredAtoms, shortcuts)) {
+        placements.push_back(atom);
     }
     return placements;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include <boost/dynamic_bitset.hpp>
 #include <GraphMol/RWMol.h>
 
 namespace core {
@@ -16,6 +19,44 @@ namespace core {
 // its atoms once, ring by ring in the library's ring order. Uses the molecule's ring
 // information, or a symmetrized SSSR of a copy when the molecule has none yet.
 std::vector<std::vector<unsigned>> ringSystems(const RDKit::ROMol& molecule);
+
+// The systems of the given rings with, for each, the indexes of its rings in the
+// library's ring order.
+struct RingSystemLayout {
+    std::vector<std::vector<unsigned>> systems;
+    std::vector<std::vector<std::size_t>> rings;
+};
+RingSystemLayout ringSystemLayout(const RDKit::RingInfo& rings);
+
+// The atoms and bonds (both ends inside) of one ring system, as the library's
+// restricted Kekulé assignment takes them.
+struct SystemSelection {
+    boost::dynamic_bitset<> atoms;
+    boost::dynamic_bitset<> bonds;
+    bool hasAromaticBond = false;
+};
+
+// The ring systems among the given ones that have aromatic-typed bonds, with their
+// selections, their positions in the given list, and all of them as one.
+//
+// Ring systems share no atom and the bonds between them are not aromatic, so the
+// library's Kekulé assignment of one system never reads another: all systems
+// kekulize together exactly when each does alone, and each gets the same bonds.
+// Trying them together first costs one call instead of one per system.
+struct AromaticSystems {
+    std::vector<std::vector<unsigned>> systems;
+    std::vector<SystemSelection> selections;
+    std::vector<std::size_t> positions;
+    SystemSelection all;
+};
+AromaticSystems aromaticSystemsAmong(const RDKit::ROMol& molecule, std::vector<std::vector<unsigned>> systems);
+
+// Kekulizes the selected atoms and bonds in place; when the library raises, puts
+// back the bond types and aromatic flags it may have written and answers false.
+bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection);
+
+// Kekulizes each of the given systems that has a Kekulé form (kekulizeRingSystems).
+void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bool shortcuts);
 
 // Kekulizes every ring system that has aromatic-typed bonds; a system without a
 // Kekulé form is put back as it was and stays aromatic. With shortcuts, all systems
@@ -31,6 +72,14 @@ void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts);
 std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
                                              const std::map<unsigned, unsigned>& fixedHydrogenCounts,
                                              const std::set<unsigned>& preferredAtoms, bool shortcuts);
+
+// The placements of findHydrogenPlacements on a prepared base molecule, each with
+// its system's position in `aromatic.systems`. With shortcuts the trials run on
+// the base molecule itself and leave kekulized what they kekulize.
+std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base, const AromaticSystems& aromatic,
+                                                             const std::set<unsigned>& excludedAtoms,
+                                                             const std::set<unsigned>& preferredAtoms,
+                                                             bool shortcuts);
 
 // An atom is aromatic exactly when one of its bonds has the aromatic library type.
 void refreshAtomAromaticFlag(RDKit::RWMol& molecule, unsigned atomIndex);

@@ -82,6 +82,19 @@ void RingSearchMemo::findRings(RDKit::ROMol& molecule, RingSearchKind kind)
     }
 }
 
+const RDKit::RingInfo& RingSearchMemo::rings(RDKit::ROMol& molecule, RingSearchKind kind)
+{
+    if (holdsRingSearch(molecule)) {
+        searchRings(molecule, kind);
+        return *molecule.getRingInfo();
+    }
+    const std::optional<Search>& remembered = kind == RingSearchKind::Smallest ? smallest : symmetrized;
+    if (!remembered || remembered->graph != ringSearchInput(molecule)) {
+        findRings(molecule, kind);
+    }
+    return remembered->rings;
+}
+
 void searchRings(RDKit::ROMol& molecule, RingSearchKind kind)
 {
     if (kind == RingSearchKind::Smallest) {
@@ -116,6 +129,15 @@ void Structure::findRings(RDKit::ROMol& copy, RingSearchKind kind) const
     } else {
         searchRings(copy, kind);
     }
+}
+
+const RDKit::RingInfo& Structure::ringsOf(RDKit::ROMol& copy, RingSearchKind kind) const
+{
+    if (shortcuts) {
+        return ringSearches.rings(copy, kind);
+    }
+    searchRings(copy, kind);
+    return *copy.getRingInfo();
 }
 
 void Structure::sanitizeCopy(RDKit::RWMol& copy) const

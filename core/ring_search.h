@@ -30,6 +30,9 @@ public:
     // Gives the molecule the ring information that the library's search of that
     // kind would give it now.
     void findRings(RDKit::ROMol& molecule, RingSearchKind kind);
+    // The ring information that search would give the molecule now. A remembered
+    // search is not copied onto the molecule; a new one is run on it.
+    const RDKit::RingInfo& rings(RDKit::ROMol& molecule, RingSearchKind kind);
 
 private:
     struct Search {

@@ -11,6 +11,7 @@
 #include "core/cip_labels.h"
 #include "core/perception_delta.h"
 #include "core/ring_search.h"
+#include "core/ring_system_memo.h"
 #include "core/structure_types.h"
 
 namespace core {
@@ -48,6 +49,9 @@ struct Structure {
     // result with the plain algorithm's; the program always uses them.
     bool shortcuts = true;
     mutable RingSearchMemo ringSearches;
+    // Perception's results per ring system, so an edit perceives only the systems
+    // it touched.
+    RingSystemMemo perceivedRingSystems;
 
     // --- Mutators (raise std::invalid_argument on misuse; nothing changes then) ---
 
@@ -102,6 +106,9 @@ struct Structure {
 
     // Gives a copy of the molecule the ring information of the library's search.
     void findRings(RDKit::ROMol& copy, RingSearchKind kind) const;
+    // The ring information of that search of a copy of the molecule; with shortcuts
+    // a remembered search is answered without copying it onto the copy.
+    const RDKit::RingInfo& ringsOf(RDKit::ROMol& copy, RingSearchKind kind) const;
     // The library's full sanitisation of a copy of the molecule.
     void sanitizeCopy(RDKit::RWMol& copy) const;
 

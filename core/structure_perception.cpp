@@ -7,6 +7,7 @@
 #include <GraphMol/MolOps.h>
 
 #include "core/perception.h"
+#include "core/ring_system_memo.h"
 #include "core/structure.h"
 
 namespace core {
@@ -44,12 +45,14 @@ LibraryBondTypes libraryBondTypes(const RDKit::ROMol& molecule)
     return types;
 }
 
-// The working molecule that perception reasons about: the structure's molecule
-// without the hydrogens that earlier runs fixed (overrides keep theirs), with rings
-// found and every aromatic bond outside a ring made non-aromatic again.
-RDKit::RWMol workingMolecule(const Structure& structure, const std::vector<BondId>& bondIds)
+// Makes a copy of the structure's molecule the working molecule that perception
+// reasons about: without the hydrogens that earlier runs fixed (overrides keep
+// theirs), and with every aromatic bond outside a ring made non-aromatic again.
+// Returns its rings. With shortcuts, a remembered ring search stays off the copy
+// and the property cache is left to the ring systems that are perceived afresh.
+const RDKit::RingInfo& prepareWorkingMolecule(const Structure& structure, RDKit::RWMol& working,
+                                              const std::vector<BondId>& bondIds)
 {
-    RDKit::RWMol working(structure.molecule);
     for (const auto& [id, count] : structure.automaticHydrogens) {
         const auto index = structure.atomIndexById.find(id);
         if (hasHydrogenOverride(structure, id) || index == structure.atomIndexById.end()) {
@@ -59,11 +62,12 @@ RDKit::RWMol workingMolecule(const Structure& structure, const std::vector<BondI
         atom->setNumExplicitHs(0);
         atom->setNoImplicit(false);
     }
-    working.updatePropertyCache(false);
+    if (!structure.shortcuts) {
+        working.updatePropertyCache(false);
+    }
     working.getRingInfo()->reset();
-    structure.findRings(working, RingSearchKind::Symmetrized);
+    const RDKit::RingInfo& rings = structure.ringsOf(working, RingSearchKind::Symmetrized);
 
-    const RDKit::RingInfo& rings = *working.getRingInfo();
     for (RDKit::Bond* bond : working.bonds()) {
         if (!isAromatic(*bond) || rings.numBondRings(bond->getIdx()) > 0) {
             continue;
@@ -77,8 +81,10 @@ RDKit::RWMol workingMolecule(const Structure& structure, const std::vector<BondI
             refreshAtomAromaticFlag(working, atom->getIdx());
         }
     }
-    working.updatePropertyCache(false);
-    return working;
+    if (!structure.shortcuts) {
+        working.updatePropertyCache(false);
+    }
+    return rings;
 }
 
 // Atoms that look like the drawn NH of a heteroaromatic ring: every drawn bond single.
@@ -110,10 +116,10 @@ std::set<unsigned> preferredHydrogenAtoms(const Structure& structure)
 }
 
 // Step of the run that must not fail half-way: raises before writing anything.
-void checkKekuleTypesValence(const RDKit::RWMol& aromatic, const std::vector<BondId>& bondIds,
+// Works on the given molecule, which it leaves with the new Kekulé types.
+void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bondIds,
                              const KekuleTypeMap& newKekuleTypes)
 {
-    RDKit::RWMol test(aromatic);
     for (RDKit::Bond* bond : test.bonds()) {
         const auto entry = newKekuleTypes.find(bondIds.at(bond->getIdx()));
         if (entry == newKekuleTypes.end()) {
@@ -125,6 +131,61 @@ void checkKekuleTypesValence(const RDKit::RWMol& aromatic, const std::vector<Bon
         bond->getEndAtom()->setIsAromatic(false);
     }
     test.updatePropertyCache(true);
+}
+
+PerceptionInputs perceptionInputs(const Structure& structure)
+{
+    PerceptionInputs inputs;
+    for (const auto& [id, record] : structure.atoms) {
+        const auto index = structure.atomIndexById.find(id);
+        if (record.overrides.implicitHCount && index != structure.atomIndexById.end()) {
+            inputs.overridden.insert(index->second);
+            inputs.overriddenCounts.emplace(index->second, *record.overrides.implicitHCount);
+        }
+    }
+    inputs.preferred = preferredHydrogenAtoms(structure);
+    return inputs;
+}
+
+// The ring systems' part of the run over the whole molecule at once, as the plain
+// algorithm does it: Kekulé step, aromaticity, both hydrogen searches and the
+// hydrogens' own Kekulé form.
+SystemOutcome perceiveWholeMolecule(RDKit::RWMol& working, const PerceptionInputs& inputs)
+{
+    constexpr bool kShortcuts = false;
+    SystemOutcome outcome;
+    kekulizeRingSystems(working, kShortcuts);
+    outcome.preAromaticTypes = libraryBondTypes(working);
+    RDKit::MolOps::setAromaticity(working);
+
+    // An aromatic system without a Kekulé form gets one hydrogen where the drawing
+    // left it out (the NH of pyrrole); overridden atoms keep the user's count.
+    outcome.placed =
+        findHydrogenPlacements(working, inputs.overridden, inputs.overriddenCounts, inputs.preferred, kShortcuts);
+    if (!inputs.overridden.empty()) {
+        for (const unsigned index : findHydrogenPlacements(working, {}, {}, inputs.overridden, kShortcuts)) {
+            if (inputs.overridden.contains(index)) {
+                outcome.overriddenPlaced.push_back(index);
+            }
+        }
+    }
+    if (!outcome.placed.empty()) {
+        RDKit::RWMol withHydrogens(working);
+        for (const unsigned index : outcome.placed) {
+            RDKit::Atom* atom = withHydrogens.getAtomWithIdx(index);
+            atom->setNumExplicitHs(1);
+            atom->setNoImplicit(true);
+        }
+        withHydrogens.updatePropertyCache(false);
+        kekulizeRingSystems(withHydrogens, kShortcuts);
+        for (const RDKit::Bond* bond : withHydrogens.bonds()) {
+            auto& preType = outcome.preAromaticTypes[bond->getIdx()];
+            if (preType == RDKit::Bond::AROMATIC && !isAromatic(*bond)) {
+                preType = bond->getBondType();
+            }
+        }
+    }
+    return outcome;
 }
 
 PerceptionDelta perceiveWithoutBonds(Structure& structure)
@@ -149,69 +210,45 @@ PerceptionDelta perceive(Structure& structure)
     if (structure.molecule.getNumBonds() == 0) {
         return perceiveWithoutBonds(structure);
     }
-    const std::vector<AtomId> atomIds = structure.atomIdsByIndex();
     const std::vector<BondId> bondIds = structure.bondIdsByIndex();
 
-    RDKit::RWMol working = workingMolecule(structure, bondIds);
-    std::set<unsigned> overridden;
-    std::map<unsigned, unsigned> overriddenCounts;
-    for (const auto& [id, record] : structure.atoms) {
-        const auto index = structure.atomIndexById.find(id);
-        if (record.overrides.implicitHCount && index != structure.atomIndexById.end()) {
-            overridden.insert(index->second);
-            overriddenCounts.emplace(index->second, *record.overrides.implicitHCount);
-        }
-    }
-    kekulizeRingSystems(working, structure.shortcuts);
-    LibraryBondTypes preAromaticTypes = libraryBondTypes(working);
-    RDKit::MolOps::setAromaticity(working);
+    RDKit::RWMol working(structure.molecule);
+    const RDKit::RingInfo& rings = prepareWorkingMolecule(structure, working, bondIds);
+    const PerceptionInputs inputs = perceptionInputs(structure);
+    const SystemOutcome outcome = structure.shortcuts
+                                      ? structure.perceivedRingSystems.perceive(working, rings, inputs)
+                                      : perceiveWholeMolecule(working, inputs);
     if (working.getNumBonds() != structure.molecule.getNumBonds() ||
         working.getNumAtoms() != structure.molecule.getNumAtoms()) {
         return {};
     }
-
-    // An aromatic system without a Kekulé form gets one hydrogen where the drawing
-    // left it out (the NH of pyrrole); overridden atoms keep the user's count.
+    const std::vector<AtomId> atomIds = outcome.placed.empty() && outcome.overriddenPlaced.empty()
+                                            ? std::vector<AtomId>{}
+                                            : structure.atomIdsByIndex();
     HydrogenCountMap newAutomaticHydrogens;
-    const auto placed = findHydrogenPlacements(working, overridden, overriddenCounts,
-                                               preferredHydrogenAtoms(structure), structure.shortcuts);
-    for (const unsigned index : placed) {
+    for (const unsigned index : outcome.placed) {
         newAutomaticHydrogens[atomIds.at(index)] = 1;
     }
     HydrogenCountMap newOverriddenAutomaticHydrogens;
-    if (!overridden.empty()) {
-        for (const unsigned index : findHydrogenPlacements(working, {}, {}, overridden, structure.shortcuts)) {
-            if (overridden.contains(index)) {
-                newOverriddenAutomaticHydrogens[atomIds.at(index)] = 1;
-            }
-        }
+    for (const unsigned index : outcome.overriddenPlaced) {
+        newOverriddenAutomaticHydrogens[atomIds.at(index)] = 1;
     }
-    if (!newAutomaticHydrogens.empty()) {
-        RDKit::RWMol withHydrogens(working);
-        for (const unsigned index : placed) {
-            RDKit::Atom* atom = withHydrogens.getAtomWithIdx(index);
-            atom->setNumExplicitHs(1);
-            atom->setNoImplicit(true);
-        }
-        withHydrogens.updatePropertyCache(false);
-        kekulizeRingSystems(withHydrogens, structure.shortcuts);
-        for (const RDKit::Bond* bond : withHydrogens.bonds()) {
-            auto& preType = preAromaticTypes[bond->getIdx()];
-            if (preType == RDKit::Bond::AROMATIC && !isAromatic(*bond)) {
-                preType = bond->getBondType();
-            }
-        }
+    std::vector<bool> aromatic;
+    aromatic.reserve(working.getNumBonds());
+    for (const RDKit::Bond* bond : working.bonds()) {
+        aromatic.push_back(isAromatic(*bond));
     }
+    const LibraryBondTypes& preAromaticTypes = outcome.preAromaticTypes;
 
     // Remember, for every newly aromatic bond, the type to draw: the drawn one
     // when it was a Kekulé type, else the remembered one, else the library's.
     KekuleTypeMap newKekuleTypes;
-    for (const RDKit::Bond* bond : working.bonds()) {
-        const RDKit::Bond::BondType preType = preAromaticTypes[bond->getIdx()];
-        if (!isAromatic(*bond) || preType == RDKit::Bond::AROMATIC) {
+    for (std::size_t i = 0; i < aromatic.size(); ++i) {
+        const RDKit::Bond::BondType preType = preAromaticTypes[i];
+        if (!aromatic[i] || preType == RDKit::Bond::AROMATIC) {
             continue;
         }
-        const BondId id = bondIds.at(bond->getIdx());
+        const BondId id = bondIds.at(i);
         const BondType drawn = structure.bonds.at(id).type;
         const bool drawnIsKekule = drawn == BondType::Single || drawn == BondType::Double ||
                                    drawn == BondType::Wedge || drawn == BondType::Hash;
@@ -219,19 +256,25 @@ PerceptionDelta perceive(Structure& structure)
             drawnIsKekule ? drawn
                           : rememberedKekuleType(structure.kekuleTypes, id).value_or(bondTypeFromLibrary(preType));
     }
-    checkKekuleTypesValence(working, bondIds, newKekuleTypes);
+    if (structure.shortcuts) {
+        // Nothing reads the working molecule after the test.
+        checkKekuleTypesValence(working, bondIds, newKekuleTypes);
+    } else {
+        RDKit::RWMol test(working);
+        checkKekuleTypesValence(test, bondIds, newKekuleTypes);
+    }
 
     std::vector<std::pair<BondId, BondType>> changes;
     PerceptionDelta delta;
-    for (const RDKit::Bond* bond : working.bonds()) {
-        const BondId id = bondIds.at(bond->getIdx());
+    for (std::size_t i = 0; i < aromatic.size(); ++i) {
+        const BondId id = bondIds.at(i);
         const BondType drawn = structure.bonds.at(id).type;
-        if (isAromatic(*bond) == (drawn == BondType::Aromatic)) {
+        if (aromatic[i] == (drawn == BondType::Aromatic)) {
             continue;
         }
-        const RDKit::Bond::BondType preType = preAromaticTypes[bond->getIdx()];
+        const RDKit::Bond::BondType preType = preAromaticTypes[i];
         BondType newType = BondType::Aromatic;
-        if (!isAromatic(*bond)) {
+        if (!aromatic[i]) {
             newType = rememberedKekuleType(structure.kekuleTypes, id)
                           .value_or(preType == RDKit::Bond::AROMATIC ? BondType::Aromatic
                                                                      : bondTypeFromLibrary(preType));

@@ -122,7 +122,11 @@ std::string differences(const Document& fast, const Document& plain)
     const VisibleState a = visibleState(fast);
     const VisibleState b = visibleState(plain);
     if (a.perceived != b.perceived) {
-        out << "perceived state\n";
+        out << "perceived state, with shortcuts:";
+        test_support::PrintTo(a.perceived, &out);
+        out << "\nwithout:";
+        test_support::PrintTo(b.perceived, &out);
+        out << "\n";
     }
     if (a.displayTypes != b.displayTypes) {
         out << "drawn bond types\n";

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include <GraphMol/RWMol.h>
+
+namespace core {
+
+// What perception knows about the atoms besides the working molecule, by library
+// atom index: atoms with a hydrogen override and their counts, and the atoms
+// preferred for an automatic hydrogen.
+struct PerceptionInputs {
+    std::set<unsigned> overridden;
+    std::map<unsigned, unsigned> overriddenCounts;
+    std::set<unsigned> preferred;
+};
+
+// What the ring systems decide in one perception run: every bond's type before
+// aromaticity perception (after the hydrogens' own Kekulé form where that gives
+// one), and the placed automatic hydrogens, plain and on overridden atoms.
+struct SystemOutcome {
+    std::vector<RDKit::Bond::BondType> preAromaticTypes;
+    std::vector<unsigned> placed;
+    std::vector<unsigned> overriddenPlaced;
+};
+
+// Remembers perception's results ring system by ring system, so that an edit
+// perceives only the systems it touched.
+//
+// Everything perception does to a ring system (Kekulé form, aromaticity, hydrogen
+// trials) reads only the system's atoms, its rings, the bonds at its atoms and the
+// atoms at their far ends. A result is remembered under exactly those inputs, as
+// the working molecule holds them; the library's own steps run only on the systems
+// with no remembered result, restricted to them.
+class RingSystemMemo {
+public:
+    // Runs the steps from the Kekulé form to the hydrogens' Kekulé form on the
+    // working molecule, whose rings are given, and leaves its atoms and bonds as the
+    // library's aromaticity perception of the whole molecule would. The molecule's
+    // own ring information and property cache are left as the steps need them.
+    SystemOutcome perceive(RDKit::RWMol& working, const RDKit::RingInfo& rings, const PerceptionInputs& inputs);
+
+    struct AtomState {
+        bool aromatic = false;
+        unsigned explicitHydrogens = 0;
+        bool noImplicit = false;
+    };
+    struct BondState {
+        RDKit::Bond::BondType type = RDKit::Bond::UNSPECIFIED;
+        bool aromatic = false;
+    };
+    struct SystemState {
+        std::vector<AtomState> atoms;
+        std::vector<BondState> bonds;
+    };
+    struct Entry {
+        std::vector<RDKit::Bond::BondType> kekulizedTypes;
+        SystemState afterAromaticity;
+        std::optional<unsigned> placement;
+        std::optional<unsigned> overriddenPlacement;
+        // The system's bond types once the placed hydrogens are in, worked out
+        // only when some system of the molecule received one.
+        std::optional<std::vector<RDKit::Bond::BondType>> typesWithPlacedHydrogens;
+        std::uint64_t lastRun = 0;
+    };
+    using Key = std::vector<std::int64_t>;
+    using KeyView = std::span<const std::int64_t>;
+    // Keys are looked up as views into one buffer, without a copy each.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(KeyView key) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(KeyView a, KeyView b) const { return std::ranges::equal(a, b); }
+    };
+
+private:
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries;
+    std::uint64_t runs = 0;
+    // The keys of one run, kept to reuse the room.
+    Key keyBuffer;
+};
+
+}  // namespace core
