@@ -1,6 +1,7 @@
-// The structure's shortcuts (remembered ring searches, Kekulé trials of all ring
-// systems at once, drawn bond types without renumbering, hydrogen counts in one
-// pass) must give exactly what the plain algorithm gives. Random edit sequences run
+// The structure's shortcuts (remembered ring searches, perception results remembered
+// per ring system, Kekulé trials of all ring systems at once, drawn bond types
+// without renumbering, hydrogen counts in one pass) must give exactly what the
+// plain algorithm gives. Random edit sequences run
 // through two documents, one with the shortcuts and one without, and everything a
 // user or a file can see is compared after every step, undo and redo included.
 
@@ -195,11 +196,30 @@ public:
         });
     }
 
+    // A new atom bonded to an existing one: chains away from the rings, and
+    // substituents (a carbonyl, an amine) that change what their ring can be.
+    void attachAtom(AtomId anchor)
+    {
+        const std::string symbol = element();
+        const BondType type = pick(3) == 0 ? Double : Single;
+        const double x = pick(1000);
+        const double y = pick(1000);
+        forEach([&](Document& document) {
+            Structure* s = &document.structure;
+            auto composite = std::make_unique<CompositeCommand>(s);
+            auto atom = std::make_unique<PlaceAtomCommand>(s, symbol, x, y);
+            PlaceAtomCommand* placed = atom.get();
+            composite->add(std::move(atom));
+            composite->add(std::make_unique<PlaceBondCommand>(s, anchor, placed, type));
+            document.execute(std::move(composite));
+        });
+    }
+
     // A random edit of the kinds a user makes; bonds mostly close rings nearby.
     void edit()
     {
         const std::vector<AtomId> atoms = sortedAtomIds(documents[0]->structure);
-        const int kind = pick(atoms.size() < 4 ? 2 : 13);
+        const int kind = pick(atoms.size() < 4 ? 2 : 14);
         if (kind == 0) {
             drawRing(pick(1000), pick(1000));
         } else if (kind == 1) {
@@ -255,6 +275,8 @@ public:
                 [&](Document& d) { d.execute(std::make_unique<MoveAtomCommand>(&d.structure, atom, 5.0, -5.0)); });
         } else if (kind == 11) {
             forEach([](Document& d) { d.undo(); });
+        } else if (kind == 13) {
+            attachAtom(atoms[pick(atoms.size())]);
         } else {
             forEach([](Document& d) { d.redo(); });
         }
@@ -360,6 +382,13 @@ void runSequences(const Run& run)
 TEST(ShortcutIdentity, SmallDrawingsGiveWhatThePlainAlgorithmGives)
 {
     runSequences({"small drawings", 60, 1, 40});
+}
+
+// Edits that touch one ring system among many, or none: perception reuses what it
+// found for every other system.
+TEST(ShortcutIdentity, EditsAmongManyRingSystemsGiveWhatThePlainAlgorithmGives)
+{
+    runSequences({"many ring systems", 16, 12, 80});
 }
 
 TEST(ShortcutIdentity, DrawingsOfAFewHundredAtomsGiveWhatThePlainAlgorithmGives)
