@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <numeric>
+#include <span>
 #include <utility>
 
 #include <boost/dynamic_bitset.hpp>
@@ -33,12 +35,26 @@ RingSystemLayout systemsOfRings(const std::vector<std::vector<int>>& rings)
         }
     }
     // Each ring meets only the rings it shares an atom with, not every later ring.
-    std::vector<std::vector<std::size_t>> ringsByAtom(static_cast<std::size_t>(atomCount));
-    for (std::size_t r = 0; r < rings.size(); ++r) {
-        for (const int atom : rings[r]) {
-            ringsByAtom[static_cast<std::size_t>(atom)].push_back(r);
+    // The rings of atom a, ascending, are ringsByAtom[firstRingOfAtom[a] ..
+    // firstRingOfAtom[a + 1]): one array instead of a vector per atom.
+    std::vector<std::size_t> firstRingOfAtom(static_cast<std::size_t>(atomCount) + 1, 0);
+    for (const std::vector<int>& ring : rings) {
+        for (const int atom : ring) {
+            ++firstRingOfAtom[static_cast<std::size_t>(atom) + 1];
         }
     }
+    std::partial_sum(firstRingOfAtom.begin(), firstRingOfAtom.end(), firstRingOfAtom.begin());
+    std::vector<std::size_t> ringsByAtom(firstRingOfAtom.back());
+    std::vector<std::size_t> filled(firstRingOfAtom.begin(), firstRingOfAtom.end() - 1);
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        for (const int atom : rings[r]) {
+            ringsByAtom[filled[static_cast<std::size_t>(atom)]++] = r;
+        }
+    }
+    const auto ringsOfAtom = [&](int atom) {
+        const auto a = static_cast<std::size_t>(atom);
+        return std::span(ringsByAtom).subspan(firstRingOfAtom[a], firstRingOfAtom[a + 1] - firstRingOfAtom[a]);
+    };
     std::vector<int> labels(rings.size(), kNoLabel);
     std::vector<std::size_t> metBy(rings.size(), rings.size());
     int systemCount = 0;
@@ -50,7 +66,7 @@ RingSystemLayout systemsOfRings(const std::vector<std::vector<int>>& rings)
         // Every later ring that shares an atom ends with ring j's label, together
         // with every ring of its system, whichever of them comes first.
         for (const int atom : rings[j]) {
-            for (const std::size_t i : ringsByAtom[static_cast<std::size_t>(atom)]) {
+            for (const std::size_t i : ringsOfAtom(atom)) {
                 if (i <= j || metBy[i] == j) {
                     continue;
                 }
