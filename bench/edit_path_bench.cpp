@@ -66,6 +66,37 @@ void BM_Relabel(benchmark::State& state)
     state.counters["atoms"] = static_cast<double>(document.structure.atoms.size());
 }
 
+// Other edits that keep the ring structure, core part only: a ring bond retyped
+// (wedge and hash in turn: retyping an aromatic bond to single or double changes
+// nothing) and a charge set and cleared on a ring atom.
+void BM_RetypeRingBond(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    core::Document& document = drawing.document;
+    constexpr core::BondId kEditedBond = 1;
+    bool wedge = false;
+    for (auto _ : state) {
+        wedge = !wedge;
+        document.execute(std::make_unique<core::ChangeBondTypeCommand>(
+            &document.structure, kEditedBond, wedge ? core::BondType::Wedge : core::BondType::Hash));
+    }
+}
+
+void BM_ChargeRingAtom(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    core::Document& document = drawing.document;
+    constexpr AtomId kEditedAtom = 1;
+    bool charged = false;
+    for (auto _ : state) {
+        charged = !charged;
+        core::AtomPropertyOverrides overrides;
+        overrides.charge = charged ? 1 : 0;
+        document.execute(
+            std::make_unique<core::SetAtomPropertiesCommand>(&document.structure, kEditedAtom, overrides));
+    }
+}
+
 // A bond that closes a new ring between neighbouring naphthalenes, with the
 // queries of the canvas rebuild; the undo that takes it away is not timed.
 void BM_RingBondWithRebuildQueries(benchmark::State& state)
@@ -103,6 +134,8 @@ BENCHMARK(BM_FloorRingSearch)->Apply(bench::drawingSizes)->Unit(benchmark::kMill
 BENCHMARK(BM_Relabel)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetypeRingBond)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChargeRingAtom)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingBondWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
