@@ -234,18 +234,18 @@ void placeHydrogensOf(RDKit::RWMol& molecule, const std::vector<RDKit::Bond*>& b
 // molecule in its state after aromaticity perception, which is put back afterwards.
 LibraryBondTypes typesWithPlacedHydrogen(RDKit::RWMol& molecule, const RDKit::RingInfo& rings,
                                          const std::vector<RDKit::Bond*>& bonds, RunSystem& system,
-                                         const Entry& variant)
+                                         const Entry& entry)
 {
     installRings(molecule, rings, {&system});
-    if (variant.placement) {
-        RDKit::Atom* atom = molecule.getAtomWithIdx(*variant.placement);
+    if (entry.placement) {
+        RDKit::Atom* atom = molecule.getAtomWithIdx(*entry.placement);
         atom->setNumExplicitHs(1);
         atom->setNoImplicit(true);
     }
     updateAtomCaches(molecule, system);
     kekulize(molecule, {&system});
     LibraryBondTypes types = typesOf(bonds, system);
-    putState(molecule, bonds, system, variant.afterAromaticity);
+    putState(molecule, bonds, system, entry.afterAromaticity);
     return types;
 }
 
@@ -327,15 +327,15 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
         outcome.preAromaticTypes.push_back(bond->getBondType());
     }
     for (const RunSystem& system : systems) {
-        const Entry& variant = system.entry();
+        const Entry& entry = system.entry();
         for (std::size_t i = 0; i < system.bonds.size(); ++i) {
-            outcome.preAromaticTypes[system.bonds[i]] = system.entry().kekulizedTypes[i];
+            outcome.preAromaticTypes[system.bonds[i]] = entry.kekulizedTypes[i];
         }
-        if (variant.placement) {
-            outcome.placed.push_back(*variant.placement);
+        if (entry.placement) {
+            outcome.placed.push_back(*entry.placement);
         }
-        if (variant.overriddenPlacement) {
-            outcome.overriddenPlaced.push_back(*variant.overriddenPlacement);
+        if (entry.overriddenPlacement) {
+            outcome.overriddenPlaced.push_back(*entry.overriddenPlacement);
         }
     }
     // Bonds left aromatic by the Kekulé step take their type from a Kekulé form
@@ -350,10 +350,10 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
                 Entry& entry = system.entryToChange();
                 entry.typesWithPlacedHydrogens = typesWithPlacedHydrogen(working, rings, bonds, system, entry);
             }
-            const Entry& variant = system.entry();
+            const LibraryBondTypes& withPlacedHydrogens = *system.entry().typesWithPlacedHydrogens;
             for (std::size_t i = 0; i < system.bonds.size(); ++i) {
                 RDKit::Bond::BondType& type = outcome.preAromaticTypes[system.bonds[i]];
-                const RDKit::Bond::BondType withHydrogens = (*variant.typesWithPlacedHydrogens)[i];
+                const RDKit::Bond::BondType withHydrogens = withPlacedHydrogens[i];
                 if (type == RDKit::Bond::AROMATIC && withHydrogens != RDKit::Bond::AROMATIC) {
                     type = withHydrogens;
                 }

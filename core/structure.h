@@ -44,9 +44,10 @@ struct Structure {
     HydrogenCountMap overriddenAutomaticHydrogens;
     std::int32_t batchDepth = 0;
     // Ways to the same results with less work: ring searches remembered between
-    // the queries of one state and across edits that keep the bonds, and Kekulé
-    // trials of all ring systems in one call. Tests switch them off to compare every
-    // result with the plain algorithm's; the program always uses them.
+    // the queries of one state and across edits that keep the bonds, perception
+    // results remembered per ring system, and Kekulé trials of all ring systems in
+    // one call. Tests switch them off to compare every result with the plain
+    // algorithm's; the program always uses them.
     bool shortcuts = true;
     mutable RingSearchMemo ringSearches;
     // Perception's results per ring system, so an edit perceives only the systems
