@@ -1,5 +1,7 @@
 #include "core/structure.h"
 
+#include "core/kekule_form_memo.h"
+
 #include <GraphMol/MolOps.h>
 
 #include <algorithm>
@@ -7,12 +9,11 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 
 namespace core {
 
 namespace {
-
-constexpr unsigned kKekuleBackTracks = 100;
 
 bool hasAromaticRecord(const std::unordered_map<BondId, BondRecord>& bonds)
 {
@@ -46,6 +47,26 @@ std::optional<BondType> drawnKekuleType(const KekuleTypeMap& kekule, BondId id)
     }
 }
 
+// The whole-molecule Kekulé assignment of a copy in atom index order, ring systems
+// the memo knows answered from it. Raises where the library's would.
+void kekulizeWithMemory(const Structure& structure, RDKit::RWMol& copy)
+{
+    const RDKit::RingInfo& rings = structure.ringsOf(copy, RingSearchKind::Smallest);
+    switch (structure.drawnKekuleForms.kekulize(copy, rings)) {
+    case KekuleFormMemo::Outcome::Kekulized:
+        return;
+    case KekuleFormMemo::Outcome::NoKekuleForm:
+        throw std::runtime_error("no Kekulé form");
+    case KekuleFormMemo::Outcome::NotAnswered:
+        if (&rings != copy.getRingInfo()) {
+            *copy.getRingInfo() = rings;
+        }
+        copy.updatePropertyCache(false);
+        RDKit::MolOps::Kekulize(copy, false, kDrawnKekuleBackTracks);
+        return;
+    }
+}
+
 }  // namespace
 
 std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTypeMap& kekule) const
@@ -55,9 +76,6 @@ std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTyp
         return types;
     }
     try {
-        auto copy = std::make_unique<RDKit::RWMol>(molecule);
-        copy->updatePropertyCache(false);
-
         // The library's Kekulé pattern depends on atom order. Ordering the atoms by
         // id keeps a ring drawn the same way after removals have shifted indexes.
         const std::vector<AtomId> idsByIndex = atomIdsByIndex();
@@ -71,13 +89,20 @@ std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTyp
         }
         // Ids mostly run in index order already; renumbering then only copies.
         const bool inIdOrder = std::is_sorted(idsByIndex.begin(), idsByIndex.end());
-        if (!shortcuts || !inIdOrder) {
+        const bool fromMemory = shortcuts && inIdOrder;
+        auto copy = std::make_unique<RDKit::RWMol>(molecule);
+        if (!fromMemory) {
+            copy->updatePropertyCache(false);
             const std::unique_ptr<RDKit::ROMol> renumbered(RDKit::MolOps::renumberAtoms(*copy, order));
             copy = std::make_unique<RDKit::RWMol>(*renumbered);
         }
         RDKit::RWMol& kekulized = *copy;
-        findRings(kekulized, RingSearchKind::Smallest);
-        RDKit::MolOps::Kekulize(kekulized, false, kKekuleBackTracks);
+        if (!fromMemory) {
+            findRings(kekulized, RingSearchKind::Smallest);
+            RDKit::MolOps::Kekulize(kekulized, false, kDrawnKekuleBackTracks);
+        } else {
+            kekulizeWithMemory(*this, kekulized);
+        }
 
         std::unordered_map<BondId, BondType> display = types;
         for (const auto& [id, record] : bonds) {

@@ -104,10 +104,12 @@ void searchRings(RDKit::ROMol& molecule, RingSearchKind kind)
     }
 }
 
-void sanitizeWithRememberedRings(RDKit::RWMol& molecule, RingSearchMemo& ringSearches)
+void sanitizeForAtomCounts(RDKit::RWMol& molecule, RingSearchMemo& ringSearches)
 {
     // The library's own sanitisation clears the ring information before its ring
     // search, so the memo cannot hand it a search: the same steps in its order.
+    // The hydrogen adjustment and the last property update read valences, bonds,
+    // charges and aromatic flags only.
     molecule.clearComputedProps();
     RDKit::MolOps::cleanUp(molecule);
     molecule.updatePropertyCache(true);
@@ -115,9 +117,6 @@ void sanitizeWithRememberedRings(RDKit::RWMol& molecule, RingSearchMemo& ringSea
     RDKit::MolOps::Kekulize(molecule);
     RDKit::MolOps::assignRadicals(molecule);
     RDKit::MolOps::setAromaticity(molecule);
-    RDKit::MolOps::setConjugation(molecule);
-    RDKit::MolOps::setHybridization(molecule);
-    RDKit::MolOps::cleanupChirality(molecule);
     RDKit::MolOps::adjustHs(molecule);
     molecule.updatePropertyCache(true);
 }
@@ -140,10 +139,10 @@ const RDKit::RingInfo& Structure::ringsOf(RDKit::ROMol& copy, RingSearchKind kin
     return *copy.getRingInfo();
 }
 
-void Structure::sanitizeCopy(RDKit::RWMol& copy) const
+void Structure::sanitizeCopyForAtomCounts(RDKit::RWMol& copy) const
 {
     if (shortcuts) {
-        sanitizeWithRememberedRings(copy, ringSearches);
+        sanitizeForAtomCounts(copy, ringSearches);
     } else {
         RDKit::MolOps::sanitizeMol(copy);
     }

@@ -59,37 +59,6 @@ void appendAtom(Key& key, const RDKit::Atom& atom)
                 atom.getNumRadicalElectrons(), atom.getIsAromatic() ? 1 : 0, atom.getIsotope(), atom.getDegree()});
 }
 
-// Everything perception reads about one system: its rings, its atoms with their
-// hydrogen settings from the structure, every bond at its atoms in the order the
-// library walks them, and the atoms at the far ends of bonds that leave it.
-void appendKey(Key& key, const RDKit::RWMol& working, const RDKit::RingInfo& rings, const RunSystem& system,
-               const std::vector<std::size_t>& systemOfAtom, std::size_t position, const PerceptionInputs& inputs)
-{
-    for (const std::size_t ring : system.rings) {
-        const std::vector<int>& atoms = rings.atomRings()[ring];
-        const std::vector<int>& bonds = rings.bondRings()[ring];
-        key.push_back(static_cast<std::int64_t>(atoms.size()));
-        key.insert(key.end(), atoms.begin(), atoms.end());
-        key.insert(key.end(), bonds.begin(), bonds.end());
-    }
-    key.push_back(-1);
-    for (const unsigned index : system.atoms) {
-        const RDKit::Atom& atom = *working.getAtomWithIdx(index);
-        appendAtom(key, atom);
-        const auto count = inputs.overriddenCounts.find(index);
-        key.push_back(count == inputs.overriddenCounts.end() ? -1 : static_cast<std::int64_t>(count->second));
-        key.push_back(inputs.preferred.contains(index) ? 1 : 0);
-        for (const RDKit::Bond* bond : working.atomBonds(&atom)) {
-            const RDKit::Atom& other = *bond->getOtherAtom(&atom);
-            key.insert(key.end(), {bond->getIdx(), other.getIdx(), bond->getBondType(),
-                                   bond->getIsAromatic() ? 1 : 0, bond->getBondDir()});
-            if (systemOfAtom[other.getIdx()] != position) {
-                appendAtom(key, other);
-            }
-        }
-    }
-}
-
 SystemState stateOf(const RDKit::RWMol& molecule, const std::vector<RDKit::Bond*>& bonds, const RunSystem& system)
 {
     SystemState state;
@@ -113,19 +82,6 @@ LibraryBondTypes typesOf(const std::vector<RDKit::Bond*>& bonds, const RunSystem
         types.push_back(bonds[index]->getBondType());
     }
     return types;
-}
-
-// The atoms' property caches, and their neighbours', as the library's steps read
-// them.
-void updateAtomCaches(RDKit::RWMol& molecule, const RunSystem& system)
-{
-    for (const unsigned index : system.atoms) {
-        RDKit::Atom* atom = molecule.getAtomWithIdx(index);
-        atom->updatePropertyCache(false);
-        for (RDKit::Atom* neighbour : molecule.atomNeighbors(atom)) {
-            neighbour->updatePropertyCache(false);
-        }
-    }
 }
 
 void putState(RDKit::RWMol& molecule, const std::vector<RDKit::Bond*>& bonds, const RunSystem& system,
@@ -201,7 +157,7 @@ void placeHydrogensOf(RDKit::RWMol& molecule, const std::vector<RDKit::Bond*>& b
                 atom->setNoImplicit(true);
             }
         }
-        updateAtomCaches(molecule, *system);
+        updateAtomCaches(molecule, system->atoms);
     }
     const AromaticSystems aromatic = aromaticAmong(molecule, systems);
     for (const auto& [position, atom] :
@@ -211,7 +167,7 @@ void placeHydrogensOf(RDKit::RWMol& molecule, const std::vector<RDKit::Bond*>& b
     std::vector<RunSystem*> withOverrides;
     for (RunSystem* system : systems) {
         putState(molecule, bonds, *system, system->computed.afterAromaticity);
-        updateAtomCaches(molecule, *system);
+        updateAtomCaches(molecule, system->atoms);
         if (holdsOverriddenAtom(*system, inputs)) {
             withOverrides.push_back(system);
         }
@@ -242,7 +198,7 @@ LibraryBondTypes typesWithPlacedHydrogen(RDKit::RWMol& molecule, const RDKit::Ri
         atom->setNumExplicitHs(1);
         atom->setNoImplicit(true);
     }
-    updateAtomCaches(molecule, system);
+    updateAtomCaches(molecule, system.atoms);
     kekulize(molecule, {&system});
     LibraryBondTypes types = typesOf(bonds, system);
     putState(molecule, bonds, system, entry.afterAromaticity);
@@ -250,6 +206,48 @@ LibraryBondTypes typesWithPlacedHydrogen(RDKit::RWMol& molecule, const RDKit::Ri
 }
 
 }  // namespace
+
+void appendRingSystemKey(RingSystemMemo::Key& key, const RDKit::ROMol& molecule, const RDKit::RingInfo& rings,
+                         const RingSystemParts& system, const std::vector<std::size_t>& systemOfAtom,
+                         std::size_t position, const PerceptionInputs* inputs)
+{
+    for (const std::size_t ring : system.rings) {
+        const std::vector<int>& atoms = rings.atomRings()[ring];
+        const std::vector<int>& bonds = rings.bondRings()[ring];
+        key.push_back(static_cast<std::int64_t>(atoms.size()));
+        key.insert(key.end(), atoms.begin(), atoms.end());
+        key.insert(key.end(), bonds.begin(), bonds.end());
+    }
+    key.push_back(-1);
+    for (const unsigned index : system.atoms) {
+        const RDKit::Atom& atom = *molecule.getAtomWithIdx(index);
+        appendAtom(key, atom);
+        if (inputs != nullptr) {
+            const auto count = inputs->overriddenCounts.find(index);
+            key.push_back(count == inputs->overriddenCounts.end() ? -1 : static_cast<std::int64_t>(count->second));
+            key.push_back(inputs->preferred.contains(index) ? 1 : 0);
+        }
+        for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
+            const RDKit::Atom& other = *bond->getOtherAtom(&atom);
+            key.insert(key.end(), {bond->getIdx(), other.getIdx(), bond->getBondType(),
+                                   bond->getIsAromatic() ? 1 : 0, bond->getBondDir()});
+            if (systemOfAtom[other.getIdx()] != position) {
+                appendAtom(key, other);
+            }
+        }
+    }
+}
+
+void updateAtomCaches(RDKit::RWMol& molecule, std::span<const unsigned> atoms)
+{
+    for (const unsigned index : atoms) {
+        RDKit::Atom* atom = molecule.getAtomWithIdx(index);
+        atom->updatePropertyCache(false);
+        for (RDKit::Atom* neighbour : molecule.atomNeighbors(atom)) {
+            neighbour->updatePropertyCache(false);
+        }
+    }
+}
 
 std::size_t RingSystemMemo::KeyHash::operator()(KeyView key) const
 {
@@ -285,7 +283,8 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
     keyBuffer.clear();
     for (std::size_t s = 0; s < systems.size(); ++s) {
         systems[s].keyBegin = keyBuffer.size();
-        appendKey(keyBuffer, working, rings, systems[s], systemOfAtom, s, inputs);
+        appendRingSystemKey(keyBuffer, working, rings, {systems[s].atoms, systems[s].rings}, systemOfAtom, s,
+                            &inputs);
         systems[s].keyEnd = keyBuffer.size();
     }
     const auto keyOf = [&](const RunSystem& system) {
@@ -302,7 +301,7 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
     }
     installRings(working, rings, unknown);
     for (const RunSystem* system : unknown) {
-        updateAtomCaches(working, *system);
+        updateAtomCaches(working, system->atoms);
     }
     kekulize(working, unknown);
     for (RunSystem* system : unknown) {

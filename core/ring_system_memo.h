@@ -23,6 +23,13 @@ struct PerceptionInputs {
     std::set<unsigned> preferred;
 };
 
+// One ring system: its atoms in system order and its rings' indexes in the
+// library's ring order.
+struct RingSystemParts {
+    std::span<const unsigned> atoms;
+    std::span<const std::size_t> rings;
+};
+
 // What the ring systems decide in one perception run: every bond's type before
 // aromaticity perception (after the hydrogens' own Kekulé form where that gives
 // one), and the placed automatic hydrogens, plain and on overridden atoms.
@@ -89,5 +96,18 @@ private:
     // The keys of one run, kept to reuse the room.
     Key keyBuffer;
 };
+
+// Appends to the key everything the library's Kekulé assignment and aromaticity
+// perception read about one ring system: its rings, its atoms, every bond at its
+// atoms in the order the library walks them, and the atoms at the far ends of bonds
+// that leave it; with perception's inputs, also each atom's hydrogen override and
+// preference. `systemOfAtom` gives each atom's system position.
+void appendRingSystemKey(RingSystemMemo::Key& key, const RDKit::ROMol& molecule, const RDKit::RingInfo& rings,
+                         const RingSystemParts& system, const std::vector<std::size_t>& systemOfAtom,
+                         std::size_t position, const PerceptionInputs* inputs);
+
+// The property caches of the atoms and their neighbours, as the library's Kekulé
+// and aromaticity steps read them.
+void updateAtomCaches(RDKit::RWMol& molecule, std::span<const unsigned> atoms);
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include <GraphMol/RWMol.h>
 
 #include "core/cip_labels.h"
+#include "core/kekule_form_memo.h"
 #include "core/perception_delta.h"
 #include "core/ring_search.h"
 #include "core/ring_system_memo.h"
@@ -45,7 +46,8 @@ struct Structure {
     std::int32_t batchDepth = 0;
     // Ways to the same results with less work: ring searches remembered between
     // the queries of one state and across edits that keep the bonds, perception
-    // results remembered per ring system, and Kekulé trials of all ring systems in
+    // results and the drawn Kekulé form remembered per ring system, the summary's
+    // sanitisation without the steps it never reads, and Kekulé trials of all ring systems in
     // one call. Tests switch them off to compare every result with the plain
     // algorithm's; the program always uses them.
     bool shortcuts = true;
@@ -53,6 +55,9 @@ struct Structure {
     // Perception's results per ring system, so an edit perceives only the systems
     // it touched.
     RingSystemMemo perceivedRingSystems;
+    // The drawn bond types' Kekulé form per ring system, so a rebuild asks the
+    // library only about the systems an edit touched.
+    mutable KekuleFormMemo drawnKekuleForms;
 
     // --- Mutators (raise std::invalid_argument on misuse; nothing changes then) ---
 
@@ -110,8 +115,10 @@ struct Structure {
     // The ring information of that search of a copy of the molecule; with shortcuts
     // a remembered search is answered without copying it onto the copy.
     const RDKit::RingInfo& ringsOf(RDKit::ROMol& copy, RingSearchKind kind) const;
-    // The library's full sanitisation of a copy of the molecule.
-    void sanitizeCopy(RDKit::RWMol& copy) const;
+    // The library's full sanitisation of a copy of the molecule, as far as the
+    // atoms' elements, isotopes, charges and hydrogen counts go: with shortcuts,
+    // bond conjugation, hybridisation and chiral tags are not worked out.
+    void sanitizeCopyForAtomCounts(RDKit::RWMol& copy) const;
 
     // --- Display, stereo and valence queries (in their own source files) ---
 

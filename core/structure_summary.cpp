@@ -29,7 +29,7 @@ RDKit::RWMol preparedCopy(const Structure& structure)
 {
     try {
         RDKit::RWMol copy(structure.molecule);
-        structure.sanitizeCopy(copy);
+        structure.sanitizeCopyForAtomCounts(copy);
         return copy;
     } catch (const std::exception&) {
         RDKit::RWMol copy(structure.molecule);
@@ -44,7 +44,7 @@ StructureSummary summarizeMolecule(const Structure& structure)
 {
     try {
         RDKit::RWMol copy(structure.molecule);
-        structure.sanitizeCopy(copy);
+        structure.sanitizeCopyForAtomCounts(copy);
         return summaryOf(copy);
     } catch (const std::exception&) {
         // Sanitising also kekulizes and perceives aromaticity; a drawing that only
