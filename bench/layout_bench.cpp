@@ -2,14 +2,17 @@
 // next to the bare library layout of the same molecule, at 250 to 2000 atoms. The
 // second argument mirrors every n-th unit (0: none), and each mirrored centre
 // costs one more labelling of the whole molecule. The third switches the
-// structure's shortcuts off (0) to show the plain run beside them.
+// structure's shortcuts off (0) to show the plain run beside them. A pasted SMILES
+// of the same molecule is laid out beside them too.
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_peptide.h"
 #include "core/cip_labels.h"
 #include "core/cleanup_layout_job.h"
+#include "core/layout_job.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
 
 #include <benchmark/benchmark.h>
 
@@ -50,5 +53,18 @@ void BM_BareCompute2DCoords(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareCompute2DCoords)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+
+void BM_PastedSmilesLayout(benchmark::State& state)
+{
+    const std::string smiles =
+        RDKit::MolToSmiles(bench::drawnPeptideOfSize(static_cast<int>(state.range(0))).molecule);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<core::LayoutJob> job = core::layoutJobFromSmiles(smiles);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(core::runLayoutJob(std::move(*job), core::makeCancellationFlag()));
+    }
+}
+BENCHMARK(BM_PastedSmilesLayout)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

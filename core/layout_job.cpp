@@ -1,5 +1,6 @@
 #include "core/layout_job.h"
 
+#include "core/bond_count_distances.h"
 #include "core/inchi_bridge.h"
 #include "core/inchi_text.h"
 
@@ -92,6 +93,7 @@ ParsedStructure runLayoutJob(LayoutJob job, CancellationFlag flag)
     }
     try {
         RDKit::RWMol& molecule = *job.molecule;
+        rememberBondCountDistances(molecule);
         RDDepict::compute2DCoords(molecule);
         RDKit::WedgeMolBonds(molecule, &molecule.getConformer());
         return moleculeToParsedStructure(molecule);

@@ -1,11 +1,15 @@
 #include "core/layout_job.h"
 
+#include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <future>
+#include <memory>
 
 namespace {
 
@@ -36,6 +40,41 @@ TEST(LayoutJob, SmilesIsLaidOutAtTheLibraryBondLength)
     EXPECT_EQ(parsed.bonds[2].kind, core::BondType::Double);
     for (const auto& bond : parsed.bonds) {
         EXPECT_NEAR(bondLength(parsed, bond), 1.5, 0.01);
+    }
+}
+
+// The job hands the layout the bond-count distances it would otherwise find itself;
+// every drawing must come out as the library alone lays it out, to the last bit.
+TEST(LayoutJob, LaysOutExactlyAsTheLibraryAlone)
+{
+    const char* const cases[] = {
+        "C",
+        "CCO.[Na+].[Cl-]",
+        "C[C@H](N)C(=O)O",
+        "c1ccc2ccccc2c1",
+        "C1CC2CCC1C2",
+        "C1C2CC3CC1CC(C2)C3",
+        "C1CCCCCCCCCCCCCCCCCCC1",
+        "C1CCC2(CC1)CCCC2",
+        "O=C1CC[C@@H]2[C@H]1CC[C@H]1[C@@H]2CCc2cc(O)ccc12",
+        "C/C=C/C(=O)[O-].c1ccncc1.C#N",
+        "CC(C)(C)c1cc(C(C)(C)C)c(O)c(C(C)(C)C)c1",
+        // Crowded enough that the layout moves groups apart, which reads the distances.
+        "CC(C)(C)C(C(C)(C)C)(C(C)(C)C)C(C(C)(C)C)(C(C)(C)C)C(C)(C)C",
+        "OC1C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C1O",
+        "CC(=O)NC(C)C(=O)NC(Cc1ccccc1)C(=O)NC(CC(C)C)C(=O)NC(Cc1c[nH]c2ccccc12)C(=O)NC(CO)C(=O)O",
+    };
+    for (const char* smiles : cases) {
+        SCOPED_TRACE(smiles);
+        std::unique_ptr<RDKit::RWMol> alone(RDKit::SmilesToMol(smiles));
+        ASSERT_TRUE(alone);
+        RDDepict::compute2DCoords(*alone);
+        RDKit::WedgeMolBonds(*alone, &alone->getConformer());
+        const core::ParsedStructure expected = core::moleculeToParsedStructure(*alone);
+
+        const core::ParsedStructure laidOut = layOut(smiles);
+        EXPECT_EQ(laidOut.atoms, expected.atoms);
+        EXPECT_EQ(laidOut.bonds, expected.bonds);
     }
 }
 
