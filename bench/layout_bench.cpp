@@ -3,7 +3,9 @@
 // second argument mirrors every n-th unit (0: none), and each mirrored centre
 // costs one more labelling of the whole molecule. The third switches the
 // structure's shortcuts off (0) to show the plain run beside them. A pasted SMILES
-// of the same molecule is laid out beside them too.
+// of the same molecule is laid out beside them too. The clean-up tries flipped
+// wedges side by side on several threads, so its figures are wall-clock time and
+// the CPU time of the whole process.
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_peptide.h"
@@ -40,6 +42,8 @@ void BM_CleanupLayout(benchmark::State& state)
 BENCHMARK(BM_CleanupLayout)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 20}, {1, 0}})
     ->ArgNames({"atoms", "mirrorEvery", "shortcuts"})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_BareCompute2DCoords(benchmark::State& state)

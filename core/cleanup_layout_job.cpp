@@ -2,11 +2,15 @@
 
 #include "core/bond_count_distances.h"
 #include "core/cip_labels.h"
+#include "core/ordered_trials.h"
 #include "core/stereo_label_inputs.h"
 #include "core/structure.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/RWMol.h>
+
+#include <span>
+#include <string>
 
 namespace core {
 
@@ -32,11 +36,12 @@ RDKit::Bond::BondDir flipped(RDKit::Bond::BondDir direction)
     return direction == RDKit::Bond::BEGINWEDGE ? RDKit::Bond::BEGINDASH : RDKit::Bond::BEGINWEDGE;
 }
 
-// The labels a fresh copy of a laid-out molecule gets. With shortcuts, a copy whose
-// label inputs equal the drawing's is given the drawing's labels without the
-// library's stereo perception, the costly part of a labelling: where a layout
-// mirrors no centre, the after-layout labelling is skipped, and so is the retry of
-// the last flip that restores the drawing.
+// The labels a laid-out molecule gets, worked out on a scratch copy. With
+// shortcuts, a copy whose label inputs equal the drawing's is given the drawing's
+// labels without the library's stereo perception, the costly part of a labelling:
+// where a layout mirrors no centre, the after-layout labelling is skipped, and so is
+// the retry of the last flip that restores the drawing. Reads only its own members,
+// so trials on several threads may share it.
 class LabelsAfterLayout {
 public:
     LabelsAfterLayout(CipLabelsByIndex drawn, std::optional<StereoLabelInputs> drawnInputs)
@@ -45,15 +50,14 @@ public:
 
     const CipLabelsByIndex& drawn() const { return drawn_; }
 
-    CipLabelsByIndex of(const RDKit::ROMol& molecule) const
+    CipLabelsByIndex of(RDKit::RWMol& scratch) const
     {
-        RDKit::RWMol copy(molecule);
-        prepareStereoFromDrawing(copy, kDefaultConformerId);
-        if (drawnInputs_ && StereoLabelInputs::capture(copy) == drawnInputs_) {
+        prepareStereoFromDrawing(scratch, kDefaultConformerId);
+        if (drawnInputs_ && StereoLabelInputs::capture(scratch) == drawnInputs_) {
             return drawn_;
         }
-        finishStereoLabels(copy);
-        return atomLabelsByIndex(copy);
+        finishStereoLabels(scratch);
+        return atomLabelsByIndex(scratch);
     }
 
 private:
@@ -61,14 +65,19 @@ private:
     std::optional<StereoLabelInputs> drawnInputs_;
 };
 
-// Flips wedges where the new layout mirrored a stereocentre. Each atom gets one try
-// with its first wedge; a flip is kept only when it restores that atom's label.
-std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule, const LabelsAfterLayout& labels,
-                                                const std::vector<BondId>& bondIds)
+// A stereocentre the layout mirrored, with the first wedge or hash starting at it.
+struct MirroredCentre {
+    std::int32_t atomIndex = 0;
+    unsigned wedgeIndex = 0;
+    std::string drawnLabel;
+};
+
+std::vector<MirroredCentre> mirroredCentres(RDKit::RWMol& molecule, const LabelsAfterLayout& labels)
 {
     const CipLabelsByIndex& before = labels.drawn();
-    const CipLabelsByIndex after = labels.of(molecule);
-    std::vector<BondTypeChange> changes;
+    RDKit::RWMol scratch(molecule);
+    const CipLabelsByIndex after = labels.of(scratch);
+    std::vector<MirroredCentre> centres;
     for (RDKit::Atom* atom : molecule.atoms()) {
         const auto index = static_cast<std::int32_t>(atom->getIdx());
         const auto label = before.find(index);
@@ -79,18 +88,42 @@ std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule, const La
         if (now != after.end() && now->second == label->second) {
             continue;
         }
-        RDKit::Bond* wedge = firstWedgeStartingAt(molecule, *atom);
-        if (!wedge) {
+        if (const RDKit::Bond* wedge = firstWedgeStartingAt(molecule, *atom)) {
+            centres.push_back({index, wedge->getIdx(), label->second});
+        }
+    }
+    return centres;
+}
+
+// Flips wedges where the new layout mirrored a stereocentre. Each centre gets one
+// try with its first wedge, on top of the flips kept before it; a flip is kept only
+// when it restores that centre's label. Flipping a wedge changes neither which
+// bond is a centre's first wedge nor the labels found before any flip, so the
+// centres to try are known up front, and the tries may run side by side.
+std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule, const LabelsAfterLayout& labels,
+                                                const std::vector<BondId>& bondIds, unsigned trialWidth)
+{
+    const std::vector<MirroredCentre> centres = mirroredCentres(molecule, labels);
+    const RDKit::RWMol& laidOut = molecule;
+    const std::vector<bool> kept =
+        decideInOrder(centres.size(), trialWidth, [&](std::span<const std::size_t> tried) {
+            RDKit::RWMol scratch(laidOut);
+            for (const std::size_t centre : tried) {
+                RDKit::Bond* wedge = scratch.getBondWithIdx(centres[centre].wedgeIndex);
+                wedge->setBondDir(flipped(wedge->getBondDir()));
+            }
+            const MirroredCentre& centre = centres[tried.back()];
+            const CipLabelsByIndex retried = labels.of(scratch);
+            const auto restored = retried.find(centre.atomIndex);
+            return restored != retried.end() && restored->second == centre.drawnLabel;
+        });
+    std::vector<BondTypeChange> changes;
+    for (std::size_t centre = 0; centre < centres.size(); ++centre) {
+        if (!kept[centre]) {
             continue;
         }
-        const RDKit::Bond::BondDir drawn = wedge->getBondDir();
-        wedge->setBondDir(flipped(drawn));
-        const CipLabelsByIndex retried = labels.of(molecule);
-        const auto restored = retried.find(index);
-        if (restored == retried.end() || restored->second != label->second) {
-            wedge->setBondDir(drawn);
-            continue;
-        }
+        RDKit::Bond* wedge = molecule.getBondWithIdx(centres[centre].wedgeIndex);
+        wedge->setBondDir(flipped(wedge->getBondDir()));
         if (wedge->getIdx() < bondIds.size()) {
             const BondType type =
                 wedge->getBondDir() == RDKit::Bond::BEGINWEDGE ? BondType::Wedge : BondType::Hash;
@@ -152,7 +185,8 @@ CleanupLayoutResult runCleanupLayoutJob(CleanupLayoutJob job, CancellationFlag f
         RDDepict::compute2DCoords(molecule);
 
         CleanupLayoutResult result;
-        result.bondTypes = restoreStereoLabels(molecule, labels, job.bondIds);
+        result.bondTypes =
+            restoreStereoLabels(molecule, labels, job.bondIds, job.shortcuts ? parallelTrialWidth() : 1);
         const RDKit::Conformer& conformer = molecule.getConformer();
         for (unsigned index = 0; index < molecule.getNumAtoms() && index < job.atomIds.size(); ++index) {
             const RDGeom::Point3D& position = conformer.getAtomPos(index);

@@ -21,9 +21,10 @@ struct CleanupLayoutJob {
     std::unique_ptr<RDKit::RWMol> molecule;
     std::vector<AtomId> atomIds;
     std::vector<BondId> bondIds;
-    // The structure's switch for ways to the same result with less work (here: the
-    // layout's distance matrix by breadth-first search, and labellings skipped where
-    // their inputs match the drawing's).
+    // The structure's switch for ways to the same result with less work or less
+    // waiting (here: the layout's distance matrix by breadth-first search,
+    // labellings skipped where their inputs match the drawing's, and the tries of
+    // flipped wedges run side by side).
     bool shortcuts = true;
 };
 
