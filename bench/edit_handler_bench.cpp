@@ -1,12 +1,14 @@
-// One edit handled end to end, as a user's click runs it: the command with its
-// perception run, the journal record, the canvas rebuild and the mass panel.
-// Goal: one frame (16 ms) at 1000 atoms, Implicit Hydrogens on or off.
+// One edit handled end to end, as a user's click or drag runs it: the command with
+// its perception run, the journal record, the canvas update and the mass panel.
+// Goal: one frame (16 ms) at 1000 atoms, Implicit Hydrogens on or off, for an edit
+// that keeps the rings; a ring-closing bond costs about one ring search more.
 #include "app/canvas_population.h"
 #include "app/tab_manager.h"
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_naphthalenes.h"
 #include "core/document.h"
+#include "ui_qt/bond_palette.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/main_window.h"
 
@@ -20,7 +22,17 @@ namespace {
 
 using core::AtomId;
 
-// Arguments: atom count, and whether implicit hydrogens are shown.
+// The edits a user makes most, each undone by the next iteration or by an untimed
+// undo. A ring bond's retype moves the bond to the end of the library's bond list,
+// so only its first time costs a ring search; the figures are of the repeats.
+enum class Edit : int {
+    Relabel,
+    Move,
+    RingBondRetype,
+    RingClosingBond
+};
+
+// Arguments: atom count, whether implicit hydrogens are shown, and the edit.
 void handleOneEdit(benchmark::State& state)
 {
     QTemporaryDir dataHome;
@@ -33,35 +45,63 @@ void handleOneEdit(benchmark::State& state)
     app::TabManager::TabSession& session = manager->currentSession();
 
     core::Structure& structure = session.document->structure;
-    bench::drawNaphthaleneChain(structure, static_cast<int>(state.range(0)));
+    const bench::NaphthaleneChain chain = bench::drawNaphthaleneChain(structure, static_cast<int>(state.range(0)));
     structure.perceiveAromaticity();
     ui_qt::DrawingCanvas* canvas = session.canvas;
     app::populateCanvas(*session.document, *canvas, window.implicitHydrogensAction->isChecked());
 
-    // A ring carbon turned into nitrogen and back: perception reruns on every edit.
+    // Atom 1 and bond 1 lie in the first naphthalene: every edit reruns perception.
     constexpr AtomId kEditedAtom = 1;
-    bool nitrogen = false;
+    constexpr core::BondId kEditedBond = 1;
+    const auto edit = static_cast<Edit>(state.range(2));
+    if (edit == Edit::RingClosingBond) {
+        for (ui_qt::BondIconButton* tool : window.bondSidebar->findChildren<ui_qt::BondIconButton*>()) {
+            if (tool->bondType() == core::BondType::Single)
+                tool->click();
+        }
+    }
+    std::size_t iteration = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (edit == Edit::RingClosingBond && iteration > 0)
+            window.undoAction->trigger();
         QCoreApplication::processEvents();
-        nitrogen = !nitrogen;
+        const bool odd = ++iteration % 2 == 1;
         state.ResumeTiming();
-        emit canvas->atomRetypeRequested(kEditedAtom, nitrogen ? QStringLiteral("N") : QStringLiteral("C"));
+        switch (edit) {
+        case Edit::Relabel:
+            emit canvas->atomRetypeRequested(kEditedAtom, odd ? QStringLiteral("N") : QStringLiteral("C"));
+            break;
+        case Edit::Move:
+            emit canvas->selectionMoveCommitted({kEditedAtom}, odd ? QPointF(4.0, 0.0) : QPointF(-4.0, 0.0));
+            break;
+        case Edit::RingBondRetype:
+            emit canvas->bondRetypeRequested(kEditedBond, odd ? core::BondType::Wedge : core::BondType::Hash);
+            break;
+        case Edit::RingClosingBond: {
+            const auto [begin, end] = chain.ringClosures[iteration % chain.ringClosures.size()];
+            emit canvas->bondDraggedToAtom(begin, end);
+            break;
+        }
+        }
     }
     state.counters["atoms"] = static_cast<double>(structure.atoms.size());
     state.counters["bonds"] = static_cast<double>(structure.bonds.size());
 }
 
-void drawingSizesWithHydrogensOffAndOn(benchmark::internal::Benchmark* benchmark)
+void editsAtDrawingSizesWithHydrogensOffAndOn(benchmark::internal::Benchmark* benchmark)
 {
-    for (const int hydrogens : {0, 1}) {
-        for (const int atoms : bench::kDrawingSizes)
-            benchmark->Args({atoms, hydrogens});
+    benchmark->ArgNames({"atoms", "hydrogens", "edit"});
+    for (const Edit edit : {Edit::Relabel, Edit::Move, Edit::RingBondRetype, Edit::RingClosingBond}) {
+        for (const int hydrogens : {0, 1}) {
+            for (const int atoms : bench::kDrawingSizes)
+                benchmark->Args({atoms, hydrogens, static_cast<int>(edit)});
+        }
     }
 }
 
 BENCHMARK(handleOneEdit)
-    ->Apply(drawingSizesWithHydrogensOffAndOn)
+    ->Apply(editsAtDrawingSizesWithHydrogensOffAndOn)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
