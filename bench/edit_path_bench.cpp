@@ -8,24 +8,52 @@
 #include "core/atom_commands.h"
 #include "core/bond_commands.h"
 #include "core/document.h"
+#include "core/scene_units.h"
 #include "core/structure_summary.h"
 #include "core/valence.h"
 
 #include <benchmark/benchmark.h>
 #include <GraphMol/MolOps.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 
 namespace {
 
 using core::AtomId;
 
+// A Kekulé benzene drawn apart from everything else, last.
+struct Benzene {
+    std::array<AtomId, 6> atoms{};
+    std::array<core::BondId, 6> bonds{};
+};
+
+Benzene drawBenzene(core::Structure& structure, double x, double y)
+{
+    Benzene benzene;
+    for (std::size_t i = 0; i < benzene.atoms.size(); ++i) {
+        const double angle = std::numbers::pi / 3.0 * static_cast<double>(i);
+        benzene.atoms[i] = structure.addAtom("C", x + core::kSceneBondLength * std::cos(angle),
+                                             y + core::kSceneBondLength * std::sin(angle));
+    }
+    for (std::size_t i = 0; i < benzene.bonds.size(); ++i) {
+        benzene.bonds[i] = structure.addBond(benzene.atoms[i], benzene.atoms[(i + 1) % benzene.atoms.size()],
+                                             i % 2 == 0 ? core::BondType::Double : core::BondType::Single);
+    }
+    return benzene;
+}
+
+// The naphthalene chain, with a benzene beside it when asked for.
 struct JournalledDrawing {
-    explicit JournalledDrawing(int atoms)
+    explicit JournalledDrawing(int atoms, bool withBenzene = false)
         : journal(std::filesystem::temp_directory_path() / ("tessaform-bench-edit-" + std::to_string(atoms)))
     {
         chain = bench::drawNaphthaleneChain(document.structure, atoms);
+        if (withBenzene)
+            benzene = drawBenzene(document.structure, -1000.0, -1000.0);
         document.structure.perceiveAromaticity();
         document.openJournal(journal, {});
     }
@@ -36,6 +64,7 @@ struct JournalledDrawing {
     }
     core::Document document;
     bench::NaphthaleneChain chain;
+    Benzene benzene;
     std::filesystem::path journal;
 };
 
@@ -45,6 +74,15 @@ void askRebuildQueries(const core::Structure& structure)
     benchmark::DoNotOptimize(structure.displayBondTypes(structure.kekuleTypes));
     benchmark::DoNotOptimize(core::atomsWithValenceProblems(structure));
     benchmark::DoNotOptimize(core::summarizeMolecule(structure));
+}
+
+// Places the bond that closes a new ring between neighbouring naphthalenes, the
+// count-th of those pairs (round the chain).
+void closeRing(JournalledDrawing& drawing, std::size_t count)
+{
+    const auto [begin, end] = drawing.chain.ringClosures[count % drawing.chain.ringClosures.size()];
+    drawing.document.execute(
+        std::make_unique<core::PlaceBondCommand>(&drawing.document.structure, begin, end, core::BondType::Single));
 }
 
 // A relabel inside a ring system: command, perception and journal flush, with the
@@ -105,9 +143,7 @@ void BM_RingBondWithRebuildQueries(benchmark::State& state)
     core::Document& document = drawing.document;
     std::size_t next = 0;
     for (auto _ : state) {
-        const auto [begin, end] = drawing.chain.ringClosures[next++ % drawing.chain.ringClosures.size()];
-        document.execute(
-            std::make_unique<core::PlaceBondCommand>(&document.structure, begin, end, core::BondType::Single));
+        closeRing(drawing, next++);
         askRebuildQueries(document.structure);
         state.PauseTiming();
         document.undo();
@@ -115,12 +151,92 @@ void BM_RingBondWithRebuildQueries(benchmark::State& state)
     }
 }
 
-// The floor: the library's ring search of the same molecule, on a copy made
-// outside the timing.
+// Undoing a bond that closed a ring, with the queries of the canvas rebuild: the
+// molecule goes back to the graph of one edit before, searched then. The bond
+// and the queries of its state are not timed.
+void BM_UndoRingBondWithRebuildQueries(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    core::Document& document = drawing.document;
+    askRebuildQueries(document.structure);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        closeRing(drawing, next++);
+        askRebuildQueries(document.structure);
+        state.ResumeTiming();
+        document.undo();
+        askRebuildQueries(document.structure);
+    }
+}
+
+// Edits of a benzene drawn beside the chain, with the queries of the canvas
+// rebuild: a bond across the benzene, one of its three in turn (second argument 0;
+// the undo is not timed), or a retype of one of its ring bonds, another each time
+// (1). A retype moves the bond to the end of the library's bond list; either way
+// every edit gives a bond layout not seen in the two before it.
+void BM_EditBesideLargeFragment(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)), true);
+    core::Document& document = drawing.document;
+    const Benzene& benzene = drawing.benzene;
+    const bool retype = state.range(1) != 0;
+    askRebuildQueries(document.structure);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (retype) {
+            const std::size_t bond = next % benzene.bonds.size();
+            const bool wedge = (next / benzene.bonds.size()) % 2 == 0;
+            ++next;
+            document.execute(std::make_unique<core::ChangeBondTypeCommand>(
+                &document.structure, benzene.bonds[bond], wedge ? core::BondType::Wedge : core::BondType::Hash));
+            askRebuildQueries(document.structure);
+            continue;
+        }
+        const std::size_t across = next++ % 3;
+        document.execute(std::make_unique<core::PlaceBondCommand>(
+            &document.structure, benzene.atoms[across], benzene.atoms[across + 3], core::BondType::Single));
+        askRebuildQueries(document.structure);
+        state.PauseTiming();
+        document.undo();
+        askRebuildQueries(document.structure);
+        state.ResumeTiming();
+    }
+}
+
+// A retype of a ring bond of the large fragment, another bond each time, with the
+// queries of the canvas rebuild: each moves its bond to the end of the bond list,
+// so each searches the rings afresh.
+void BM_RetypeEachRingBondWithRebuildQueries(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    core::Document& document = drawing.document;
+    askRebuildQueries(document.structure);
+    // The naphthalene bonds: eleven per unit, each unit after the first followed
+    // by the bond that links it to the one before.
+    std::vector<core::BondId> ringBonds;
+    for (core::BondId id = 1; id <= static_cast<core::BondId>(document.structure.bonds.size()); ++id) {
+        if (id < 12 || id % 12 != 11)
+            ringBonds.push_back(id);
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const bool wedge = (next / ringBonds.size()) % 2 == 0;
+        const core::BondId bond = ringBonds[next++ % ringBonds.size()];
+        document.execute(std::make_unique<core::ChangeBondTypeCommand>(
+            &document.structure, bond, wedge ? core::BondType::Wedge : core::BondType::Hash));
+        askRebuildQueries(document.structure);
+    }
+}
+
+// The floor: the library's ring search of the same molecule (with the benzene
+// beside it when the second argument is 1), on a copy made outside the timing.
 void BM_FloorRingSearch(benchmark::State& state)
 {
     core::Structure structure;
     bench::drawNaphthaleneChain(structure, static_cast<int>(state.range(0)));
+    if (state.range(1) != 0)
+        drawBenzene(structure, -1000.0, -1000.0);
     for (auto _ : state) {
         state.PauseTiming();
         RDKit::RWMol copy(structure.molecule);
@@ -130,12 +246,19 @@ void BM_FloorRingSearch(benchmark::State& state)
     state.counters["atoms"] = static_cast<double>(structure.atoms.size());
 }
 
-BENCHMARK(BM_FloorRingSearch)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorRingSearch)
+    ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relabel)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RetypeRingBond)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChargeRingAtom)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingBondWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRingBondWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditBesideLargeFragment)
+    ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetypeEachRingBondWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
