@@ -105,13 +105,13 @@ KekuleFormMemo::Outcome KekuleFormMemo::kekulize(RDKit::RWMol& copy, const RDKit
         }
     }
 
-    ++runs;
+    const std::uint64_t run = runs.start();
     for (std::size_t s = 0; s < layout.systems.size(); ++s) {
         if (known[s] != nullptr) {
             for (std::size_t i = 0; i < systemBonds[s].size(); ++i) {
                 systemBonds[s][i]->setBondType(known[s]->types[i]);
             }
-            known[s]->lastRun = runs;
+            known[s]->lastRun = run;
             continue;
         }
         Entry entry;
@@ -119,12 +119,11 @@ KekuleFormMemo::Outcome KekuleFormMemo::kekulize(RDKit::RWMol& copy, const RDKit
         for (const RDKit::Bond* bond : systemBonds[s]) {
             entry.types.push_back(bond->getBondType());
         }
-        entry.lastRun = runs;
+        entry.lastRun = run;
         const RingSystemMemo::KeyView key = keyOf(s);
         entries.emplace(RingSystemMemo::Key(key.begin(), key.end()), std::move(entry));
     }
-    // Systems of this run and the one before stay, so that undo finds them.
-    std::erase_if(entries, [&](const auto& entry) { return entry.second.lastRun + 1 < runs; });
+    runs.forgetOlder(entries);
     return Outcome::Kekulized;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <GraphMol/RWMol.h>
@@ -37,8 +36,8 @@ private:
         std::vector<RDKit::Bond::BondType> types;  // the system's bonds by ascending index
         std::uint64_t lastRun = 0;
     };
-    std::unordered_map<RingSystemMemo::Key, Entry, RingSystemMemo::KeyHash, RingSystemMemo::KeyEqual> entries;
-    std::uint64_t runs = 0;
+    RingSystemMemo::Map<Entry> entries;
+    RecentRuns runs;
     RingSystemMemo::Key keyBuffer;
 };
 

@@ -15,17 +15,19 @@ bool holdsRingSearch(const RDKit::ROMol& molecule)
     return molecule.getRingInfo()->isInitialized() || molecule.hasProp(RDKit::common_properties::extraRings);
 }
 
-// Atom count, each bond's ends by bond index, and each atom's bonds in the order
-// the library walks them: the whole input of the ring search.
+// Atom count, each bond's ends by bond index and whether it is zero-order (the
+// search leaves those out of rings), and each atom's bonds in the order the
+// library walks them: the whole input of the ring search.
 std::vector<std::uint32_t> ringSearchInput(const RDKit::ROMol& molecule)
 {
     std::vector<std::uint32_t> graph;
-    graph.reserve(2 + 4 * molecule.getNumBonds() + molecule.getNumAtoms());
+    graph.reserve(2 + 5 * molecule.getNumBonds() + molecule.getNumAtoms());
     graph.push_back(molecule.getNumAtoms());
     graph.push_back(molecule.getNumBonds());
     for (const RDKit::Bond* bond : molecule.bonds()) {
         graph.push_back(bond->getBeginAtomIdx());
         graph.push_back(bond->getEndAtomIdx());
+        graph.push_back(bond->getBondType() == RDKit::Bond::ZERO ? 1 : 0);
     }
     for (const RDKit::Atom* atom : molecule.atoms()) {
         graph.push_back(atom->getDegree());
@@ -38,9 +40,9 @@ std::vector<std::uint32_t> ringSearchInput(const RDKit::ROMol& molecule)
 
 }  // namespace
 
-RingSearchMemo::Search RingSearchMemo::searchOf(const RDKit::ROMol& molecule, std::vector<std::uint32_t> graph)
+RingSearchMemo::Search RingSearchMemo::searchOn(const RDKit::ROMol& molecule)
 {
-    Search search{std::move(graph), *molecule.getRingInfo(), std::nullopt, false};
+    Search search{*molecule.getRingInfo(), std::nullopt, false};
     std::vector<std::vector<int>> extraRings;
     if (molecule.getPropIfPresent(RDKit::common_properties::extraRings, extraRings)) {
         search.extraRings = std::move(extraRings);
@@ -60,25 +62,45 @@ void RingSearchMemo::restore(RDKit::ROMol& molecule, const Search& search)
     }
 }
 
+RingSearchMemo::Entry& RingSearchMemo::entryOf(const RDKit::ROMol& molecule)
+{
+    const auto [found, added] = entries.try_emplace(ringSearchInput(molecule));
+    Entry& entry = found->second;
+    if (added || entry.lastRun != runs.current()) {
+        entry.lastRun = runs.start();
+        runs.forgetOlder(entries);
+    }
+    return entry;
+}
+
+const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, Entry& entry, RingSearchKind kind,
+                                                       bool& ranNow)
+{
+    std::optional<Search>& remembered = kind == RingSearchKind::Smallest ? entry.smallest : entry.symmetrized;
+    ranNow = !remembered;
+    if (ranNow) {
+        // The symmetrized search starts with the smallest set and only adds rings,
+        // so one search on a new layout answers both kinds.
+        RDKit::MolOps::findSSSR(molecule);
+        entry.smallest = searchOn(molecule);
+        if (kind == RingSearchKind::Symmetrized) {
+            RDKit::MolOps::symmetrizeSSSR(molecule);
+            entry.symmetrized = searchOn(molecule);
+        }
+    }
+    return *remembered;
+}
+
 void RingSearchMemo::findRings(RDKit::ROMol& molecule, RingSearchKind kind)
 {
     if (holdsRingSearch(molecule)) {
         searchRings(molecule, kind);
         return;
     }
-    std::vector<std::uint32_t> graph = ringSearchInput(molecule);
-    std::optional<Search>& remembered = kind == RingSearchKind::Smallest ? smallest : symmetrized;
-    if (remembered && remembered->graph == graph) {
-        restore(molecule, *remembered);
-        return;
-    }
-    // The symmetrized search starts with the smallest set and only adds rings, so
-    // one search on a new graph answers both kinds.
-    RDKit::MolOps::findSSSR(molecule);
-    smallest = searchOf(molecule, graph);
-    if (kind == RingSearchKind::Symmetrized) {
-        RDKit::MolOps::symmetrizeSSSR(molecule);
-        symmetrized = searchOf(molecule, std::move(graph));
+    bool ranNow = false;
+    const Search& search = searchOf(molecule, entryOf(molecule), kind, ranNow);
+    if (!ranNow) {
+        restore(molecule, search);
     }
 }
 
@@ -88,11 +110,8 @@ const RDKit::RingInfo& RingSearchMemo::rings(RDKit::ROMol& molecule, RingSearchK
         searchRings(molecule, kind);
         return *molecule.getRingInfo();
     }
-    const std::optional<Search>& remembered = kind == RingSearchKind::Smallest ? smallest : symmetrized;
-    if (!remembered || remembered->graph != ringSearchInput(molecule)) {
-        findRings(molecule, kind);
-    }
-    return remembered->rings;
+    bool ranNow = false;
+    return searchOf(molecule, entryOf(molecule), kind, ranNow).rings;
 }
 
 void searchRings(RDKit::ROMol& molecule, RingSearchKind kind)

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/RingInfo.h>
+
+#include "core/recent_runs.h"
 
 namespace core {
 
@@ -15,13 +18,16 @@ enum class RingSearchKind {
     Symmetrized,  // the same, symmetrized with the extra rings of equal size
 };
 
-// Remembers the library's last ring search of each kind, so that perception, the
-// drawn bond types and the summary of one structure state search its rings once,
-// and an edit that keeps the bonds where they are searches none. The search grows
-// about as n^2.7 in a ring-rich fragment: it is most of the cost of an edit.
+// Remembers the library's ring searches of the current and the previous bond
+// layout, so that perception, the drawn bond types and the summary of one structure
+// state search its rings once, an edit that keeps the bonds where they are searches
+// none, and undoing or redoing one that moved them finds its search again. The
+// search grows about as n^2.7 in a ring-rich fragment: it is most of the cost of an
+// edit.
 //
 // A search is remembered under exactly what the library's search reads: the atom
-// count and the bonds' ends in the order the library walks them. It is reused only
+// count, the bonds' ends in the order the library walks them and which bonds are
+// zero-order. It is reused only
 // on a molecule that holds no ring information yet, which is the state in which
 // the library would search afresh, and it puts back everything the search leaves
 // on the molecule (its ring information and the extra rings it noted).
@@ -36,17 +42,29 @@ public:
 
 private:
     struct Search {
-        std::vector<std::uint32_t> graph;
         RDKit::RingInfo rings;
         std::optional<std::vector<std::vector<int>>> extraRings;
         bool extraRingsComputed = false;
     };
+    // The searches of one bond layout, each once it was asked for.
+    struct Entry {
+        std::optional<Search> smallest;
+        std::optional<Search> symmetrized;
+        std::uint64_t lastRun = 0;
+    };
+    using Graph = std::vector<std::uint32_t>;
 
-    static Search searchOf(const RDKit::ROMol& molecule, std::vector<std::uint32_t> graph);
+    // The entry of the molecule's bond layout. Asking for another layout than the
+    // last one asked for starts a run.
+    Entry& entryOf(const RDKit::ROMol& molecule);
+    // The entry's search of that kind: remembered, or run on the molecule now and
+    // remembered (then the molecule holds it already).
+    static const Search& searchOf(RDKit::ROMol& molecule, Entry& entry, RingSearchKind kind, bool& ranNow);
+    static Search searchOn(const RDKit::ROMol& molecule);
     static void restore(RDKit::ROMol& molecule, const Search& search);
 
-    std::optional<Search> smallest;
-    std::optional<Search> symmetrized;
+    std::unordered_map<Graph, Entry, NumberSequenceHash, NumberSequenceEqual> entries;
+    RecentRuns runs;
 };
 
 // The library's full sanitisation as far as every atom's element, isotope, charge

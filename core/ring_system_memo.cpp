@@ -249,15 +249,6 @@ void updateAtomCaches(RDKit::RWMol& molecule, std::span<const unsigned> atoms)
     }
 }
 
-std::size_t RingSystemMemo::KeyHash::operator()(KeyView key) const
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const std::int64_t value : key) {
-        hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull;
-    }
-    return static_cast<std::size_t>(hash);
-}
-
 SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingInfo& rings,
                                        const PerceptionInputs& inputs)
 {
@@ -362,21 +353,19 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
 
     // Only now, with every step of the run done, is anything remembered: a run that
     // raised half-way leaves the memo as it was.
-    ++runs;
+    const std::uint64_t run = runs.start();
     for (RunSystem& system : systems) {
-        system.computed.lastRun = runs;
+        system.computed.lastRun = run;
         if (system.remembered == nullptr) {
             const KeyView key = keyOf(system);
             entries.emplace(Key(key.begin(), key.end()), std::move(system.computed));
         } else if (system.changed) {
             *system.remembered = std::move(system.computed);
         } else {
-            system.remembered->lastRun = runs;
+            system.remembered->lastRun = run;
         }
     }
-    // Results of this run and the one before stay, so that undoing an edit finds
-    // the systems as they were.
-    std::erase_if(entries, [&](const auto& entry) { return entry.second.lastRun + 1 < runs; });
+    runs.forgetOlder(entries);
     return outcome;
 }
 

@@ -12,6 +12,8 @@
 
 #include <GraphMol/RWMol.h>
 
+#include "core/recent_runs.h"
+
 namespace core {
 
 // What perception knows about the atoms besides the working molecule, by library
@@ -80,19 +82,12 @@ public:
     };
     using Key = std::vector<std::int64_t>;
     using KeyView = std::span<const std::int64_t>;
-    // Keys are looked up as views into one buffer, without a copy each.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(KeyView key) const;
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(KeyView a, KeyView b) const { return std::ranges::equal(a, b); }
-    };
+    template <typename Value>
+    using Map = std::unordered_map<Key, Value, NumberSequenceHash, NumberSequenceEqual>;
 
 private:
-    std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries;
-    std::uint64_t runs = 0;
+    Map<Entry> entries;
+    RecentRuns runs;
     // The keys of one run, kept to reuse the room.
     Key keyBuffer;
 };

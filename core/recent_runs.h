@@ -1,0 +1,57 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <ranges>
+
+namespace core {
+
+// How long the structure's memos keep a result: while the run that last used it is
+// the current run or the one before. An edit starts a run, and its undo starts the
+// next one, which asks for the state of the run before: so undo and redo find
+// their results, and a memo holds at most two states' worth.
+//
+// Entries record the number of the last run that used them in `lastRun`.
+class RecentRuns {
+public:
+    // The number of the run in progress (0 before the first).
+    std::uint64_t current() const { return runs; }
+    // Starts the next run and returns its number.
+    std::uint64_t start() { return ++runs; }
+    // Forgets the entries of a map that neither the current run nor the one before used.
+    template <typename Map>
+    void forgetOlder(Map& entries) const
+    {
+        std::erase_if(entries, [&](const auto& entry) { return entry.second.lastRun + 1 < runs; });
+    }
+
+private:
+    std::uint64_t runs = 0;
+};
+
+// Hashes and compares keys made of whole numbers, which the memos look up as views
+// into a reused buffer without copying them.
+struct NumberSequenceHash {
+    using is_transparent = void;
+    template <std::ranges::contiguous_range Key>
+    std::size_t operator()(const Key& key) const
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const auto value : key) {
+            hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull;
+        }
+        return static_cast<std::size_t>(hash);
+    }
+};
+
+struct NumberSequenceEqual {
+    using is_transparent = void;
+    template <std::ranges::contiguous_range A, std::ranges::contiguous_range B>
+    bool operator()(const A& a, const B& b) const
+    {
+        return std::ranges::equal(a, b);
+    }
+};
+
+}  // namespace core

@@ -1,0 +1,325 @@
+// The remembered ring searches must give every molecule exactly what the library's
+// own search of it gives. Random molecules of several fragments (rings of 3 to 8
+// atoms, fused, bridged, spiro, chains, isolated atoms) go through edits, undos
+// and redos, and every state's answers of both kinds are held against a fresh
+// search of the same molecule.
+
+#include <gtest/gtest.h>
+
+#include <GraphMol/MolOps.h>
+#include <GraphMol/RWMol.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ring_search.h"
+
+namespace core {
+namespace {
+
+using Rings = std::vector<std::vector<int>>;
+
+// Everything a ring search leaves on a molecule.
+struct SearchResult {
+    bool initialized = false;
+    Rings atomRings;
+    Rings bondRings;
+    std::optional<Rings> extraRings;
+    bool extraRingsComputed = false;
+};
+
+SearchResult resultOf(const RDKit::ROMol& molecule, const RDKit::RingInfo& rings)
+{
+    SearchResult result;
+    result.initialized = rings.isInitialized();
+    result.atomRings = rings.atomRings();
+    result.bondRings = rings.bondRings();
+    Rings extraRings;
+    if (molecule.getPropIfPresent(RDKit::common_properties::extraRings, extraRings)) {
+        result.extraRings = extraRings;
+        std::vector<std::string> computed;
+        molecule.getPropIfPresent(RDKit::detail::computedPropName, computed);
+        result.extraRingsComputed =
+            std::find(computed.begin(), computed.end(), RDKit::common_properties::extraRings) != computed.end();
+    }
+    return result;
+}
+
+SearchResult freshSearch(const RDKit::RWMol& state, RingSearchKind kind)
+{
+    RDKit::RWMol copy(state);
+    searchRings(copy, kind);
+    return resultOf(copy, *copy.getRingInfo());
+}
+
+// What differs, empty when nothing does. The extra rings are compared only where
+// the answer came onto a molecule (`withProperties`).
+std::string differences(const SearchResult& answer, const SearchResult& fresh, bool withProperties)
+{
+    std::ostringstream out;
+    if (answer.initialized != fresh.initialized) {
+        out << "initialisation; ";
+    }
+    if (answer.atomRings != fresh.atomRings) {
+        out << "atom rings (" << answer.atomRings.size() << " vs " << fresh.atomRings.size() << "); ";
+    }
+    if (answer.bondRings != fresh.bondRings) {
+        out << "bond rings; ";
+    }
+    if (withProperties && answer.extraRings != fresh.extraRings) {
+        out << "extra rings; ";
+    }
+    if (withProperties && answer.extraRingsComputed != fresh.extraRingsComputed) {
+        out << "extra rings' computed flag; ";
+    }
+    return out.str();
+}
+
+// Builds and edits random molecules; states are kept as an undo history.
+class RandomMolecules {
+public:
+    explicit RandomMolecules(std::uint32_t seed) : random(seed) {}
+
+    RDKit::RWMol start()
+    {
+        RDKit::RWMol molecule;
+        const int fragments = 2 + pick(3);
+        for (int f = 0; f < fragments; ++f) {
+            const unsigned first = molecule.getNumAtoms();
+            addRing(molecule, std::nullopt, 3 + pick(6));
+            for (int grow = pick(5); grow > 0; --grow) {
+                growFrom(molecule, first + static_cast<unsigned>(pick(molecule.getNumAtoms() - first)));
+            }
+        }
+        for (int lone = pick(3); lone > 0; --lone) {
+            molecule.addAtom(new RDKit::Atom(6), false, true);
+        }
+        return molecule;
+    }
+
+    // One edit of the kinds the editor makes; a retype moves the bond to the end of
+    // the bond list, as the editor's command does.
+    void edit(RDKit::RWMol& molecule)
+    {
+        const unsigned atoms = molecule.getNumAtoms();
+        const unsigned bonds = molecule.getNumBonds();
+        const int kind = atoms < 2 ? 0 : pick(9);
+        if (kind == 0) {
+            addRing(molecule, std::nullopt, 3 + pick(6));
+        } else if (kind == 1) {
+            growFrom(molecule, static_cast<unsigned>(pick(atoms)));
+        } else if (kind <= 3) {
+            const auto a = static_cast<unsigned>(pick(atoms));
+            const auto b = static_cast<unsigned>(pick(atoms));
+            if (a != b && molecule.getBondBetweenAtoms(a, b) == nullptr) {
+                molecule.addBond(a, b, RDKit::Bond::SINGLE);
+            }
+        } else if (kind == 4 && bonds > 0) {
+            const RDKit::Bond* bond = molecule.getBondWithIdx(static_cast<unsigned>(pick(bonds)));
+            molecule.removeBond(bond->getBeginAtomIdx(), bond->getEndAtomIdx());
+        } else if (kind == 5) {
+            molecule.removeAtom(static_cast<unsigned>(pick(atoms)));
+        } else if (kind == 6) {
+            molecule.addAtom(new RDKit::Atom(8), false, true);
+        } else if (kind == 7 && bonds > 0) {
+            const RDKit::Bond* bond = molecule.getBondWithIdx(static_cast<unsigned>(pick(bonds)));
+            const unsigned a = bond->getBeginAtomIdx();
+            const unsigned b = bond->getEndAtomIdx();
+            molecule.removeBond(a, b);
+            molecule.addBond(a, b, bondType());
+        } else if (kind == 8 && bonds > 0) {
+            // Retyped where it stands: only a zero-order bond changes the search.
+            molecule.getBondWithIdx(static_cast<unsigned>(pick(bonds)))->setBondType(bondType());
+        }
+    }
+
+    int pick(std::size_t count) { return static_cast<int>(random() % count); }
+
+private:
+    RDKit::Bond::BondType bondType()
+    {
+        static const std::vector<RDKit::Bond::BondType> types{
+            RDKit::Bond::SINGLE, RDKit::Bond::DOUBLE, RDKit::Bond::AROMATIC,
+            RDKit::Bond::TRIPLE, RDKit::Bond::ZERO,   RDKit::Bond::DATIVE,
+        };
+        return types[static_cast<std::size_t>(pick(types.size()))];
+    }
+
+    unsigned addAtom(RDKit::RWMol& molecule) { return molecule.addAtom(new RDKit::Atom(6), false, true); }
+
+    // A path of new atoms from `from` to `to`, bonded at both ends.
+    void addPath(RDKit::RWMol& molecule, unsigned from, unsigned to, int newAtoms)
+    {
+        unsigned at = from;
+        for (int i = 0; i < newAtoms; ++i) {
+            const unsigned next = addAtom(molecule);
+            molecule.addBond(at, next, RDKit::Bond::SINGLE);
+            at = next;
+        }
+        if (at != to && molecule.getBondBetweenAtoms(at, to) == nullptr) {
+            molecule.addBond(at, to, RDKit::Bond::SINGLE);
+        }
+    }
+
+    // A new ring, alone or through one atom (spiro).
+    void addRing(RDKit::RWMol& molecule, std::optional<unsigned> through, int size)
+    {
+        const unsigned first = through ? *through : addAtom(molecule);
+        addPath(molecule, first, first, size - 1);
+    }
+
+    // Fused along a bond, bridged across the fragment, spiro, or a chain.
+    void growFrom(RDKit::RWMol& molecule, unsigned atom)
+    {
+        const int how = pick(4);
+        if (how == 0 && molecule.getAtomWithIdx(atom)->getDegree() > 0) {
+            const RDKit::Bond* bond = *molecule.atomBonds(molecule.getAtomWithIdx(atom)).begin();
+            addPath(molecule, bond->getBeginAtomIdx(), bond->getEndAtomIdx(), 1 + pick(6));
+        } else if (how == 1) {
+            const auto other = static_cast<unsigned>(pick(molecule.getNumAtoms()));
+            if (other != atom) {
+                addPath(molecule, atom, other, pick(4));
+            }
+        } else if (how == 2) {
+            addRing(molecule, atom, 3 + pick(6));
+        } else {
+            unsigned at = atom;
+            for (int length = 1 + pick(3); length > 0; --length) {
+                const unsigned next = addAtom(molecule);
+                molecule.addBond(at, next, RDKit::Bond::SINGLE);
+                at = next;
+            }
+        }
+    }
+
+    std::mt19937 random;
+};
+
+struct Coverage {
+    int states = 0;
+    int withExtraRings = 0;
+    int severalFragments = 0;
+};
+
+// Asks the memo for both kinds in a random order, through both of its entry points,
+// and on a molecule that already holds a search; each answer against a fresh search.
+void checkState(RingSearchMemo& memo, const RDKit::RWMol& state, RandomMolecules& random, Coverage& coverage,
+                const std::string& where)
+{
+    const SearchResult smallest = freshSearch(state, RingSearchKind::Smallest);
+    const SearchResult symmetrized = freshSearch(state, RingSearchKind::Symmetrized);
+    ++coverage.states;
+    coverage.withExtraRings += smallest.extraRings && !smallest.extraRings->empty() ? 1 : 0;
+    std::vector<int> fragmentOfAtom;
+    coverage.severalFragments += RDKit::MolOps::getMolFrags(state, fragmentOfAtom) > 1 ? 1 : 0;
+
+    std::vector<std::pair<RingSearchKind, bool>> questions{{RingSearchKind::Smallest, false},
+                                                           {RingSearchKind::Smallest, true},
+                                                           {RingSearchKind::Symmetrized, false},
+                                                           {RingSearchKind::Symmetrized, true}};
+    for (std::size_t i = questions.size(); i > 1; --i) {
+        std::swap(questions[i - 1], questions[static_cast<std::size_t>(random.pick(i))]);
+    }
+    for (const auto& [kind, onMolecule] : questions) {
+        const SearchResult& fresh = kind == RingSearchKind::Smallest ? smallest : symmetrized;
+        const char* name = kind == RingSearchKind::Smallest ? "smallest" : "symmetrized";
+        RDKit::RWMol copy(state);
+        if (onMolecule) {
+            memo.findRings(copy, kind);
+            ASSERT_EQ(differences(resultOf(copy, *copy.getRingInfo()), fresh, true), "") << where << ", " << name;
+        } else {
+            const RDKit::RingInfo& rings = memo.rings(copy, kind);
+            ASSERT_EQ(differences(resultOf(copy, rings), fresh, false), "") << where << ", " << name << " rings";
+        }
+    }
+    // A molecule that holds a search already is searched afresh, as the library does.
+    RDKit::RWMol searched(state);
+    RDKit::MolOps::findSSSR(searched);
+    memo.findRings(searched, RingSearchKind::Symmetrized);
+    ASSERT_EQ(differences(resultOf(searched, *searched.getRingInfo()), symmetrized, true), "")
+        << where << ", over a search";
+}
+
+TEST(RingSearchMemo, AnswersAsTheLibraryThroughEditsUndoAndRedo)
+{
+    Coverage coverage;
+    for (std::uint32_t sequence = 0; sequence < 150; ++sequence) {
+        RandomMolecules random(sequence * 2654435761u + 17u);
+        RingSearchMemo memo;
+        std::vector<RDKit::RWMol> history;
+        history.push_back(random.start());
+        std::size_t current = 0;
+        for (int step = 0; step < 30; ++step) {
+            const int move = random.pick(6);
+            if (move == 0 && current > 0) {
+                --current;
+            } else if (move == 1 && current + 1 < history.size()) {
+                ++current;
+            } else {
+                RDKit::RWMol next(history[current]);
+                random.edit(next);
+                history.resize(current + 1);
+                history.push_back(next);
+                ++current;
+            }
+            checkState(memo, history[current], random, coverage,
+                       "sequence " + std::to_string(sequence) + ", step " + std::to_string(step));
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+    // The runs must reach the cases that matter.
+    EXPECT_GT(coverage.states, 4000);
+    EXPECT_GT(coverage.withExtraRings, 100);
+    EXPECT_GT(coverage.severalFragments, 2000);
+}
+
+TEST(RingSearchMemo, APlantedDifferenceIsFound)
+{
+    // Two fused four-rings and a cube-like cage: the smallest set leaves extra rings.
+    RDKit::RWMol cage;
+    for (int i = 0; i < 8; ++i) {
+        cage.addAtom(new RDKit::Atom(6), false, true);
+    }
+    for (const auto& [a, b] : std::vector<std::pair<unsigned, unsigned>>{
+             {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}) {
+        cage.addBond(a, b, RDKit::Bond::SINGLE);
+    }
+    const SearchResult fresh = freshSearch(cage, RingSearchKind::Smallest);
+    ASSERT_TRUE(fresh.extraRings && !fresh.extraRings->empty());
+    RingSearchMemo memo;
+    RDKit::RWMol copy(cage);
+    memo.findRings(copy, RingSearchKind::Smallest);
+    const SearchResult answer = resultOf(copy, *copy.getRingInfo());
+    ASSERT_EQ(differences(answer, fresh, true), "");
+
+    struct Plant {
+        const char* what;
+        std::function<void(SearchResult&)> change;
+    };
+    const std::vector<Plant> plants{
+        {"a ring left out", [](SearchResult& r) { r.atomRings.pop_back(); }},
+        {"two rings swapped", [](SearchResult& r) { std::swap(r.bondRings.front(), r.bondRings.back()); }},
+        {"a ring's atoms in another order",
+         [](SearchResult& r) { std::reverse(r.atomRings[0].begin(), r.atomRings[0].end()); }},
+        {"an extra ring lost", [](SearchResult& r) { r.extraRings->pop_back(); }},
+        {"the computed flag", [](SearchResult& r) { r.extraRingsComputed = !r.extraRingsComputed; }},
+    };
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.what);
+        SearchResult planted = answer;
+        plant.change(planted);
+        EXPECT_NE(differences(planted, fresh, true), "");
+    }
+}
+
+}  // namespace
+}  // namespace core
