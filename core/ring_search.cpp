@@ -76,19 +76,34 @@ RingSearchMemo::Entry& RingSearchMemo::entryOf(const RDKit::ROMol& molecule)
 const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, Entry& entry, RingSearchKind kind,
                                                        bool& ranNow)
 {
-    std::optional<Search>& remembered = kind == RingSearchKind::Smallest ? entry.smallest : entry.symmetrized;
-    ranNow = !remembered;
-    if (ranNow) {
-        // The symmetrized search starts with the smallest set and only adds rings,
-        // so one search on a new layout answers both kinds.
-        RDKit::MolOps::findSSSR(molecule);
-        entry.smallest = searchOn(molecule);
-        if (kind == RingSearchKind::Symmetrized) {
-            RDKit::MolOps::symmetrizeSSSR(molecule);
-            entry.symmetrized = searchOn(molecule);
+    ranNow = false;
+    if (!entry.smallest) {
+        if (std::optional<FragmentRingSearches::Assembled> assembled = fragments.search(molecule)) {
+            entry.smallest = Search{std::move(assembled->smallest), std::nullopt, false};
+            if (!assembled->extraRings.empty()) {
+                entry.smallest->extraRings = std::move(assembled->extraRings);
+                entry.smallest->extraRingsComputed = true;
+            }
+        } else {
+            RDKit::MolOps::findSSSR(molecule);
+            entry.smallest = searchOn(molecule);
+            ranNow = true;
         }
     }
-    return *remembered;
+    if (kind == RingSearchKind::Smallest) {
+        return *entry.smallest;
+    }
+    if (!entry.symmetrized) {
+        // Symmetrization starts from the smallest set and the extra rings its search
+        // noted, and given them it does what it does after a search of its own.
+        if (!ranNow) {
+            restore(molecule, *entry.smallest);
+        }
+        RDKit::MolOps::symmetrizeSSSR(molecule);
+        entry.symmetrized = searchOn(molecule);
+        ranNow = true;
+    }
+    return *entry.symmetrized;
 }
 
 void RingSearchMemo::findRings(RDKit::ROMol& molecule, RingSearchKind kind)

@@ -8,6 +8,7 @@
 #include <GraphMol/RWMol.h>
 #include <GraphMol/RingInfo.h>
 
+#include "core/fragment_ring_search.h"
 #include "core/recent_runs.h"
 
 namespace core {
@@ -21,7 +22,9 @@ enum class RingSearchKind {
 // Remembers the library's ring searches of the current and the previous bond
 // layout, so that perception, the drawn bond types and the summary of one structure
 // state search its rings once, an edit that keeps the bonds where they are searches
-// none, and undoing or redoing one that moved them finds its search again. The
+// none, and undoing or redoing one that moved them finds its search again. In a
+// drawing of several fragments, a new layout searches only the fragments that
+// changed (FragmentRingSearches). The
 // search grows about as n^2.7 in a ring-rich fragment: it is most of the cost of an
 // edit.
 //
@@ -59,12 +62,13 @@ private:
     Entry& entryOf(const RDKit::ROMol& molecule);
     // The entry's search of that kind: remembered, or run on the molecule now and
     // remembered (then the molecule holds it already).
-    static const Search& searchOf(RDKit::ROMol& molecule, Entry& entry, RingSearchKind kind, bool& ranNow);
+    const Search& searchOf(RDKit::ROMol& molecule, Entry& entry, RingSearchKind kind, bool& ranNow);
     static Search searchOn(const RDKit::ROMol& molecule);
     static void restore(RDKit::ROMol& molecule, const Search& search);
 
     std::unordered_map<Graph, Entry, NumberSequenceHash, NumberSequenceEqual> entries;
     RecentRuns runs;
+    FragmentRingSearches fragments;
 };
 
 // The library's full sanitisation as far as every atom's element, isotope, charge

@@ -1,8 +1,9 @@
-// The remembered ring searches must give every molecule exactly what the library's
-// own search of it gives. Random molecules of several fragments (rings of 3 to 8
-// atoms, fused, bridged, spiro, chains, isolated atoms) go through edits, undos
-// and redos, and every state's answers of both kinds are held against a fresh
-// search of the same molecule.
+// The remembered ring searches, and the searches put together from those of each
+// fragment, must give every molecule exactly what the library's own search of it
+// gives. Random molecules of several fragments (rings of 3 to 8 atoms, fused,
+// bridged, spiro, chains, cages, isolated atoms) go through edits, undos and
+// redos, and every state's answers of both kinds are held against a fresh search
+// of the same molecule.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/fragment_ring_search.h"
 #include "core/ring_search.h"
 
 namespace core {
@@ -98,6 +100,9 @@ public:
                 growFrom(molecule, first + static_cast<unsigned>(pick(molecule.getNumAtoms() - first)));
             }
         }
+        if (pick(4) == 0) {
+            addCage(molecule, 4 + pick(2));
+        }
         for (int lone = pick(3); lone > 0; --lone) {
             molecule.addAtom(new RDKit::Atom(6), false, true);
         }
@@ -141,6 +146,21 @@ public:
     }
 
     int pick(std::size_t count) { return static_cast<int>(random() % count); }
+
+    // Every atom bonded to every other: with five atoms the library's main pass
+    // finds no ring and it takes its repair step.
+    static void addCage(RDKit::RWMol& molecule, unsigned size)
+    {
+        const unsigned first = molecule.getNumAtoms();
+        for (unsigned i = 0; i < size; ++i) {
+            molecule.addAtom(new RDKit::Atom(6), false, true);
+        }
+        for (unsigned a = 0; a < size; ++a) {
+            for (unsigned b = a + 1; b < size; ++b) {
+                molecule.addBond(first + a, first + b, RDKit::Bond::SINGLE);
+            }
+        }
+    }
 
 private:
     RDKit::Bond::BondType bondType()
@@ -206,7 +226,28 @@ struct Coverage {
     int states = 0;
     int withExtraRings = 0;
     int severalFragments = 0;
+    int putTogether = 0;
 };
+
+// The smallest-set search put together from the fragments' searches, when it can
+// be, against a fresh search.
+std::string assembledDifferences(FragmentRingSearches& fragments, const RDKit::RWMol& state, Coverage& coverage)
+{
+    const std::optional<FragmentRingSearches::Assembled> assembled = fragments.search(state);
+    if (!assembled) {
+        return "";
+    }
+    ++coverage.putTogether;
+    SearchResult answer;
+    answer.initialized = assembled->smallest.isInitialized();
+    answer.atomRings = assembled->smallest.atomRings();
+    answer.bondRings = assembled->smallest.bondRings();
+    if (!assembled->extraRings.empty()) {
+        answer.extraRings = assembled->extraRings;
+        answer.extraRingsComputed = true;
+    }
+    return differences(answer, freshSearch(state, RingSearchKind::Smallest), true);
+}
 
 // Asks the memo for both kinds in a random order, through both of its entry points,
 // and on a molecule that already holds a search; each answer against a fresh search.
@@ -253,6 +294,7 @@ TEST(RingSearchMemo, AnswersAsTheLibraryThroughEditsUndoAndRedo)
     for (std::uint32_t sequence = 0; sequence < 150; ++sequence) {
         RandomMolecules random(sequence * 2654435761u + 17u);
         RingSearchMemo memo;
+        FragmentRingSearches fragments;
         std::vector<RDKit::RWMol> history;
         history.push_back(random.start());
         std::size_t current = 0;
@@ -274,12 +316,77 @@ TEST(RingSearchMemo, AnswersAsTheLibraryThroughEditsUndoAndRedo)
             if (HasFatalFailure()) {
                 return;
             }
+            ASSERT_EQ(assembledDifferences(fragments, history[current], coverage), "")
+                << "sequence " << sequence << ", step " << step << ", put together";
         }
     }
     // The runs must reach the cases that matter.
     EXPECT_GT(coverage.states, 4000);
     EXPECT_GT(coverage.withExtraRings, 100);
     EXPECT_GT(coverage.severalFragments, 2000);
+    EXPECT_GT(coverage.putTogether, 1000);
+}
+
+// Molecules made to show each way fragments meet in the library's search.
+TEST(RingSearchMemo, FragmentsPutTogetherAsTheLibrarySearchesTheWhole)
+{
+    const auto cube = [](RDKit::RWMol& molecule) {
+        const unsigned first = molecule.getNumAtoms();
+        for (int i = 0; i < 8; ++i) {
+            molecule.addAtom(new RDKit::Atom(6), false, true);
+        }
+        for (const auto& [a, b] : std::vector<std::pair<unsigned, unsigned>>{
+                 {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}) {
+            molecule.addBond(first + a, first + b, RDKit::Bond::SINGLE);
+        }
+    };
+    const auto ring = [](RDKit::RWMol& molecule, unsigned size) {
+        const unsigned first = molecule.getNumAtoms();
+        for (unsigned i = 0; i < size; ++i) {
+            molecule.addAtom(new RDKit::Atom(6), false, true);
+        }
+        for (unsigned i = 0; i < size; ++i) {
+            molecule.addBond(first + i, first + (i + 1) % size, RDKit::Bond::SINGLE);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(RDKit::RWMol&)> draw;
+        bool putTogether;
+    };
+    const std::vector<Case> cases{
+        {"one fragment", [&](RDKit::RWMol& m) { cube(m); }, false},
+        // Both cubes note extra rings; the second one's replace the first one's.
+        {"two cubes and a ring",
+         [&](RDKit::RWMol& m) {
+             cube(m);
+             ring(m, 6);
+             cube(m);
+         },
+         true},
+        {"a cube after a ring and a lone atom",
+         [&](RDKit::RWMol& m) {
+             ring(m, 5);
+             m.addAtom(new RDKit::Atom(8), false, true);
+             cube(m);
+         },
+         true},
+        {"a ring beside a fragment that takes the repair step",
+         [&](RDKit::RWMol& m) {
+             ring(m, 6);
+             RandomMolecules::addCage(m, 5);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDKit::RWMol molecule;
+        c.draw(molecule);
+        FragmentRingSearches fragments;
+        Coverage coverage;
+        EXPECT_EQ(assembledDifferences(fragments, molecule, coverage), "");
+        EXPECT_EQ(coverage.putTogether, c.putTogether ? 1 : 0);
+    }
 }
 
 TEST(RingSearchMemo, APlantedDifferenceIsFound)
