@@ -136,10 +136,12 @@ void BM_ChargeRingAtom(benchmark::State& state)
 }
 
 // A bond that closes a new ring between neighbouring naphthalenes, with the
-// queries of the canvas rebuild; the undo that takes it away is not timed.
+// queries of the canvas rebuild; the undo that takes it away is not timed. With a
+// benzene beside the chain when the second argument is 1: the chain is then
+// searched as one fragment of two.
 void BM_RingBondWithRebuildQueries(benchmark::State& state)
 {
-    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    JournalledDrawing drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
     core::Document& document = drawing.document;
     std::size_t next = 0;
     for (auto _ : state) {
@@ -254,7 +256,9 @@ BENCHMARK(BM_Relabel)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RetypeRingBond)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChargeRingAtom)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RingBondWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingBondWithRebuildQueries)
+    ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRingBondWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditBesideLargeFragment)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
