@@ -3,6 +3,7 @@
 #include <GraphMol/MolOps.h>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace core {
@@ -58,8 +59,8 @@ Rings mapped(const Rings& rings, const std::vector<unsigned>& toGlobal)
 
 }  // namespace
 
-// The probe holds first a small complete graph of zero-order bonds, as many bonds
-// as the fragment has, and then the fragment's atoms and bonds in their order. The
+// The probe holds first a small complete graph of zero-order bonds, at least as
+// many bonds as the fragment has, and then the fragment's atoms and bonds in their order. The
 // fragment is searched exactly as within the whole molecule (the same atom and
 // bond order up to a shift, which keeps every comparison the search makes); the
 // zero-order graph before it holds no ring and leaves an empty list of extra rings,
@@ -166,7 +167,15 @@ std::optional<FragmentRingSearches::Assembled> FragmentRingSearches::search(cons
         }
         auto found = entries.find(*key);
         if (found == entries.end()) {
-            found = entries.emplace(std::move(*key), searchAlone(fragments[f], fragmentBonds[f], localAtom)).first;
+            Fragment fragment;
+            try {
+                fragment = searchAlone(fragments[f], fragmentBonds[f], localAtom);
+            } catch (const std::exception&) {
+                // The whole molecule's search may end before it reaches this fragment
+                // (a fragment before it taking the fall-back search), so it is left
+                // to raise or not.
+            }
+            found = entries.emplace(std::move(*key), std::move(fragment)).first;
         }
         searched.emplace_back(f, &found->second);
     }

@@ -12,9 +12,9 @@
 
 namespace core {
 
-// The library's smallest-set ring search of a molecule of several fragments, put together
-// from searches of each fragment alone, which are remembered fragment by fragment:
-// an edit inside one small fragment searches only that fragment again.
+// The library's smallest-set ring search of a molecule of several fragments, put
+// together from searches of each fragment alone, which are remembered fragment by
+// fragment: an edit inside one small fragment searches only that fragment again.
 //
 // The library (2022.09) searches the fragments one after the other, in the order
 // of its fragment list, and appends each fragment's rings to those before; a
@@ -26,7 +26,7 @@ namespace core {
 // everything and runs a different search over the whole molecule. A fragment is
 // therefore searched within a probe molecule in which that step can only fail, and
 // fails visibly; a fragment that takes it makes the whole molecule be searched as
-// a whole.
+// a whole. Fragments used by this put-together search and the one before stay.
 class FragmentRingSearches {
 public:
     using Rings = std::vector<std::vector<int>>;
@@ -38,8 +38,8 @@ public:
     };
     // That search of the molecule, or nothing when it cannot be told from its
     // fragments' searches (one fragment only, zero-order bonds, a fragment whose
-    // search takes the repair step); then the molecule must be searched whole.
-    // Raises what the library's search of a fragment raises.
+    // search takes the repair step or raises); then the molecule must be searched
+    // whole.
     std::optional<Assembled> search(const RDKit::ROMol& molecule);
 
 private:

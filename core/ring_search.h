@@ -24,16 +24,15 @@ enum class RingSearchKind {
 // state search its rings once, an edit that keeps the bonds where they are searches
 // none, and undoing or redoing one that moved them finds its search again. In a
 // drawing of several fragments, a new layout searches only the fragments that
-// changed (FragmentRingSearches). The
-// search grows about as n^2.7 in a ring-rich fragment: it is most of the cost of an
-// edit.
+// changed (FragmentRingSearches). The search grows about as n^2.7 in a ring-rich
+// fragment: it is most of the cost of an edit.
 //
 // A search is remembered under exactly what the library's search reads: the atom
 // count, the bonds' ends in the order the library walks them and which bonds are
-// zero-order. It is reused only
-// on a molecule that holds no ring information yet, which is the state in which
-// the library would search afresh, and it puts back everything the search leaves
-// on the molecule (its ring information and the extra rings it noted).
+// zero-order. It is reused only on a molecule that holds no ring information yet,
+// which is the state in which the library would search afresh, and it puts back
+// everything the search leaves on the molecule (its ring information and the
+// extra rings it noted).
 class RingSearchMemo {
 public:
     // Gives the molecule the ring information that the library's search of that

@@ -45,7 +45,8 @@ struct Structure {
     HydrogenCountMap overriddenAutomaticHydrogens;
     std::int32_t batchDepth = 0;
     // Ways to the same results with less work: ring searches remembered between
-    // the queries of one state and across edits that keep the bonds, perception
+    // the queries of one state, across edits that keep the bonds, for the bond
+    // layout before (undo) and fragment by fragment, perception
     // results and the drawn Kekulé form remembered per ring system, the summary's
     // sanitisation without the steps it never reads, and Kekulé trials of all ring systems in
     // one call. Tests switch them off to compare every result with the plain
