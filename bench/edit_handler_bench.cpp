@@ -24,7 +24,8 @@ using core::AtomId;
 
 // The edits a user makes most, each undone by the next iteration or by an untimed
 // undo. A ring bond's retype moves the bond to the end of the library's bond list,
-// so only its first time costs a ring search; the figures are of the repeats.
+// so only its first time costs a ring search, made before the timing: the figures
+// are of the repeats.
 enum class Edit : int {
     Relabel,
     Move,
@@ -59,6 +60,10 @@ void handleOneEdit(benchmark::State& state)
             if (tool->bondType() == core::BondType::Single)
                 tool->click();
         }
+    }
+    if (edit == Edit::RingBondRetype) {
+        // Moves the bond to the end of the bond list once, outside the timing.
+        emit canvas->bondRetypeRequested(kEditedBond, core::BondType::Hash);
     }
     std::size_t iteration = 0;
     for (auto _ : state) {
