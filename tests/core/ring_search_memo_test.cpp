@@ -371,6 +371,27 @@ TEST(RingSearchMemo, FragmentsPutTogetherAsTheLibrarySearchesTheWhole)
              cube(m);
          },
          true},
+        // The cube's atoms are the even ones and the ring's the odd ones, their
+        // bonds alternate, and one cube bond was moved to the end: the fragments'
+        // rings and the cube's extra rings must come back in the whole molecule's
+        // numbering.
+        {"a cube and a ring with their atoms and bonds interleaved",
+         [&](RDKit::RWMol& m) {
+             for (int i = 0; i < 16; ++i) {
+                 m.addAtom(new RDKit::Atom(6), false, true);
+             }
+             const std::vector<std::pair<unsigned, unsigned>> cubeBonds{
+                 {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+             for (unsigned i = 0; i < 12; ++i) {
+                 m.addBond(2 * cubeBonds[i].second, 2 * cubeBonds[i].first, RDKit::Bond::SINGLE);
+                 if (i < 6) {
+                     m.addBond(2 * i + 1, 2 * ((i + 1) % 6) + 1, RDKit::Bond::AROMATIC);
+                 }
+             }
+             m.removeBond(0, 2);
+             m.addBond(0, 2, RDKit::Bond::DOUBLE);
+         },
+         true},
         {"a ring beside a fragment that takes the repair step",
          [&](RDKit::RWMol& m) {
              ring(m, 6);
