@@ -39,7 +39,8 @@ public:
     // kind would give it now.
     void findRings(RDKit::ROMol& molecule, RingSearchKind kind);
     // The ring information that search would give the molecule now. A remembered
-    // search is not copied onto the molecule; a new one is run on it.
+    // search is not copied onto the molecule; a new one is run on it. The answer
+    // lives in the memo: it holds until two other bond layouts have been asked for.
     const RDKit::RingInfo& rings(RDKit::ROMol& molecule, RingSearchKind kind);
 
 private:
