@@ -17,6 +17,8 @@ namespace bench {
 struct NaphthaleneChain {
     // Pairs of atoms in neighbouring units whose new bond closes a ring.
     std::vector<std::pair<core::AtomId, core::AtomId>> ringClosures;
+    // Every bond inside a naphthalene, in drawing order.
+    std::vector<core::BondId> ringBonds;
 };
 
 inline NaphthaleneChain drawNaphthaleneChain(core::Structure& structure, int atomCount)
@@ -60,7 +62,8 @@ inline NaphthaleneChain drawNaphthaleneChain(core::Structure& structure, int ato
         for (std::size_t i = 0; i < kCorners.size(); ++i)
             atoms[i] = structure.addAtom("C", x0 + kCorners[i].first, y0 + kCorners[i].second);
         for (const auto& [a, b, type] : kBonds)
-            structure.addBond(atoms[static_cast<std::size_t>(a)], atoms[static_cast<std::size_t>(b)], type);
+            chain.ringBonds.push_back(
+                structure.addBond(atoms[static_cast<std::size_t>(a)], atoms[static_cast<std::size_t>(b)], type));
         if (unit > 0) {
             structure.addBond(previous[8], atoms[5], Single);
             chain.ringClosures.emplace_back(previous[9], atoms[4]);

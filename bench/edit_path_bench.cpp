@@ -214,13 +214,7 @@ void BM_RetypeEachRingBondWithRebuildQueries(benchmark::State& state)
     JournalledDrawing drawing(static_cast<int>(state.range(0)));
     core::Document& document = drawing.document;
     askRebuildQueries(document.structure);
-    // The naphthalene bonds: eleven per unit, each unit after the first followed
-    // by the bond that links it to the one before.
-    std::vector<core::BondId> ringBonds;
-    for (core::BondId id = 1; id <= static_cast<core::BondId>(document.structure.bonds.size()); ++id) {
-        if (id < 12 || id % 12 != 11)
-            ringBonds.push_back(id);
-    }
+    const std::vector<core::BondId>& ringBonds = drawing.chain.ringBonds;
     std::size_t next = 0;
     for (auto _ : state) {
         const bool wedge = (next / ringBonds.size()) % 2 == 0;

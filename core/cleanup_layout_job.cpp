@@ -21,9 +21,9 @@ bool isStereoWedge(RDKit::Bond::BondDir direction)
     return direction == RDKit::Bond::BEGINWEDGE || direction == RDKit::Bond::BEGINDASH;
 }
 
-RDKit::Bond* firstWedgeStartingAt(RDKit::RWMol& molecule, const RDKit::Atom& atom)
+const RDKit::Bond* firstWedgeStartingAt(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
 {
-    for (RDKit::Bond* bond : molecule.atomBonds(&atom)) {
+    for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
         if (isStereoWedge(bond->getBondDir()) && bond->getBeginAtomIdx() == atom.getIdx()) {
             return bond;
         }
@@ -72,13 +72,13 @@ struct MirroredCentre {
     std::string drawnLabel;
 };
 
-std::vector<MirroredCentre> mirroredCentres(RDKit::RWMol& molecule, const LabelsAfterLayout& labels)
+std::vector<MirroredCentre> mirroredCentres(const RDKit::RWMol& molecule, const LabelsAfterLayout& labels)
 {
     const CipLabelsByIndex& before = labels.drawn();
     RDKit::RWMol scratch(molecule);
     const CipLabelsByIndex after = labels.of(scratch);
     std::vector<MirroredCentre> centres;
-    for (RDKit::Atom* atom : molecule.atoms()) {
+    for (const RDKit::Atom* atom : molecule.atoms()) {
         const auto index = static_cast<std::int32_t>(atom->getIdx());
         const auto label = before.find(index);
         if (label == before.end()) {
@@ -103,8 +103,8 @@ std::vector<MirroredCentre> mirroredCentres(RDKit::RWMol& molecule, const Labels
 std::vector<BondTypeChange> restoreStereoLabels(RDKit::RWMol& molecule, const LabelsAfterLayout& labels,
                                                 const std::vector<BondId>& bondIds, unsigned trialWidth)
 {
-    const std::vector<MirroredCentre> centres = mirroredCentres(molecule, labels);
     const RDKit::RWMol& laidOut = molecule;
+    const std::vector<MirroredCentre> centres = mirroredCentres(laidOut, labels);
     const std::vector<bool> kept =
         decideInOrder(centres.size(), trialWidth, [&](std::span<const std::size_t> tried) {
             RDKit::RWMol scratch(laidOut);
