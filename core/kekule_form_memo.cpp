@@ -1,67 +1,23 @@
 #include "core/kekule_form_memo.h"
 
-#include <algorithm>
 #include <exception>
-#include <limits>
 #include <optional>
 
 #include <boost/dynamic_bitset.hpp>
 #include <GraphMol/MolOps.h>
 
-#include "core/perception.h"
-
 namespace core {
-namespace {
-
-constexpr std::size_t kNoSystem = std::numeric_limits<std::size_t>::max();
-
-bool isAromatic(const RDKit::Bond& bond)
-{
-    return bond.getIsAromatic() || bond.getBondType() == RDKit::Bond::AROMATIC;
-}
-
-}  // namespace
 
 KekuleFormMemo::Outcome KekuleFormMemo::kekulize(RDKit::RWMol& copy, const RDKit::RingInfo& rings)
 {
-    const RingSystemLayout layout = ringSystemLayout(rings);
-    std::vector<std::size_t> systemOfAtom(copy.getNumAtoms(), kNoSystem);
-    for (std::size_t s = 0; s < layout.systems.size(); ++s) {
-        for (const unsigned atom : layout.systems[s]) {
-            systemOfAtom[atom] = s;
-        }
+    if (!systems.key(copy, rings)) {
+        return Outcome::NotAnswered;
     }
-    for (const RDKit::Atom* atom : copy.atoms()) {
-        if (atom->getIsAromatic() && systemOfAtom[atom->getIdx()] == kNoSystem) {
-            return Outcome::NotAnswered;
-        }
-    }
-    std::vector<std::vector<RDKit::Bond*>> systemBonds(layout.systems.size());
-    for (RDKit::Bond* bond : copy.bonds()) {
-        const std::size_t s = systemOfAtom[bond->getBeginAtomIdx()];
-        if (s != kNoSystem && s == systemOfAtom[bond->getEndAtomIdx()]) {
-            systemBonds[s].push_back(bond);
-        } else if (isAromatic(*bond)) {
-            return Outcome::NotAnswered;
-        }
-    }
-
-    keyBuffer.clear();
-    std::vector<std::size_t> keyBegins;
-    keyBegins.reserve(layout.systems.size() + 1);
-    for (std::size_t s = 0; s < layout.systems.size(); ++s) {
-        keyBegins.push_back(keyBuffer.size());
-        appendRingSystemKey(keyBuffer, copy, rings, {layout.systems[s], layout.rings[s]}, systemOfAtom, s,
-                            nullptr);
-    }
-    keyBegins.push_back(keyBuffer.size());
-    const auto keyOf = [&](std::size_t s) {
-        return RingSystemMemo::KeyView(keyBuffer).subspan(keyBegins[s], keyBegins[s + 1] - keyBegins[s]);
-    };
-    std::vector<Entry*> known(layout.systems.size(), nullptr);
+    const std::size_t systemCount = systems.layout.systems.size();
+    std::vector<Entry*> known(systemCount, nullptr);
     std::vector<std::size_t> unknown;
-    for (std::size_t s = 0; s < layout.systems.size(); ++s) {
-        if (const auto found = entries.find(keyOf(s)); found != entries.end()) {
+    for (std::size_t s = 0; s < systemCount; ++s) {
+        if (const auto found = entries.find(systems.keyOf(s)); found != entries.end()) {
             known[s] = &found->second;
         } else {
             unknown.push_back(s);
@@ -76,26 +32,18 @@ KekuleFormMemo::Outcome KekuleFormMemo::kekulize(RDKit::RWMol& copy, const RDKit
             ownRings = rings;
             allRings = &*ownRings;
         }
-        std::vector<std::size_t> ringIndexes;
         boost::dynamic_bitset<> atoms(copy.getNumAtoms());
         boost::dynamic_bitset<> bonds(copy.getNumBonds());
         for (const std::size_t s : unknown) {
-            ringIndexes.insert(ringIndexes.end(), layout.rings[s].begin(), layout.rings[s].end());
-            for (const unsigned atom : layout.systems[s]) {
+            for (const unsigned atom : systems.layout.systems[s]) {
                 atoms.set(atom);
             }
-            for (const RDKit::Bond* bond : systemBonds[s]) {
+            for (const RDKit::Bond* bond : systems.bonds[s]) {
                 bonds.set(bond->getIdx());
             }
-            updateAtomCaches(copy, layout.systems[s]);
+            updateAtomCaches(copy, systems.layout.systems[s]);
         }
-        std::sort(ringIndexes.begin(), ringIndexes.end());
-        RDKit::RingInfo& restricted = *copy.getRingInfo();
-        restricted.reset();
-        restricted.initialize();
-        for (const std::size_t ring : ringIndexes) {
-            restricted.addRing(allRings->atomRings()[ring], allRings->bondRings()[ring]);
-        }
+        systems.installRingsOf(copy, *allRings, unknown);
         try {
             RDKit::MolOps::details::KekulizeFragment(copy, atoms, bonds, false, kDrawnKekuleBackTracks);
         } catch (const std::exception&) {
@@ -106,21 +54,22 @@ KekuleFormMemo::Outcome KekuleFormMemo::kekulize(RDKit::RWMol& copy, const RDKit
     }
 
     const std::uint64_t run = runs.start();
-    for (std::size_t s = 0; s < layout.systems.size(); ++s) {
+    for (std::size_t s = 0; s < systemCount; ++s) {
+        const std::vector<RDKit::Bond*>& systemBonds = systems.bonds[s];
         if (known[s] != nullptr) {
-            for (std::size_t i = 0; i < systemBonds[s].size(); ++i) {
-                systemBonds[s][i]->setBondType(known[s]->types[i]);
+            for (std::size_t i = 0; i < systemBonds.size(); ++i) {
+                systemBonds[i]->setBondType(known[s]->types[i]);
             }
             known[s]->lastRun = run;
             continue;
         }
         Entry entry;
-        entry.types.reserve(systemBonds[s].size());
-        for (const RDKit::Bond* bond : systemBonds[s]) {
+        entry.types.reserve(systemBonds.size());
+        for (const RDKit::Bond* bond : systemBonds) {
             entry.types.push_back(bond->getBondType());
         }
         entry.lastRun = run;
-        const RingSystemMemo::KeyView key = keyOf(s);
+        const RingSystemMemo::KeyView key = systems.keyOf(s);
         entries.emplace(RingSystemMemo::Key(key.begin(), key.end()), std::move(entry));
     }
     runs.forgetOlder(entries);

@@ -5,6 +5,7 @@
 
 #include <GraphMol/RWMol.h>
 
+#include "core/keyed_ring_systems.h"
 #include "core/ring_system_memo.h"
 
 namespace core {
@@ -38,7 +39,8 @@ private:
     };
     RingSystemMemo::Map<Entry> entries;
     RecentRuns runs;
-    RingSystemMemo::Key keyBuffer;
+    // The systems of one call, kept to reuse the room.
+    KeyedRingSystems systems;
 };
 
 }  // namespace core

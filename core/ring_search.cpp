@@ -138,23 +138,6 @@ void searchRings(RDKit::ROMol& molecule, RingSearchKind kind)
     }
 }
 
-void sanitizeForAtomCounts(RDKit::RWMol& molecule, RingSearchMemo& ringSearches)
-{
-    // The library's own sanitisation clears the ring information before its ring
-    // search, so the memo cannot hand it a search: the same steps in its order.
-    // The hydrogen adjustment and the last property update read valences, bonds,
-    // charges and aromatic flags only.
-    molecule.clearComputedProps();
-    RDKit::MolOps::cleanUp(molecule);
-    molecule.updatePropertyCache(true);
-    ringSearches.findRings(molecule, RingSearchKind::Symmetrized);
-    RDKit::MolOps::Kekulize(molecule);
-    RDKit::MolOps::assignRadicals(molecule);
-    RDKit::MolOps::setAromaticity(molecule);
-    RDKit::MolOps::adjustHs(molecule);
-    molecule.updatePropertyCache(true);
-}
-
 void Structure::findRings(RDKit::ROMol& copy, RingSearchKind kind) const
 {
     if (shortcuts) {
@@ -176,7 +159,7 @@ const RDKit::RingInfo& Structure::ringsOf(RDKit::ROMol& copy, RingSearchKind kin
 void Structure::sanitizeCopyForAtomCounts(RDKit::RWMol& copy) const
 {
     if (shortcuts) {
-        sanitizeForAtomCounts(copy, ringSearches);
+        sanitizeForAtomCounts(copy, ringSearches, sanitizedForms);
     } else {
         RDKit::MolOps::sanitizeMol(copy);
     }

@@ -71,14 +71,6 @@ private:
     FragmentRingSearches fragments;
 };
 
-// The library's full sanitisation as far as every atom's element, isotope, charge
-// and hydrogen count go: its steps in its order, with the ring search answered by
-// the memo. The last three steps (conjugation, hybridisation, chirality clean-up)
-// write only bond conjugation, hybridisation and chiral tags, which no later step
-// and no formula or mass reads, and cannot raise once the earlier steps have
-// passed, so they are left out. Raises as the library's own would.
-void sanitizeForAtomCounts(RDKit::RWMol& molecule, RingSearchMemo& ringSearches);
-
 // The library's own ring search of that kind, afresh.
 void searchRings(RDKit::ROMol& molecule, RingSearchKind kind);
 

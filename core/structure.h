@@ -13,6 +13,7 @@
 #include "core/perception_delta.h"
 #include "core/ring_search.h"
 #include "core/ring_system_memo.h"
+#include "core/sanitized_form_memo.h"
 #include "core/structure_types.h"
 
 namespace core {
@@ -46,11 +47,11 @@ struct Structure {
     std::int32_t batchDepth = 0;
     // Ways to the same results with less work: ring searches remembered between
     // the queries of one state, across edits that keep the bonds, for the bond
-    // layout before (undo) and fragment by fragment, perception
-    // results and the drawn Kekulé form remembered per ring system, the summary's
-    // sanitisation without the steps it never reads, and Kekulé trials of all ring systems in
-    // one call. Tests switch them off to compare every result with the plain
-    // algorithm's; the program always uses them.
+    // layout before (undo) and fragment by fragment; perception results, the drawn
+    // Kekulé form and the summary's sanitisation remembered per ring system, that
+    // sanitisation without the steps it never reads, and Kekulé trials of all ring
+    // systems in one call. Tests switch them off to compare every result with the
+    // plain algorithm's; the program always uses them.
     bool shortcuts = true;
     mutable RingSearchMemo ringSearches;
     // Perception's results per ring system, so an edit perceives only the systems
@@ -59,6 +60,8 @@ struct Structure {
     // The drawn bond types' Kekulé form per ring system, so a rebuild asks the
     // library only about the systems an edit touched.
     mutable KekuleFormMemo drawnKekuleForms;
+    // The summary's sanitisation per ring system, for the same reason.
+    mutable SanitizedFormMemo sanitizedForms;
 
     // --- Mutators (raise std::invalid_argument on misuse; nothing changes then) ---
 
