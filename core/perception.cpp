@@ -135,9 +135,11 @@ void kekulizeSystem(RDKit::RWMol& molecule, const SystemSelection& selection)
                                              kMaxKekuleBackTracks);
 }
 
-}  // namespace
-
-bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
+// What the library's Kekulé assignment may have written to the selection when it
+// raises, and, when asked, to the atoms' hydrogens: its marking step drops the
+// one explicit hydrogen of a neutral aromatic nitrogen or phosphorus before its
+// last check, which can still raise.
+bool kekulizeRestoring(RDKit::RWMol& molecule, const SystemSelection& selection, bool restoreHydrogens)
 {
     // The library finds a bond by index by walking its bond list, so one walk over
     // the bonds beats looking up each selected one.
@@ -147,11 +149,17 @@ bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
             savedBonds.emplace_back(bond, bond->getBondType());
         }
     }
-    std::vector<std::pair<RDKit::Atom*, bool>> savedAtoms;
+    struct SavedAtom {
+        RDKit::Atom* atom;
+        bool aromatic;
+        unsigned explicitHydrogens;
+        bool noImplicit;
+    };
+    std::vector<SavedAtom> savedAtoms;
     for (auto index = selection.atoms.find_first(); index != boost::dynamic_bitset<>::npos;
          index = selection.atoms.find_next(index)) {
         RDKit::Atom* atom = molecule.getAtomWithIdx(static_cast<unsigned>(index));
-        savedAtoms.emplace_back(atom, atom->getIsAromatic());
+        savedAtoms.push_back({atom, atom->getIsAromatic(), atom->getNumExplicitHs(), atom->getNoImplicit()});
     }
     try {
         kekulizeSystem(molecule, selection);
@@ -161,11 +169,31 @@ bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
             bond->setBondType(type);
             bond->setIsAromatic(type == RDKit::Bond::AROMATIC);
         }
-        for (const auto& [atom, aromatic] : savedAtoms) {
-            atom->setIsAromatic(aromatic);
+        for (const SavedAtom& saved : savedAtoms) {
+            saved.atom->setIsAromatic(saved.aromatic);
+            if (restoreHydrogens && (saved.atom->getNumExplicitHs() != saved.explicitHydrogens ||
+                                     saved.atom->getNoImplicit() != saved.noImplicit)) {
+                saved.atom->setNumExplicitHs(saved.explicitHydrogens);
+                saved.atom->setNoImplicit(saved.noImplicit);
+                saved.atom->updatePropertyCache(false);
+            }
         }
         return false;
     }
+}
+
+}  // namespace
+
+bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
+{
+    constexpr bool kRestoreHydrogens = false;
+    return kekulizeRestoring(molecule, selection, kRestoreHydrogens);
+}
+
+bool tryKekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
+{
+    constexpr bool kRestoreHydrogens = true;
+    return kekulizeRestoring(molecule, selection, kRestoreHydrogens);
 }
 
 AromaticSystems aromaticSystemsAmong(const RDKit::ROMol& molecule, std::vector<std::vector<unsigned>> systems)
@@ -237,7 +265,7 @@ bool kekulizesWithHydrogenInPlace(RDKit::RWMol& trial, const SystemSelection& se
         atom->setNumExplicitHs(1);
         atom->setNoImplicit(true);
         atom->updatePropertyCache(false);
-        kekulized = kekulizeInPlace(trial, selection);
+        kekulized = tryKekulizeInPlace(trial, selection);
     } catch (const std::exception&) {
     }
     atom->setNumExplicitHs(hydrogens);
@@ -265,7 +293,7 @@ RingSystemLayout ringSystemLayout(const RDKit::RingInfo& rings)
 
 void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bool shortcuts)
 {
-    if (!aromatic.all.hasAromaticBond || (shortcuts && kekulizeInPlace(molecule, aromatic.all))) {
+    if (!aromatic.all.hasAromaticBond || (shortcuts && tryKekulizeInPlace(molecule, aromatic.all))) {
         return;
     }
     for (const SystemSelection& selection : aromatic.selections) {
@@ -291,13 +319,13 @@ std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base,
     // own system's bonds either kekulized or as they were, no other system reads
     // them, and a failed system's atoms are as they were for the candidate tests.
     RDKit::RWMol& trial = base;
-    if (shortcuts && kekulizeInPlace(trial, aromatic.all)) {
+    if (shortcuts && tryKekulizeInPlace(trial, aromatic.all)) {
         return placements;
     }
     for (std::size_t s = 0; s < aromatic.systems.size(); ++s) {
         const std::vector<unsigned>& system = aromatic.systems[s];
         const SystemSelection& selection = aromatic.selections[s];
-        if (shortcuts ? kekulizeInPlace(trial, selection) : kekulizesOnCopy(base, selection)) {
+        if (shortcuts ? tryKekulizeInPlace(trial, selection) : kekulizesOnCopy(base, selection)) {
             continue;
         }
         std::vector<unsigned> candidates;

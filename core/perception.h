@@ -55,6 +55,11 @@ AromaticSystems aromaticSystemsAmong(const RDKit::ROMol& molecule, std::vector<s
 // back the bond types and aromatic flags it may have written and answers false.
 bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection);
 
+// The same as a trial that stands in for one on a fresh copy of the molecule: when
+// the library raises, the atoms also get back the hydrogen settings its marking
+// step may have dropped on the way.
+bool tryKekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection);
+
 // Kekulizes each of the given systems that has a Kekulé form (kekulizeRingSystems).
 void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bool shortcuts);
 

@@ -396,6 +396,34 @@ TEST(ShortcutIdentity, DrawingsOfAFewHundredAtomsGiveWhatThePlainAlgorithmGives)
     runSequences({"large drawings", 2, 50, 60});
 }
 
+// A neutral aromatic nitrogen with one explicit hydrogen (here by override) in a
+// system whose Kekulé assignment fails only in the library's last check, after
+// its marking step dropped that hydrogen: a trial on the shared molecule must give
+// the hydrogen back, as a trial on a fresh copy never loses it.
+TEST(ShortcutIdentity, AKekuleTrialThatFailsLateLeavesTheHydrogensAsTheyWere)
+{
+    Document fast;
+    Document plain;
+    plain.structure.shortcuts = false;
+    for (Document* d : {&fast, &plain}) {
+        Structure& s = d->structure;
+        const std::vector<AtomId> ring{s.addAtom("N", 60, 0), s.addAtom("C", 19, 57), s.addAtom("C", -49, 35),
+                                       s.addAtom("B", -49, -35), s.addAtom("N", 19, -57)};
+        const std::vector<BondType> types{Hash, Double, Aromatic, Double, Wedge};
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            s.addBond(ring[i], ring[(i + 1) % ring.size()], types[i]);
+        }
+        s.perceiveAromaticity();
+        s.addBond(ring[1], ring[4], Single);
+        s.perceiveAromaticity();
+        AtomPropertyOverrides oneHydrogen;
+        oneHydrogen.implicitHCount = 1;
+        s.applyAtomPropertyOverrides(ring[4], oneHydrogen);
+        s.perceiveAromaticity();
+    }
+    EXPECT_EQ(differences(fast, plain), "");
+}
+
 TEST(ShortcutIdentity, APlantedDifferenceIsFound)
 {
     struct Plant {
