@@ -14,8 +14,7 @@ SanitizedFormMemo::Entry SanitizedFormMemo::stateOf(const RDKit::RWMol& copy, st
     entry.atoms.reserve(atoms.size());
     for (const unsigned index : atoms) {
         const RDKit::Atom& atom = *copy.getAtomWithIdx(index);
-        entry.atoms.push_back(
-            {atom.getIsAromatic(), atom.getNumExplicitHs(), atom.getNoImplicit(), atom.getNumRadicalElectrons()});
+        entry.atoms.push_back({atom.getIsAromatic(), atom.getNumRadicalElectrons(), atom.getTotalNumHs()});
     }
     entry.bonds.reserve(systems.bonds[system].size());
     for (const RDKit::Bond* bond : systems.bonds[system]) {
@@ -30,9 +29,9 @@ void SanitizedFormMemo::putState(RDKit::RWMol& copy, std::size_t system, const E
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         RDKit::Atom* atom = copy.getAtomWithIdx(atoms[i]);
         atom->setIsAromatic(entry.atoms[i].aromatic);
-        atom->setNumExplicitHs(entry.atoms[i].explicitHydrogens);
-        atom->setNoImplicit(entry.atoms[i].noImplicit);
         atom->setNumRadicalElectrons(entry.atoms[i].radicalElectrons);
+        atom->setNumExplicitHs(entry.atoms[i].hydrogens);
+        atom->setNoImplicit(true);
     }
     const std::vector<RDKit::Bond*>& bonds = systems.bonds[system];
     for (std::size_t i = 0; i < bonds.size(); ++i) {
@@ -105,8 +104,10 @@ void sanitizeForAtomCounts(RDKit::RWMol& molecule, RingSearchMemo& ringSearches,
 {
     // The library's own sanitisation clears the ring information before its ring
     // search, so the memo cannot hand it a search: the same steps in its order.
-    // The hydrogen adjustment and the last property update read valences, bonds,
-    // charges and aromatic flags only.
+    // The hydrogen adjustment, its last step, reads valences, bonds, charges and
+    // aromatic flags only, and leaves every atom's valences worked out; the
+    // library checks none of them again, so an atom over-valent only in the
+    // Kekulé form keeps its count.
     molecule.clearComputedProps();
     RDKit::MolOps::cleanUp(molecule);
     molecule.updatePropertyCache(true);
@@ -117,7 +118,6 @@ void sanitizeForAtomCounts(RDKit::RWMol& molecule, RingSearchMemo& ringSearches,
         RDKit::MolOps::setAromaticity(molecule);
         RDKit::MolOps::adjustHs(molecule);
     }
-    molecule.updatePropertyCache(true);
 }
 
 }  // namespace core

@@ -20,12 +20,16 @@ namespace core {
 // system by, and once every aromatic atom and bond lies inside a ring system they
 // change nothing outside the systems but radicals, atom by atom. So a known system
 // takes its remembered atoms and bonds, and the library runs once, its ring steps
-// restricted to the systems it does not know.
+// restricted to the systems it does not know. The library leaves each atom's
+// implicit hydrogen count in a cache that cannot be written, so a known system's
+// atoms carry their remembered counts as explicit ones: the same total, which is
+// all the atom counts read of them.
 class SanitizedFormMemo {
 public:
     // Works on a copy of the molecule after the library's clean-up and strict
     // property update, holding the library's symmetrized rings, and leaves it as
-    // the library's steps would, rings included; raises where they raise. False,
+    // the library's steps would as far as bonds, aromatic flags, radicals and each
+    // atom's total hydrogen count go; raises where they raise. False,
     // with nothing written, when an aromatic atom or bond lies outside the ring
     // systems.
     bool sanitize(RDKit::RWMol& copy);
@@ -33,9 +37,8 @@ public:
 private:
     struct AtomState {
         bool aromatic = false;
-        unsigned explicitHydrogens = 0;
-        bool noImplicit = false;
         unsigned radicalElectrons = 0;
+        unsigned hydrogens = 0;
     };
     struct BondState {
         RDKit::Bond::BondType type = RDKit::Bond::UNSPECIFIED;
