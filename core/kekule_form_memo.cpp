@@ -14,15 +14,7 @@ KekuleFormMemo::Outcome KekuleFormMemo::kekulize(RDKit::RWMol& copy, const RDKit
         return Outcome::NotAnswered;
     }
     const std::size_t systemCount = systems.layout.systems.size();
-    std::vector<Entry*> known(systemCount, nullptr);
-    std::vector<std::size_t> unknown;
-    for (std::size_t s = 0; s < systemCount; ++s) {
-        if (const auto found = entries.find(systems.keyOf(s)); found != entries.end()) {
-            known[s] = &found->second;
-        } else {
-            unknown.push_back(s);
-        }
-    }
+    const auto [known, unknown] = systems.lookUp(entries);
 
     if (!unknown.empty()) {
         // The rings may be the copy's own; replacing them needs them kept aside.

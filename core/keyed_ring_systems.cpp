@@ -1,7 +1,7 @@
 #include "core/keyed_ring_systems.h"
 
-#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace core {
 namespace {
@@ -51,17 +51,11 @@ bool KeyedRingSystems::key(RDKit::RWMol& molecule, const RDKit::RingInfo& rings)
 void KeyedRingSystems::installRingsOf(RDKit::RWMol& molecule, const RDKit::RingInfo& allRings,
                                       const std::vector<std::size_t>& systems) const
 {
-    std::vector<std::size_t> ringIndexes;
+    std::vector<std::size_t> rings;
     for (const std::size_t s : systems) {
-        ringIndexes.insert(ringIndexes.end(), layout.rings[s].begin(), layout.rings[s].end());
+        rings.insert(rings.end(), layout.rings[s].begin(), layout.rings[s].end());
     }
-    std::sort(ringIndexes.begin(), ringIndexes.end());
-    RDKit::RingInfo& restricted = *molecule.getRingInfo();
-    restricted.reset();
-    restricted.initialize();
-    for (const std::size_t ring : ringIndexes) {
-        restricted.addRing(allRings.atomRings()[ring], allRings.bondRings()[ring]);
-    }
+    installRings(molecule, allRings, std::move(rings));
 }
 
 }  // namespace core

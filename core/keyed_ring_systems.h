@@ -31,6 +31,27 @@ struct KeyedRingSystems {
         return RingSystemMemo::KeyView(keys).subspan(keyBegins[system], keyBegins[system + 1] - keyBegins[system]);
     }
 
+    // Each system's entry in a memo's map, or null, and the positions of the
+    // systems without one.
+    template <typename Map>
+    struct Lookup {
+        std::vector<typename Map::mapped_type*> known;
+        std::vector<std::size_t> unknown;
+    };
+    template <typename Map>
+    Lookup<Map> lookUp(Map& entries) const
+    {
+        Lookup<Map> lookup{std::vector<typename Map::mapped_type*>(keyBegins.size() - 1, nullptr), {}};
+        for (std::size_t s = 0; s + 1 < keyBegins.size(); ++s) {
+            if (const auto found = entries.find(keyOf(s)); found != entries.end()) {
+                lookup.known[s] = &found->second;
+            } else {
+                lookup.unknown.push_back(s);
+            }
+        }
+        return lookup;
+    }
+
     // Gives the molecule the rings of the given systems alone, in the library's
     // order, from all of its rings (held apart from the molecule's own).
     void installRingsOf(RDKit::RWMol& molecule, const RDKit::RingInfo& allRings,

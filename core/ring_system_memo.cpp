@@ -99,23 +99,14 @@ void putState(RDKit::RWMol& molecule, const std::vector<RDKit::Bond*>& bonds, co
     }
 }
 
-// Gives the molecule the rings of the given systems alone, in the library's order.
-// The library's Kekulé assignment of a system uses only rings inside it, and its
-// aromaticity perception perceives the rings the molecule holds, so both are then
-// restricted to these systems.
-void installRings(RDKit::RWMol& molecule, const RDKit::RingInfo& allRings, const std::vector<RunSystem*>& systems)
+void installRingsOf(RDKit::RWMol& molecule, const RDKit::RingInfo& allRings,
+                    const std::vector<RunSystem*>& systems)
 {
     std::vector<std::size_t> rings;
     for (const RunSystem* system : systems) {
         rings.insert(rings.end(), system->rings.begin(), system->rings.end());
     }
-    std::sort(rings.begin(), rings.end());
-    RDKit::RingInfo& restricted = *molecule.getRingInfo();
-    restricted.reset();
-    restricted.initialize();
-    for (const std::size_t ring : rings) {
-        restricted.addRing(allRings.atomRings()[ring], allRings.bondRings()[ring]);
-    }
+    installRings(molecule, allRings, std::move(rings));
 }
 
 AromaticSystems aromaticAmong(const RDKit::RWMol& molecule, const std::vector<RunSystem*>& systems)
@@ -192,7 +183,7 @@ LibraryBondTypes typesWithPlacedHydrogen(RDKit::RWMol& molecule, const RDKit::Ri
                                          const std::vector<RDKit::Bond*>& bonds, RunSystem& system,
                                          const Entry& entry)
 {
-    installRings(molecule, rings, {&system});
+    installRingsOf(molecule, rings, {&system});
     if (entry.placement) {
         RDKit::Atom* atom = molecule.getAtomWithIdx(*entry.placement);
         atom->setNumExplicitHs(1);
@@ -235,6 +226,17 @@ void appendRingSystemKey(RingSystemMemo::Key& key, const RDKit::ROMol& molecule,
                 appendAtom(key, other);
             }
         }
+    }
+}
+
+void installRings(RDKit::RWMol& molecule, const RDKit::RingInfo& allRings, std::vector<std::size_t> ringIndexes)
+{
+    std::sort(ringIndexes.begin(), ringIndexes.end());
+    RDKit::RingInfo& restricted = *molecule.getRingInfo();
+    restricted.reset();
+    restricted.initialize();
+    for (const std::size_t ring : ringIndexes) {
+        restricted.addRing(allRings.atomRings()[ring], allRings.bondRings()[ring]);
     }
 }
 
@@ -290,7 +292,7 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
             system.changed = true;
         }
     }
-    installRings(working, rings, unknown);
+    installRingsOf(working, rings, unknown);
     for (const RunSystem* system : unknown) {
         updateAtomCaches(working, system->atoms);
     }

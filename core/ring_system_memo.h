@@ -101,6 +101,13 @@ void appendRingSystemKey(RingSystemMemo::Key& key, const RDKit::ROMol& molecule,
                          const RingSystemParts& system, const std::vector<std::size_t>& systemOfAtom,
                          std::size_t position, const PerceptionInputs* inputs);
 
+// Gives the molecule the given rings alone, in the library's order, from all of its
+// rings (held apart from the molecule's own). The library's Kekulé assignment of a
+// ring system uses only rings inside it, and its aromaticity perception perceives
+// the rings the molecule holds, so both are then restricted to the systems of
+// those rings.
+void installRings(RDKit::RWMol& molecule, const RDKit::RingInfo& allRings, std::vector<std::size_t> ringIndexes);
+
 // The property caches of the atoms and their neighbours, as the library's Kekulé
 // and aromaticity steps read them.
 void updateAtomCaches(RDKit::RWMol& molecule, std::span<const unsigned> atoms);

@@ -48,15 +48,7 @@ bool SanitizedFormMemo::sanitize(RDKit::RWMol& copy)
         return false;
     }
     const std::size_t systemCount = systems.layout.systems.size();
-    std::vector<Entry*> known(systemCount, nullptr);
-    std::vector<std::size_t> unknown;
-    for (std::size_t s = 0; s < systemCount; ++s) {
-        if (const auto found = entries.find(systems.keyOf(s)); found != entries.end()) {
-            known[s] = &found->second;
-        } else {
-            unknown.push_back(s);
-        }
-    }
+    const auto [known, unknown] = systems.lookUp(entries);
 
     // The library's Kekulé assignment of the unknown systems takes every bond at
     // their atoms, as its whole-molecule run does.
