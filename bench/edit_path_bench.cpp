@@ -104,6 +104,28 @@ void BM_Relabel(benchmark::State& state)
     state.counters["atoms"] = static_cast<double>(document.structure.atoms.size());
 }
 
+// The same relabel with the rebuild's queries once an atom was removed and the
+// removal undone: the atom comes back at the end of the library's atom order, so
+// atom ids no longer run in index order. The queries of that state are asked
+// before the timing, as the canvas asked them after the undo.
+void BM_RelabelAfterUndoneRemoval(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    core::Document& document = drawing.document;
+    constexpr AtomId kRemovedAtom = 5;
+    document.execute(std::make_unique<core::RemoveAtomCommand>(&document.structure, kRemovedAtom));
+    document.undo();
+    askRebuildQueries(document.structure);
+    constexpr AtomId kEditedAtom = 1;
+    bool nitrogen = false;
+    for (auto _ : state) {
+        nitrogen = !nitrogen;
+        document.execute(
+            std::make_unique<core::RelabelAtomCommand>(&document.structure, kEditedAtom, nitrogen ? "N" : "C"));
+        askRebuildQueries(document.structure);
+    }
+}
+
 // Other edits that keep the ring structure, core part only: a ring bond retyped
 // (wedge and hash in turn: retyping an aromatic bond to single or double changes
 // nothing) and a charge set and cleared on a ring atom.
@@ -248,6 +270,7 @@ BENCHMARK(BM_FloorRingSearch)
 BENCHMARK(BM_Relabel)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelabelAfterUndoneRemoval)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RetypeRingBond)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChargeRingAtom)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingBondWithRebuildQueries)

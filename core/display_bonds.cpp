@@ -47,8 +47,8 @@ std::optional<BondType> drawnKekuleType(const KekuleTypeMap& kekule, BondId id)
     }
 }
 
-// The whole-molecule Kekulé assignment of a copy in atom index order, ring systems
-// the memo knows answered from it. Raises where the library's would.
+// The whole-molecule Kekulé assignment of a copy in id order, ring systems the memo
+// knows answered from it. Raises where the library's would.
 void kekulizeWithMemory(const Structure& structure, RDKit::RWMol& copy)
 {
     const RDKit::RingInfo& rings = structure.ringsOf(copy, RingSearchKind::Smallest);
@@ -89,19 +89,18 @@ std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTyp
         }
         // Ids mostly run in index order already; renumbering then only copies.
         const bool inIdOrder = std::is_sorted(idsByIndex.begin(), idsByIndex.end());
-        const bool fromMemory = shortcuts && inIdOrder;
         auto copy = std::make_unique<RDKit::RWMol>(molecule);
-        if (!fromMemory) {
+        if (!shortcuts || !inIdOrder) {
             copy->updatePropertyCache(false);
             const std::unique_ptr<RDKit::ROMol> renumbered(RDKit::MolOps::renumberAtoms(*copy, order));
             copy = std::make_unique<RDKit::RWMol>(*renumbered);
         }
         RDKit::RWMol& kekulized = *copy;
-        if (!fromMemory) {
+        if (shortcuts) {
+            kekulizeWithMemory(*this, kekulized);
+        } else {
             findRings(kekulized, RingSearchKind::Smallest);
             RDKit::MolOps::Kekulize(kekulized, false, kDrawnKekuleBackTracks);
-        } else {
-            kekulizeWithMemory(*this, kekulized);
         }
 
         std::unordered_map<BondId, BondType> display = types;
