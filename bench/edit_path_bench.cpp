@@ -85,13 +85,10 @@ void closeRing(JournalledDrawing& drawing, std::size_t count)
         std::make_unique<core::PlaceBondCommand>(&drawing.document.structure, begin, end, core::BondType::Single));
 }
 
-// A relabel inside a ring system: command, perception and journal flush, with the
-// chemistry queries of the canvas rebuild when the second argument is 1.
-void BM_Relabel(benchmark::State& state)
+// Relabels a ring atom, nitrogen and carbon in turn, each time with the chemistry
+// queries of the canvas rebuild when asked.
+void timeRelabels(benchmark::State& state, core::Document& document, bool withRebuildQueries)
 {
-    JournalledDrawing drawing(static_cast<int>(state.range(0)));
-    core::Document& document = drawing.document;
-    const bool withRebuildQueries = state.range(1) != 0;
     constexpr AtomId kEditedAtom = 1;
     bool nitrogen = false;
     for (auto _ : state) {
@@ -101,7 +98,15 @@ void BM_Relabel(benchmark::State& state)
         if (withRebuildQueries)
             askRebuildQueries(document.structure);
     }
-    state.counters["atoms"] = static_cast<double>(document.structure.atoms.size());
+}
+
+// A relabel inside a ring system: command, perception and journal flush, with the
+// chemistry queries of the canvas rebuild when the second argument is 1.
+void BM_Relabel(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    timeRelabels(state, drawing.document, state.range(1) != 0);
+    state.counters["atoms"] = static_cast<double>(drawing.document.structure.atoms.size());
 }
 
 // The same relabel with the rebuild's queries once an atom was removed and the
@@ -116,14 +121,8 @@ void BM_RelabelAfterUndoneRemoval(benchmark::State& state)
     document.execute(std::make_unique<core::RemoveAtomCommand>(&document.structure, kRemovedAtom));
     document.undo();
     askRebuildQueries(document.structure);
-    constexpr AtomId kEditedAtom = 1;
-    bool nitrogen = false;
-    for (auto _ : state) {
-        nitrogen = !nitrogen;
-        document.execute(
-            std::make_unique<core::RelabelAtomCommand>(&document.structure, kEditedAtom, nitrogen ? "N" : "C"));
-        askRebuildQueries(document.structure);
-    }
+    constexpr bool kWithRebuildQueries = true;
+    timeRelabels(state, document, kWithRebuildQueries);
 }
 
 // Other edits that keep the ring structure, core part only: a ring bond retyped
