@@ -1,9 +1,12 @@
 // A recovery journal left behind by a crash: replayed into a fresh document, which
-// then goes on appending to it as a restored tab does.
+// then goes on appending to it as a restored tab does, its canvas and mass panel
+// asking their chemistry after each step.
 
 #include "core/atom_commands.h"
 #include "core/document.h"
 #include "core/journal_replay.h"
+#include "core/structure_summary.h"
+#include "core/valence.h"
 
 #include <unistd.h>
 
@@ -14,6 +17,17 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+namespace {
+
+void askCanvasQueries(const core::Structure& structure)
+{
+    static_cast<void>(structure.displayBondTypes(structure.kekuleTypes));
+    static_cast<void>(core::atomsWithValenceProblems(structure));
+    static_cast<void>(core::summarizeMolecule(structure));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -31,9 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // a source path that is not UTF-8: the shell counts the restore as failed
     }
     if (replayed.opened) {
+        askCanvasQueries(document.structure);
         document.execute(std::make_unique<core::PlaceAtomCommand>(&document.structure, "C", 0.0, 0.0));
+        askCanvasQueries(document.structure);
         document.undo();
+        askCanvasQueries(document.structure);
         document.redo();
+        askCanvasQueries(document.structure);
     }
     return 0;
 }
