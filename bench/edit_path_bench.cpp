@@ -46,14 +46,46 @@ Benzene drawBenzene(core::Structure& structure, double x, double y)
     return benzene;
 }
 
-// The naphthalene chain, with a benzene beside it when asked for.
+// What the drawing holds besides the naphthalene chain.
+enum class Besides {
+    Nothing,
+    Benzene,
+    Methyls
+};
+
+struct Additions {
+    Benzene benzene;
+    std::vector<core::BondId> methylBonds;
+};
+
+// A benzene drawn apart, or a methyl on one ring atom of each naphthalene but the first.
+Additions drawBesides(core::Structure& structure, const bench::NaphthaleneChain& chain, Besides besides)
+{
+    Additions additions;
+    if (besides == Besides::Benzene) {
+        additions.benzene = drawBenzene(structure, -1000.0, -1000.0);
+    } else if (besides == Besides::Methyls) {
+        for (const auto& [previous, atom] : chain.ringClosures) {
+            const core::AtomRecord& ringAtom = *structure.findAtom(atom);
+            const AtomId methyl = structure.addAtom("C", ringAtom.x - core::kSceneBondLength, ringAtom.y);
+            additions.methylBonds.push_back(structure.addBond(atom, methyl, core::BondType::Single));
+        }
+    }
+    return additions;
+}
+
+Besides besidesArgument(std::int64_t argument)
+{
+    return static_cast<Besides>(argument);
+}
+
+// The naphthalene chain, with what is asked for besides it.
 struct JournalledDrawing {
-    explicit JournalledDrawing(int atoms, bool withBenzene = false)
+    explicit JournalledDrawing(int atoms, Besides besides = Besides::Nothing)
         : journal(std::filesystem::temp_directory_path() / ("tessaform-bench-edit-" + std::to_string(atoms)))
     {
         chain = bench::drawNaphthaleneChain(document.structure, atoms);
-        if (withBenzene)
-            benzene = drawBenzene(document.structure, -1000.0, -1000.0);
+        additions = drawBesides(document.structure, chain, besides);
         document.structure.perceiveAromaticity();
         document.openJournal(journal, {});
     }
@@ -64,7 +96,7 @@ struct JournalledDrawing {
     }
     core::Document document;
     bench::NaphthaleneChain chain;
-    Benzene benzene;
+    Additions additions;
     std::filesystem::path journal;
 };
 
@@ -162,7 +194,7 @@ void BM_ChargeRingAtom(benchmark::State& state)
 // searched as one fragment of two.
 void BM_RingBondWithRebuildQueries(benchmark::State& state)
 {
-    JournalledDrawing drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
+    JournalledDrawing drawing(static_cast<int>(state.range(0)), besidesArgument(state.range(1)));
     core::Document& document = drawing.document;
     std::size_t next = 0;
     for (auto _ : state) {
@@ -200,9 +232,9 @@ void BM_UndoRingBondWithRebuildQueries(benchmark::State& state)
 // every edit gives a bond layout not seen in the two before it.
 void BM_EditBesideLargeFragment(benchmark::State& state)
 {
-    JournalledDrawing drawing(static_cast<int>(state.range(0)), true);
+    JournalledDrawing drawing(static_cast<int>(state.range(0)), Besides::Benzene);
     core::Document& document = drawing.document;
-    const Benzene& benzene = drawing.benzene;
+    const Benzene& benzene = drawing.additions.benzene;
     const bool retype = state.range(1) != 0;
     askRebuildQueries(document.structure);
     std::size_t next = 0;
@@ -246,14 +278,33 @@ void BM_RetypeEachRingBondWithRebuildQueries(benchmark::State& state)
     }
 }
 
-// The floor: the library's ring search of the same molecule (with the benzene
-// beside it when the second argument is 1), on a copy made outside the timing.
+// A retype of a methyl's bond, another methyl each time, wedge and hash in turn,
+// with the queries of the canvas rebuild: the bond moves to the end of the bond
+// list, but it holds no ring, so the rings found before stay.
+void BM_RetypeMethylBondWithRebuildQueries(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)), Besides::Methyls);
+    core::Document& document = drawing.document;
+    askRebuildQueries(document.structure);
+    const std::vector<core::BondId>& methylBonds = drawing.additions.methylBonds;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const bool wedge = (next / methylBonds.size()) % 2 == 0;
+        const core::BondId bond = methylBonds[next++ % methylBonds.size()];
+        document.execute(std::make_unique<core::ChangeBondTypeCommand>(
+            &document.structure, bond, wedge ? core::BondType::Wedge : core::BondType::Hash));
+        askRebuildQueries(document.structure);
+    }
+}
+
+// The floor: the library's ring search of the same molecule (the second argument
+// says what is drawn besides the chain: 0 nothing, 1 a benzene, 2 methyls), on a
+// copy made outside the timing.
 void BM_FloorRingSearch(benchmark::State& state)
 {
     core::Structure structure;
-    bench::drawNaphthaleneChain(structure, static_cast<int>(state.range(0)));
-    if (state.range(1) != 0)
-        drawBenzene(structure, -1000.0, -1000.0);
+    const bench::NaphthaleneChain chain = bench::drawNaphthaleneChain(structure, static_cast<int>(state.range(0)));
+    drawBesides(structure, chain, besidesArgument(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
         RDKit::RWMol copy(structure.molecule);
@@ -264,7 +315,7 @@ void BM_FloorRingSearch(benchmark::State& state)
 }
 
 BENCHMARK(BM_FloorRingSearch)
-    ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
+    ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relabel)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
@@ -280,5 +331,6 @@ BENCHMARK(BM_EditBesideLargeFragment)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RetypeEachRingBondWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetypeMethylBondWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/fragment_ring_search.h"
 
+#include "core/moved_pendant_bond.h"
+
 #include <GraphMol/MolOps.h>
 
 #include <algorithm>
@@ -122,6 +124,22 @@ FragmentRingSearches::Fragment FragmentRingSearches::searchAlone(const std::vect
     return fragment;
 }
 
+std::optional<FragmentRingSearches::Fragment>
+FragmentRingSearches::searchAfterPendantMove(const std::vector<std::uint32_t>& key) const
+{
+    for (const auto& [remembered, fragment] : entries) {
+        if (!fragment.answerable) {
+            continue;
+        }
+        if (const std::optional<std::uint32_t> from = movedPendantBond({remembered}, {key})) {
+            Fragment moved = fragment;
+            moved.bondRings = bondRingsAfterMove(fragment.bondRings, *from, key[1]);
+            return moved;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<FragmentRingSearches::Assembled> FragmentRingSearches::search(const RDKit::ROMol& molecule)
 {
     for (const RDKit::Bond* bond : molecule.bonds()) {
@@ -168,12 +186,16 @@ std::optional<FragmentRingSearches::Assembled> FragmentRingSearches::search(cons
         auto found = entries.find(*key);
         if (found == entries.end()) {
             Fragment fragment;
-            try {
-                fragment = searchAlone(fragments[f], fragmentBonds[f], localAtom);
-            } catch (const std::exception&) {
-                // The whole molecule's search may end before it reaches this fragment
-                // (a fragment before it taking the fall-back search), so it is left
-                // to raise or not.
+            if (std::optional<Fragment> moved = searchAfterPendantMove(*key)) {
+                fragment = std::move(*moved);
+            } else {
+                try {
+                    fragment = searchAlone(fragments[f], fragmentBonds[f], localAtom);
+                } catch (const std::exception&) {
+                    // The whole molecule's search may end before it reaches this
+                    // fragment (a fragment before it taking the fall-back search), so
+                    // it is left to raise or not.
+                }
             }
             found = entries.emplace(std::move(*key), std::move(fragment)).first;
         }

@@ -1,5 +1,6 @@
 #include "core/ring_search.h"
 
+#include "core/moved_pendant_bond.h"
 #include "core/structure.h"
 
 #include <GraphMol/MolOps.h>
@@ -15,9 +16,8 @@ bool holdsRingSearch(const RDKit::ROMol& molecule)
     return molecule.getRingInfo()->isInitialized() || molecule.hasProp(RDKit::common_properties::extraRings);
 }
 
-// Atom count, each bond's ends by bond index and whether it is zero-order (the
-// search leaves those out of rings), and each atom's bonds in the order the
-// library walks them: the whole input of the ring search.
+}  // namespace
+
 std::vector<std::uint32_t> ringSearchInput(const RDKit::ROMol& molecule)
 {
     std::vector<std::uint32_t> graph;
@@ -37,8 +37,6 @@ std::vector<std::uint32_t> ringSearchInput(const RDKit::ROMol& molecule)
     }
     return graph;
 }
-
-}  // namespace
 
 RingSearchMemo::Search RingSearchMemo::searchOn(const RDKit::ROMol& molecule)
 {
@@ -62,7 +60,7 @@ void RingSearchMemo::restore(RDKit::ROMol& molecule, const Search& search)
     }
 }
 
-RingSearchMemo::Entry& RingSearchMemo::entryOf(const RDKit::ROMol& molecule)
+RingSearchMemo::Entries::value_type& RingSearchMemo::entryOf(const RDKit::ROMol& molecule)
 {
     const auto [found, added] = entries.try_emplace(ringSearchInput(molecule));
     Entry& entry = found->second;
@@ -70,15 +68,40 @@ RingSearchMemo::Entry& RingSearchMemo::entryOf(const RDKit::ROMol& molecule)
         entry.lastRun = runs.start();
         runs.forgetOlder(entries);
     }
-    return entry;
+    return *found;
 }
 
-const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, Entry& entry, RingSearchKind kind,
-                                                       bool& ranNow)
+std::optional<RingSearchMemo::Search> RingSearchMemo::searchAfterPendantMove(const Graph& layout) const
+{
+    for (const auto& [remembered, entry] : entries) {
+        if (!entry.smallest || &remembered == &layout) {
+            continue;
+        }
+        const std::optional<std::uint32_t> from = movedPendantBond({remembered, true}, {layout, true});
+        if (!from) {
+            continue;
+        }
+        const RDKit::RingInfo& before = entry.smallest->rings;
+        const auto bondRings = bondRingsAfterMove(before.bondRings(), *from, layout[1]);
+        Search search{RDKit::RingInfo(), entry.smallest->extraRings, entry.smallest->extraRingsComputed};
+        search.rings.initialize();
+        for (std::size_t r = 0; r < bondRings.size(); ++r) {
+            search.rings.addRing(before.atomRings()[r], bondRings[r]);
+        }
+        return search;
+    }
+    return std::nullopt;
+}
+
+const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, Entries::value_type& layoutEntry,
+                                                       RingSearchKind kind, bool& ranNow)
 {
     ranNow = false;
+    auto& [layout, entry] = layoutEntry;
     if (!entry.smallest) {
-        if (std::optional<FragmentRingSearches::Assembled> assembled = fragments.search(molecule)) {
+        if (std::optional<Search> moved = searchAfterPendantMove(layout)) {
+            entry.smallest = std::move(*moved);
+        } else if (std::optional<FragmentRingSearches::Assembled> assembled = fragments.search(molecule)) {
             entry.smallest = Search{std::move(assembled->smallest), std::nullopt, false};
             if (!assembled->extraRings.empty()) {
                 entry.smallest->extraRings = std::move(assembled->extraRings);

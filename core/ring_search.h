@@ -56,20 +56,31 @@ private:
         std::uint64_t lastRun = 0;
     };
     using Graph = std::vector<std::uint32_t>;
+    using Entries = std::unordered_map<Graph, Entry, NumberSequenceHash, NumberSequenceEqual>;
 
-    // The entry of the molecule's bond layout. Asking for another layout than the
+    // The molecule's bond layout with its entry. Asking for another layout than the
     // last one asked for starts a run.
-    Entry& entryOf(const RDKit::ROMol& molecule);
+    Entries::value_type& entryOf(const RDKit::ROMol& molecule);
     // The entry's search of that kind: remembered, or run on the molecule now and
     // remembered (then the molecule holds it already).
-    const Search& searchOf(RDKit::ROMol& molecule, Entry& entry, RingSearchKind kind, bool& ranNow);
+    const Search& searchOf(RDKit::ROMol& molecule, Entries::value_type& layoutEntry, RingSearchKind kind,
+                           bool& ranNow);
+    // The smallest-set search of a layout that a remembered one became by a retype of
+    // a bond holding a tree (movedPendantBond): the same rings, bonds renumbered.
+    std::optional<Search> searchAfterPendantMove(const Graph& layout) const;
     static Search searchOn(const RDKit::ROMol& molecule);
     static void restore(RDKit::ROMol& molecule, const Search& search);
 
-    std::unordered_map<Graph, Entry, NumberSequenceHash, NumberSequenceEqual> entries;
+    Entries entries;
     RecentRuns runs;
     FragmentRingSearches fragments;
 };
+
+// The whole input of the library's ring search, the key of a remembered search:
+// the atom count, the bond count, each bond's ends by bond index and whether it is
+// zero-order (the search leaves those out of rings), then each atom's degree and
+// its bonds in the order the library walks them.
+std::vector<std::uint32_t> ringSearchInput(const RDKit::ROMol& molecule);
 
 // The library's own ring search of that kind, afresh.
 void searchRings(RDKit::ROMol& molecule, RingSearchKind kind);

@@ -134,15 +134,47 @@ public:
         } else if (kind == 6) {
             molecule.addAtom(new RDKit::Atom(8), false, true);
         } else if (kind == 7 && bonds > 0) {
-            const RDKit::Bond* bond = molecule.getBondWithIdx(static_cast<unsigned>(pick(bonds)));
-            const unsigned a = bond->getBeginAtomIdx();
-            const unsigned b = bond->getEndAtomIdx();
-            molecule.removeBond(a, b);
-            molecule.addBond(a, b, bondType());
+            retype(molecule);
         } else if (kind == 8 && bonds > 0) {
             // Retyped where it stands: only a zero-order bond changes the search.
             molecule.getBondWithIdx(static_cast<unsigned>(pick(bonds)))->setBondType(bondType());
         }
+    }
+
+    // A ring-rich molecule of one fragment with trees on it: substituents, branched
+    // chains and, now and then, a cage that makes the library take its repair step.
+    RDKit::RWMol startConnected()
+    {
+        RDKit::RWMol molecule;
+        addRing(molecule, std::nullopt, 3 + pick(6));
+        for (int grow = 2 + pick(6); grow > 0; --grow) {
+            growFrom(molecule, static_cast<unsigned>(pick(molecule.getNumAtoms())));
+        }
+        if (pick(4) == 0) {
+            const unsigned first = molecule.getNumAtoms();
+            addCage(molecule, 4 + pick(2));
+            molecule.addBond(static_cast<unsigned>(pick(first)), first, RDKit::Bond::SINGLE);
+        }
+        for (int branch = 1 + pick(6); branch > 0; --branch) {
+            unsigned at = static_cast<unsigned>(pick(molecule.getNumAtoms()));
+            for (int length = 1 + pick(3); length > 0; --length) {
+                const unsigned next = addAtom(molecule);
+                molecule.addBond(at, next, RDKit::Bond::SINGLE);
+                at = pick(2) == 0 ? next : at;
+            }
+        }
+        return molecule;
+    }
+
+    // The editor's retype: the bond taken out and added again at the end of the bond
+    // list, with its ends in their order.
+    void retype(RDKit::RWMol& molecule)
+    {
+        const RDKit::Bond* bond = molecule.getBondWithIdx(static_cast<unsigned>(pick(molecule.getNumBonds())));
+        const unsigned a = bond->getBeginAtomIdx();
+        const unsigned b = bond->getEndAtomIdx();
+        molecule.removeBond(a, b);
+        molecule.addBond(a, b, bondType());
     }
 
     int pick(std::size_t count) { return static_cast<int>(random() % count); }
@@ -325,6 +357,38 @@ TEST(RingSearchMemo, AnswersAsTheLibraryThroughEditsUndoAndRedo)
     EXPECT_GT(coverage.withExtraRings, 100);
     EXPECT_GT(coverage.severalFragments, 2000);
     EXPECT_GT(coverage.putTogether, 1000);
+}
+
+// Retypes in one fragment, where the search before a retype answers for a bond
+// that holds a tree, and in a drawing of two, where the fragment's search does.
+TEST(RingSearchMemo, RetypesAnswerAsTheLibrary)
+{
+    Coverage coverage;
+    int answeredWithoutSearch = 0;
+    for (std::uint32_t sequence = 0; sequence < 300; ++sequence) {
+        RandomMolecules random(sequence * 2246822519u + 3u);
+        RingSearchMemo memo;
+        RDKit::RWMol molecule = random.startConnected();
+        const bool beside = sequence % 3 == 0;
+        if (beside) {
+            RandomMolecules::addCage(molecule, 4);
+        }
+        for (int step = 0; step < 20; ++step) {
+            random.retype(molecule);
+            // Asked first for the rings alone, a state the memo could tell without a
+            // search leaves the molecule as it was.
+            RDKit::RWMol copy(molecule);
+            memo.rings(copy, RingSearchKind::Smallest);
+            answeredWithoutSearch += beside || copy.getRingInfo()->isInitialized() ? 0 : 1;
+            checkState(memo, molecule, random, coverage,
+                       "sequence " + std::to_string(sequence) + ", step " + std::to_string(step));
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+    EXPECT_GT(answeredWithoutSearch, 300);
+    EXPECT_GT(coverage.withExtraRings, 100);
 }
 
 // Molecules made to show each way fragments meet in the library's search.

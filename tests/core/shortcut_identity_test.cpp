@@ -215,6 +215,33 @@ public:
         });
     }
 
+    // Substituents and chains on random atoms, and rings closed through them.
+    void growSubstituents(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const std::vector<AtomId> atoms = sortedAtomIds(documents[0]->structure);
+            attachAtom(atoms[pick(atoms.size())]);
+            if (pick(4) == 0) {
+                closeRing(atoms[pick(atoms.size())], 2 + pick(5));
+            }
+        }
+    }
+
+    void retypeBond()
+    {
+        std::vector<BondId> bonds;
+        for (const auto& [id, record] : documents[0]->structure.bonds) {
+            bonds.push_back(id);
+        }
+        if (bonds.empty()) {
+            return;
+        }
+        std::sort(bonds.begin(), bonds.end());
+        const BondId id = bonds[pick(bonds.size())];
+        const BondType type = bondType();
+        forEach([&](Document& d) { d.execute(std::make_unique<ChangeBondTypeCommand>(&d.structure, id, type)); });
+    }
+
     // A random edit of the kinds a user makes; bonds mostly close rings nearby.
     void edit()
     {
@@ -239,18 +266,7 @@ public:
             forEach(
                 [&](Document& d) { d.execute(std::make_unique<RelabelAtomCommand>(&d.structure, atom, symbol)); });
         } else if (kind == 7) {
-            std::vector<BondId> bonds;
-            for (const auto& [id, record] : documents[0]->structure.bonds) {
-                bonds.push_back(id);
-            }
-            if (bonds.empty()) {
-                return;
-            }
-            std::sort(bonds.begin(), bonds.end());
-            const BondId id = bonds[pick(bonds.size())];
-            const BondType type = bondType();
-            forEach(
-                [&](Document& d) { d.execute(std::make_unique<ChangeBondTypeCommand>(&d.structure, id, type)); });
+            retypeBond();
         } else if (kind == 8) {
             const AtomId atom = atoms[pick(atoms.size())];
             forEach([&](Document& d) { d.execute(std::make_unique<RemoveAtomCommand>(&d.structure, atom)); });
@@ -349,6 +365,8 @@ struct Run {
     std::uint32_t sequences;
     int startingRings;
     int steps;
+    // Substituents grown on the first ring, and every other step a retype.
+    int substituents = 0;
 };
 
 // Each step is compared; a failure names the run, the sequence and the step.
@@ -365,8 +383,13 @@ void runSequences(const Run& run)
         for (int ring = 0; ring < run.startingRings; ++ring) {
             editor.drawRing(200.0 * (ring % 10), 200.0 * (ring / 10));
         }
+        editor.growSubstituents(run.substituents);
         for (int step = 0; step < run.steps; ++step) {
-            editor.edit();
+            if (run.substituents > 0 && step % 2 == 0) {
+                editor.retypeBond();
+            } else {
+                editor.edit();
+            }
             const std::string differing = differences(fast, plain);
             ASSERT_TRUE(differing.empty()) << run.name << ", sequence " << sequence << ", step " << step << ":\n"
                                            << differing;
@@ -389,6 +412,13 @@ TEST(ShortcutIdentity, SmallDrawingsGiveWhatThePlainAlgorithmGives)
 TEST(ShortcutIdentity, EditsAmongManyRingSystemsGiveWhatThePlainAlgorithmGives)
 {
     runSequences({"many ring systems", 16, 12, 80});
+}
+
+// Wedges and other retypes on a ring system with substituents: a retype of a bond
+// that holds a substituent keeps the rings found before it.
+TEST(ShortcutIdentity, RetypesOfSubstituentBondsGiveWhatThePlainAlgorithmGives)
+{
+    runSequences({"retypes on one fragment", 80, 1, 40, 12});
 }
 
 TEST(ShortcutIdentity, DrawingsOfAFewHundredAtomsGiveWhatThePlainAlgorithmGives)
