@@ -202,12 +202,35 @@ void appendRingSystemKey(RingSystemMemo::Key& key, const RDKit::ROMol& molecule,
                          const RingSystemParts& system, const std::vector<std::size_t>& systemOfAtom,
                          std::size_t position, const PerceptionInputs* inputs)
 {
+    // Bonds go into the key by their rank among the bonds it names: a retype, which
+    // moves one bond to the end of the bond list and every later one a place back,
+    // leaves the key of a system away from that bond as it was. The library's steps
+    // read bond indexes only for the order in which they walk the bonds.
+    thread_local std::vector<unsigned> named;  // room reused from system to system
+    named.clear();
+    for (const std::size_t ring : system.rings) {
+        const std::vector<int>& bonds = rings.bondRings()[ring];
+        named.insert(named.end(), bonds.begin(), bonds.end());
+    }
+    for (const unsigned index : system.atoms) {
+        for (const RDKit::Bond* bond : molecule.atomBonds(molecule.getAtomWithIdx(index))) {
+            named.push_back(bond->getIdx());
+        }
+    }
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    const auto rankOf = [&](unsigned bond) {
+        return static_cast<std::int64_t>(std::lower_bound(named.begin(), named.end(), bond) - named.begin());
+    };
+
     for (const std::size_t ring : system.rings) {
         const std::vector<int>& atoms = rings.atomRings()[ring];
         const std::vector<int>& bonds = rings.bondRings()[ring];
         key.push_back(static_cast<std::int64_t>(atoms.size()));
         key.insert(key.end(), atoms.begin(), atoms.end());
-        key.insert(key.end(), bonds.begin(), bonds.end());
+        for (const int bond : bonds) {
+            key.push_back(rankOf(static_cast<unsigned>(bond)));
+        }
     }
     key.push_back(-1);
     for (const unsigned index : system.atoms) {
@@ -220,7 +243,7 @@ void appendRingSystemKey(RingSystemMemo::Key& key, const RDKit::ROMol& molecule,
         }
         for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
             const RDKit::Atom& other = *bond->getOtherAtom(&atom);
-            key.insert(key.end(), {bond->getIdx(), other.getIdx(), bond->getBondType(),
+            key.insert(key.end(), {rankOf(bond->getIdx()), other.getIdx(), bond->getBondType(),
                                    bond->getIsAromatic() ? 1 : 0, bond->getBondDir()});
             if (systemOfAtom[other.getIdx()] != position) {
                 appendAtom(key, other);

@@ -94,9 +94,10 @@ private:
 
 // Appends to the key everything the library's Kekulé assignment and aromaticity
 // perception read about one ring system: its rings, its atoms, every bond at its
-// atoms in the order the library walks them, and the atoms at the far ends of bonds
-// that leave it; with perception's inputs, also each atom's hydrogen override and
-// preference. `systemOfAtom` gives each atom's system position.
+// atoms in the order the library walks them (bonds by their order among these, not
+// by index), and the atoms at the far ends of bonds that leave it; with perception's
+// inputs, also each atom's hydrogen override and preference. `systemOfAtom` gives
+// each atom's system position.
 void appendRingSystemKey(RingSystemMemo::Key& key, const RDKit::ROMol& molecule, const RDKit::RingInfo& rings,
                          const RingSystemParts& system, const std::vector<std::size_t>& systemOfAtom,
                          std::size_t position, const PerceptionInputs* inputs);
