@@ -259,42 +259,35 @@ void BM_EditBesideLargeFragment(benchmark::State& state)
     }
 }
 
-// A retype of a ring bond of the large fragment, another bond each time, with the
-// queries of the canvas rebuild: each moves its bond to the end of the bond list,
-// so each searches the rings afresh.
-void BM_RetypeEachRingBondWithRebuildQueries(benchmark::State& state)
+// Retypes the given bonds in turn, wedge in the first round, hash in the next, and
+// so on, each with the queries of the canvas rebuild.
+void timeRetypesOfEach(benchmark::State& state, core::Document& document, const std::vector<core::BondId>& bonds)
 {
-    JournalledDrawing drawing(static_cast<int>(state.range(0)));
-    core::Document& document = drawing.document;
     askRebuildQueries(document.structure);
-    const std::vector<core::BondId>& ringBonds = drawing.chain.ringBonds;
     std::size_t next = 0;
     for (auto _ : state) {
-        const bool wedge = (next / ringBonds.size()) % 2 == 0;
-        const core::BondId bond = ringBonds[next++ % ringBonds.size()];
+        const bool wedge = (next / bonds.size()) % 2 == 0;
+        const core::BondId bond = bonds[next++ % bonds.size()];
         document.execute(std::make_unique<core::ChangeBondTypeCommand>(
             &document.structure, bond, wedge ? core::BondType::Wedge : core::BondType::Hash));
         askRebuildQueries(document.structure);
     }
 }
 
-// A retype of a methyl's bond, another methyl each time, wedge and hash in turn,
-// with the queries of the canvas rebuild: the bond moves to the end of the bond
-// list, but it holds no ring, so the rings found before stay.
+// A retype of a ring bond of the large fragment, another bond each time: each moves
+// its bond to the end of the bond list, so each searches the rings afresh.
+void BM_RetypeEachRingBondWithRebuildQueries(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    timeRetypesOfEach(state, drawing.document, drawing.chain.ringBonds);
+}
+
+// A retype of a methyl's bond, another methyl each time: the bond moves to the end
+// of the bond list too, but it holds no ring, so the rings found before stay.
 void BM_RetypeMethylBondWithRebuildQueries(benchmark::State& state)
 {
     JournalledDrawing drawing(static_cast<int>(state.range(0)), Besides::Methyls);
-    core::Document& document = drawing.document;
-    askRebuildQueries(document.structure);
-    const std::vector<core::BondId>& methylBonds = drawing.additions.methylBonds;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const bool wedge = (next / methylBonds.size()) % 2 == 0;
-        const core::BondId bond = methylBonds[next++ % methylBonds.size()];
-        document.execute(std::make_unique<core::ChangeBondTypeCommand>(
-            &document.structure, bond, wedge ? core::BondType::Wedge : core::BondType::Hash));
-        askRebuildQueries(document.structure);
-    }
+    timeRetypesOfEach(state, drawing.document, drawing.additions.methylBonds);
 }
 
 // The floor: the library's ring search of the same molecule (the second argument
