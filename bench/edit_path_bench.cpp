@@ -7,6 +7,7 @@
 #include "bench/drawn_naphthalenes.h"
 #include "core/atom_commands.h"
 #include "core/bond_commands.h"
+#include "core/composite_command.h"
 #include "core/document.h"
 #include "core/scene_units.h"
 #include "core/structure_summary.h"
@@ -206,6 +207,33 @@ void BM_RingBondWithRebuildQueries(benchmark::State& state)
     }
 }
 
+// A new carbon bonded to a ring atom, as drawing a bond into empty space places it,
+// another naphthalene's atom each time, with the queries of the canvas rebuild; the
+// undo that takes it away is not timed. The atom hangs from the rings: the rings
+// found before it stay.
+void BM_AttachAtomWithRebuildQueries(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    core::Document& document = drawing.document;
+    core::Structure* structure = &document.structure;
+    askRebuildQueries(*structure);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const AtomId anchor = drawing.chain.ringClosures[next++ % drawing.chain.ringClosures.size()].second;
+        auto attach = std::make_unique<core::CompositeCommand>(structure);
+        auto atom = std::make_unique<core::PlaceAtomCommand>(structure, "C", 0.0, 0.0);
+        core::PlaceAtomCommand* placed = atom.get();
+        attach->add(std::move(atom));
+        attach->add(std::make_unique<core::PlaceBondCommand>(structure, anchor, placed, core::BondType::Single));
+        document.execute(std::move(attach));
+        askRebuildQueries(*structure);
+        state.PauseTiming();
+        document.undo();
+        askRebuildQueries(*structure);
+        state.ResumeTiming();
+    }
+}
+
 // Undoing a bond that closed a ring, with the queries of the canvas rebuild: the
 // molecule goes back to the graph of one edit before, searched then. The bond
 // and the queries of its state are not timed.
@@ -320,6 +348,7 @@ BENCHMARK(BM_RingBondWithRebuildQueries)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRingBondWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttachAtomWithRebuildQueries)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditBesideLargeFragment)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include "core/fragment_ring_search.h"
 
-#include "core/moved_pendant_bond.h"
+#include "core/pendant_edit.h"
 
 #include <GraphMol/MolOps.h>
 
@@ -125,16 +125,16 @@ FragmentRingSearches::Fragment FragmentRingSearches::searchAlone(const std::vect
 }
 
 std::optional<FragmentRingSearches::Fragment>
-FragmentRingSearches::searchAfterPendantMove(const std::vector<std::uint32_t>& key) const
+FragmentRingSearches::searchAfterPendantEdit(const std::vector<std::uint32_t>& key) const
 {
     for (const auto& [remembered, fragment] : entries) {
         if (!fragment.answerable) {
             continue;
         }
-        if (const std::optional<std::uint32_t> from = movedPendantBond({remembered}, {key})) {
-            Fragment moved = fragment;
-            moved.bondRings = bondRingsAfterMove(fragment.bondRings, *from, key[1]);
-            return moved;
+        if (const std::optional<PendantEdit> edit = pendantEdit({remembered}, {key})) {
+            Fragment after = fragment;
+            after.bondRings = edit->bondRingsAfter(fragment.bondRings, key[1]);
+            return after;
         }
     }
     return std::nullopt;
@@ -186,8 +186,8 @@ std::optional<FragmentRingSearches::Assembled> FragmentRingSearches::search(cons
         auto found = entries.find(*key);
         if (found == entries.end()) {
             Fragment fragment;
-            if (std::optional<Fragment> moved = searchAfterPendantMove(*key)) {
-                fragment = std::move(*moved);
+            if (std::optional<Fragment> edited = searchAfterPendantEdit(*key)) {
+                fragment = std::move(*edited);
             } else {
                 try {
                     fragment = searchAlone(fragments[f], fragmentBonds[f], localAtom);

@@ -53,9 +53,9 @@ private:
     };
     static Fragment searchAlone(const std::vector<int>& atoms, const std::vector<const RDKit::Bond*>& bonds,
                                 const std::vector<unsigned>& localAtom);
-    // The search of a fragment that a remembered one became by a retype of a bond
-    // holding a tree (movedPendantBond): the same rings, bonds renumbered.
-    std::optional<Fragment> searchAfterPendantMove(const std::vector<std::uint32_t>& key) const;
+    // The search of a fragment that a remembered one became by an edit of a tree
+    // hanging from it (PendantEdit), without searching.
+    std::optional<Fragment> searchAfterPendantEdit(const std::vector<std::uint32_t>& key) const;
 
     std::unordered_map<std::vector<std::uint32_t>, Fragment, NumberSequenceHash, NumberSequenceEqual> entries;
     RecentRuns runs;

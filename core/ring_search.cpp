@@ -1,6 +1,6 @@
 #include "core/ring_search.h"
 
-#include "core/moved_pendant_bond.h"
+#include "core/pendant_edit.h"
 #include "core/structure.h"
 
 #include <GraphMol/MolOps.h>
@@ -71,18 +71,18 @@ RingSearchMemo::Entries::value_type& RingSearchMemo::entryOf(const RDKit::ROMol&
     return *found;
 }
 
-std::optional<RingSearchMemo::Search> RingSearchMemo::searchAfterPendantMove(const Graph& layout) const
+std::optional<RingSearchMemo::Search> RingSearchMemo::searchAfterPendantEdit(const Graph& layout) const
 {
     for (const auto& [remembered, entry] : entries) {
         if (!entry.smallest || &remembered == &layout) {
             continue;
         }
-        const std::optional<std::uint32_t> from = movedPendantBond({remembered, true}, {layout, true});
-        if (!from) {
+        const std::optional<PendantEdit> edit = pendantEdit({remembered, true}, {layout, true});
+        if (!edit) {
             continue;
         }
         const RDKit::RingInfo& before = entry.smallest->rings;
-        const auto bondRings = bondRingsAfterMove(before.bondRings(), *from, layout[1]);
+        const auto bondRings = edit->bondRingsAfter(before.bondRings(), layout[1]);
         Search search{RDKit::RingInfo(), entry.smallest->extraRings, entry.smallest->extraRingsComputed};
         search.rings.initialize();
         for (std::size_t r = 0; r < bondRings.size(); ++r) {
@@ -99,8 +99,8 @@ const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, E
     ranNow = false;
     auto& [layout, entry] = layoutEntry;
     if (!entry.smallest) {
-        if (std::optional<Search> moved = searchAfterPendantMove(layout)) {
-            entry.smallest = std::move(*moved);
+        if (std::optional<Search> edited = searchAfterPendantEdit(layout)) {
+            entry.smallest = std::move(*edited);
         } else if (std::optional<FragmentRingSearches::Assembled> assembled = fragments.search(molecule)) {
             entry.smallest = Search{std::move(assembled->smallest), std::nullopt, false};
             if (!assembled->extraRings.empty()) {

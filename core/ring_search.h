@@ -65,9 +65,9 @@ private:
     // remembered (then the molecule holds it already).
     const Search& searchOf(RDKit::ROMol& molecule, Entries::value_type& layoutEntry, RingSearchKind kind,
                            bool& ranNow);
-    // The smallest-set search of a layout that a remembered one became by a retype of
-    // a bond holding a tree (movedPendantBond): the same rings, bonds renumbered.
-    std::optional<Search> searchAfterPendantMove(const Graph& layout) const;
+    // The smallest-set search of a layout that a remembered one became by an edit of
+    // a tree hanging from it (PendantEdit), without searching.
+    std::optional<Search> searchAfterPendantEdit(const Graph& layout) const;
     static Search searchOn(const RDKit::ROMol& molecule);
     static void restore(RDKit::ROMol& molecule, const Search& search);
 

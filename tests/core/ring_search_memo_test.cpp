@@ -177,6 +177,13 @@ public:
         molecule.addBond(a, b, bondType());
     }
 
+    // A new atom bonded to a random one, as drawing a bond into empty space does.
+    void addBondedAtom(RDKit::RWMol& molecule)
+    {
+        const auto anchor = static_cast<unsigned>(pick(molecule.getNumAtoms()));
+        molecule.addBond(anchor, addAtom(molecule), RDKit::Bond::SINGLE);
+    }
+
     int pick(std::size_t count) { return static_cast<int>(random() % count); }
 
     // Every atom bonded to every other: with five atoms the library's main pass
@@ -359,9 +366,10 @@ TEST(RingSearchMemo, AnswersAsTheLibraryThroughEditsUndoAndRedo)
     EXPECT_GT(coverage.putTogether, 1000);
 }
 
-// Retypes in one fragment, where the search before a retype answers for a bond
-// that holds a tree, and in a drawing of two, where the fragment's search does.
-TEST(RingSearchMemo, RetypesAnswerAsTheLibrary)
+// Retypes and new atoms in one fragment, where the search before the edit answers
+// for a bond that holds a tree and for a new atom, and in a drawing of two, where
+// the fragment's search does.
+TEST(RingSearchMemo, RetypesAndNewAtomsAnswerAsTheLibrary)
 {
     Coverage coverage;
     int answeredWithoutSearch = 0;
@@ -374,7 +382,11 @@ TEST(RingSearchMemo, RetypesAnswerAsTheLibrary)
             RandomMolecules::addCage(molecule, 4);
         }
         for (int step = 0; step < 20; ++step) {
-            random.retype(molecule);
+            if (random.pick(3) == 0) {
+                random.addBondedAtom(molecule);
+            } else {
+                random.retype(molecule);
+            }
             // Asked first for the rings alone, a state the memo could tell without a
             // search leaves the molecule as it was.
             RDKit::RWMol copy(molecule);
