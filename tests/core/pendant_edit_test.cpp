@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ std::string editBetween(const RDKit::ROMol& before, const RDKit::ROMol& after)
         return "none";
     }
     return edit->kind == PendantEdit::Kind::AddedAtom ? "added atom" : std::to_string(edit->retypedBond);
+}
+
+RDKit::RWMol fromSmiles(const char* smiles)
+{
+    const std::unique_ptr<RDKit::RWMol> parsed(RDKit::SmilesToMol(smiles));
+    if (parsed == nullptr) {
+        throw std::invalid_argument(std::string("unreadable test SMILES ") + smiles);
+    }
+    return *parsed;
 }
 
 // A new carbon bonded to the atom, both last, as placing a bond to a new atom does.
@@ -85,9 +95,7 @@ TEST(PendantEdit, OnlyATreeRetypedAloneInOneFragmentIsRecognised)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::unique_ptr<RDKit::RWMol> parsed(RDKit::SmilesToMol(c.smiles));
-        ASSERT_NE(parsed, nullptr);
-        RDKit::RWMol before(*parsed);
+        RDKit::RWMol before = fromSmiles(c.smiles);
         c.alsoBefore(before);
         RDKit::RWMol after(before);
         retype(after, c.begin, c.end);
@@ -141,11 +149,10 @@ TEST(PendantEdit, OnlyOneNewAtomBondedToOneFragmentIsRecognised)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::unique_ptr<RDKit::RWMol> before(RDKit::SmilesToMol(c.smiles));
-        ASSERT_NE(before, nullptr);
-        RDKit::RWMol after(*before);
+        const RDKit::RWMol before = fromSmiles(c.smiles);
+        RDKit::RWMol after(before);
         c.edit(after);
-        EXPECT_EQ(editBetween(*before, after), c.expected);
+        EXPECT_EQ(editBetween(before, after), c.expected);
     }
 }
 
