@@ -102,14 +102,14 @@ bool adjacencyFollowsRetype(const LayoutReader& before, const LayoutReader& afte
     return a == after.key.size();
 }
 
-// The atoms reached from `start` without crossing the bond `leftOut` and the sum
-// of their degrees, that bond left out; nothing when `across` is reached (the
-// bond lies in a ring). kNone for either leaves nothing out.
 struct Side {
     std::uint32_t atoms = 0;
     std::uint64_t degreeSum = 0;
 };
 
+// The atoms reached from `start` without crossing the bond `leftOut` and the sum
+// of their degrees, that bond left out; nothing when `across` is reached (the
+// bond lies in a ring). kNone for either leaves nothing out.
 std::optional<Side> sideOf(const LayoutReader& layout, const std::vector<std::size_t>& atomFields,
                            std::uint32_t start, std::uint32_t across, std::uint32_t leftOut)
 {
@@ -222,34 +222,38 @@ std::optional<PendantEdit> pendantEdit(const BondLayout& before, const BondLayou
     const LayoutReader old(before);
     const LayoutReader now(after);
     if (old.key.size() < kHeader || now.key.size() < kHeader || old.fieldsPerBond != now.fieldsPerBond ||
-        old.firstAtomField() > old.key.size() || now.firstAtomField() > now.key.size() ||
-        now.holdsZeroOrderBond()) {
+        old.firstAtomField() > old.key.size() || now.firstAtomField() > now.key.size()) {
+        return std::nullopt;
+    }
+    // Which edit it is, if any, first: most layouts asked about differ otherwise,
+    // in their counts, and are told apart without a walk over the graph.
+    const bool addedAtom = addsBondedAtom(old, now);
+    const std::optional<std::uint32_t> retyped = addedAtom ? std::nullopt : retypedBond(old, now);
+    if ((!addedAtom && !retyped) || now.holdsZeroOrderBond()) {
         return std::nullopt;
     }
     const std::vector<std::size_t> atomFields = now.atomFields();
     if (atomFields.empty()) {
         return std::nullopt;
     }
-    if (addsBondedAtom(old, now)) {
+    if (addedAtom) {
         const std::optional<Side> graph = sideOf(now, atomFields, 0, kNone, kNone);
         if (!graph || graph->atoms != now.atomCount()) {
             return std::nullopt;
         }
         return PendantEdit{PendantEdit::Kind::AddedAtom};
     }
-    const std::optional<std::uint32_t> from = retypedBond(old, now);
-    if (!from) {
-        return std::nullopt;
-    }
     const std::uint32_t last = now.bondCount() - 1;
-    const std::span<const std::uint32_t> retyped = now.bond(last);
-    const std::optional<Side> first = sideOf(now, atomFields, retyped[0], retyped[1], last);
-    const std::optional<Side> second = sideOf(now, atomFields, retyped[1], retyped[0], last);
-    if (!first || !second || first->atoms + second->atoms != now.atomCount() ||
-        !(isTree(*first) || isTree(*second))) {
+    const std::span<const std::uint32_t> ends = now.bond(last);
+    const std::optional<Side> first = sideOf(now, atomFields, ends[0], ends[1], last);
+    if (!first) {
         return std::nullopt;
     }
-    return PendantEdit{PendantEdit::Kind::RetypedBond, *from};
+    const std::optional<Side> second = sideOf(now, atomFields, ends[1], ends[0], last);
+    if (!second || first->atoms + second->atoms != now.atomCount() || !(isTree(*first) || isTree(*second))) {
+        return std::nullopt;
+    }
+    return PendantEdit{PendantEdit::Kind::RetypedBond, *retyped};
 }
 
 std::vector<std::vector<int>> PendantEdit::bondRingsAfter(const std::vector<std::vector<int>>& bondRings,
