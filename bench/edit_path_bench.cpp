@@ -10,6 +10,7 @@
 #include "core/composite_command.h"
 #include "core/document.h"
 #include "core/scene_units.h"
+#include "core/smallest_ring_set.h"
 #include "core/structure_summary.h"
 #include "core/valence.h"
 
@@ -335,9 +336,21 @@ void BM_FloorRingSearch(benchmark::State& state)
     state.counters["atoms"] = static_cast<double>(structure.atoms.size());
 }
 
+// The library's smallest-set steps as done here (what a new bond layout costs now),
+// on the molecule of the floor with nothing besides the chain.
+void BM_SmallestRingSet(benchmark::State& state)
+{
+    core::Structure structure;
+    bench::drawNaphthaleneChain(structure, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::smallestRingSet(structure.molecule));
+    }
+}
+
 BENCHMARK(BM_FloorRingSearch)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallestRingSet)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relabel)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

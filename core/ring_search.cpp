@@ -52,6 +52,17 @@ RingSearchMemo::Search RingSearchMemo::searchOn(const RDKit::ROMol& molecule)
     return search;
 }
 
+RingSearchMemo::Search RingSearchMemo::searchFrom(SmallestRingSet&& found)
+{
+    Search search{RDKit::RingInfo(), std::move(found.extraRings), false};
+    search.extraRingsComputed = search.extraRings.has_value();
+    search.rings.initialize();
+    for (std::size_t r = 0; r < found.atomRings.size(); ++r) {
+        search.rings.addRing(found.atomRings[r], found.bondRings[r]);
+    }
+    return search;
+}
+
 void RingSearchMemo::restore(RDKit::ROMol& molecule, const Search& search)
 {
     *molecule.getRingInfo() = search.rings;
@@ -101,6 +112,8 @@ const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, E
     if (!entry.smallest) {
         if (std::optional<Search> edited = searchAfterPendantEdit(layout)) {
             entry.smallest = std::move(*edited);
+        } else if (std::optional<SmallestRingSet> found = smallestRingSet(molecule)) {
+            entry.smallest = searchFrom(std::move(*found));
         } else if (std::optional<FragmentRingSearches::Assembled> assembled = fragments.search(molecule)) {
             entry.smallest = Search{std::move(assembled->smallest), std::nullopt, false};
             if (!assembled->extraRings.empty()) {

@@ -10,6 +10,7 @@
 
 #include "core/fragment_ring_search.h"
 #include "core/recent_runs.h"
+#include "core/smallest_ring_set.h"
 
 namespace core {
 
@@ -22,10 +23,11 @@ enum class RingSearchKind {
 // Remembers the library's ring searches of the current and the previous bond
 // layout, so that perception, the drawn bond types and the summary of one structure
 // state search its rings once, an edit that keeps the bonds where they are searches
-// none, and undoing or redoing one that moved them finds its search again. In a
-// drawing of several fragments, a new layout searches only the fragments that
-// changed (FragmentRingSearches). The search grows about as n^2.7 in a ring-rich
-// fragment: it is most of the cost of an edit.
+// none, and undoing or redoing one that moved them finds its search again. The
+// library's search grows about as n^2.7 in a ring-rich fragment, so a new layout
+// is searched by the same steps done here (smallestRingSet) wherever they answer;
+// else, in a drawing of several fragments, only the fragments that changed are
+// searched (FragmentRingSearches).
 //
 // A search is remembered under exactly what the library's search reads: the atom
 // count, the bonds' ends in the order the library walks them and which bonds are
@@ -69,6 +71,7 @@ private:
     // a tree hanging from it (PendantEdit), without searching.
     std::optional<Search> searchAfterPendantEdit(const Graph& layout) const;
     static Search searchOn(const RDKit::ROMol& molecule);
+    static Search searchFrom(SmallestRingSet&& found);
     static void restore(RDKit::ROMol& molecule, const Search& search);
 
     Entries entries;
