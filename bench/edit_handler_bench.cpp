@@ -23,14 +23,16 @@ namespace {
 using core::AtomId;
 
 // The edits a user makes most, each undone by the next iteration or by an untimed
-// undo. A ring bond's retype moves the bond to the end of the library's bond list,
-// so only its first time costs a ring search, made before the timing: the figures
-// are of the repeats.
+// undo. A ring bond's retype moves the bond to the end of the library's bond list:
+// retyping one bond again and again gives back a layout searched before (its first
+// time is made before the timing), retyping another ring bond each time gives a
+// new layout each time.
 enum class Edit : int {
     Relabel,
     Move,
     RingBondRetype,
-    RingClosingBond
+    RingClosingBond,
+    AnotherRingBondRetype
 };
 
 // Arguments: atom count, whether implicit hydrogens are shown, and the edit.
@@ -83,6 +85,12 @@ void handleOneEdit(benchmark::State& state)
         case Edit::RingBondRetype:
             emit canvas->bondRetypeRequested(kEditedBond, odd ? core::BondType::Wedge : core::BondType::Hash);
             break;
+        case Edit::AnotherRingBondRetype: {
+            const core::BondId bond = chain.ringBonds[iteration % chain.ringBonds.size()];
+            const bool wedge = (iteration / chain.ringBonds.size()) % 2 == 0;
+            emit canvas->bondRetypeRequested(bond, wedge ? core::BondType::Wedge : core::BondType::Hash);
+            break;
+        }
         case Edit::RingClosingBond: {
             const auto [begin, end] = chain.ringClosures[iteration % chain.ringClosures.size()];
             emit canvas->bondDraggedToAtom(begin, end);
@@ -97,7 +105,8 @@ void handleOneEdit(benchmark::State& state)
 void editsAtDrawingSizesWithHydrogensOffAndOn(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"atoms", "hydrogens", "edit"});
-    for (const Edit edit : {Edit::Relabel, Edit::Move, Edit::RingBondRetype, Edit::RingClosingBond}) {
+    for (const Edit edit :
+         {Edit::Relabel, Edit::Move, Edit::RingBondRetype, Edit::RingClosingBond, Edit::AnotherRingBondRetype}) {
         for (const int hydrogens : {0, 1}) {
             for (const int atoms : bench::kDrawingSizes)
                 benchmark->Args({atoms, hydrogens, static_cast<int>(edit)});

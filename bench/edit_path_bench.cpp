@@ -304,7 +304,7 @@ void timeRetypesOfEach(benchmark::State& state, core::Document& document, const 
 }
 
 // A retype of a ring bond of the large fragment, another bond each time: each moves
-// its bond to the end of the bond list, so each searches the rings afresh.
+// its bond to the end of the bond list, so each gives a new layout to search.
 void BM_RetypeEachRingBondWithRebuildQueries(benchmark::State& state)
 {
     JournalledDrawing drawing(static_cast<int>(state.range(0)));

@@ -8,7 +8,8 @@
 namespace core {
 namespace {
 
-constexpr std::size_t kHeader = 2;  // atom count, bond count
+constexpr std::size_t kHeader = 2;         // atom count, bond count
+constexpr std::size_t kFieldsPerBond = 3;  // its ends, whether it is zero-order
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 // A bond's index after a retype of the bond at `from`, of `bondCount` bonds.
@@ -22,22 +23,17 @@ std::uint32_t indexAfterRetype(std::uint32_t bond, std::uint32_t from, std::uint
 
 class LayoutReader {
 public:
-    explicit LayoutReader(const BondLayout& layout)
-        : key(layout.key), fieldsPerBond(layout.withZeroOrderFlags ? 3 : 2)
-    {}
+    explicit LayoutReader(std::span<const std::uint32_t> key) : key(key) {}
 
     std::uint32_t atomCount() const { return key[0]; }
     std::uint32_t bondCount() const { return key[1]; }
     std::span<const std::uint32_t> bond(std::uint32_t index) const
     {
-        return key.subspan(kHeader + index * fieldsPerBond, fieldsPerBond);
+        return key.subspan(kHeader + index * kFieldsPerBond, kFieldsPerBond);
     }
-    std::size_t firstAtomField() const { return kHeader + std::size_t{bondCount()} * fieldsPerBond; }
+    std::size_t firstAtomField() const { return kHeader + std::size_t{bondCount()} * kFieldsPerBond; }
     bool holdsZeroOrderBond() const
     {
-        if (fieldsPerBond < 3) {
-            return false;
-        }
         for (std::uint32_t b = 0; b < bondCount(); ++b) {
             if (bond(b)[2] != 0) {
                 return true;
@@ -62,7 +58,6 @@ public:
     }
 
     std::span<const std::uint32_t> key;
-    std::size_t fieldsPerBond;
 };
 
 // Whether every atom's bonds in `after` are those in `before` renumbered by the
@@ -187,7 +182,7 @@ bool addsBondedAtom(const LayoutReader& before, const LayoutReader& after)
     const std::uint32_t atoms = before.atomCount();
     const std::uint32_t bonds = before.bondCount();
     if (after.atomCount() != atoms + 1 || after.bondCount() != bonds + 1 ||
-        after.key.size() != before.key.size() + after.fieldsPerBond + 3 || !sameBonds(before, after, bonds)) {
+        after.key.size() != before.key.size() + kFieldsPerBond + 3 || !sameBonds(before, after, bonds)) {
         return false;
     }
     const std::span<const std::uint32_t> added = after.bond(bonds);
@@ -217,12 +212,12 @@ bool addsBondedAtom(const LayoutReader& before, const LayoutReader& after)
 
 }  // namespace
 
-std::optional<PendantEdit> pendantEdit(const BondLayout& before, const BondLayout& after)
+std::optional<PendantEdit> pendantEdit(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after)
 {
     const LayoutReader old(before);
     const LayoutReader now(after);
-    if (old.key.size() < kHeader || now.key.size() < kHeader || old.fieldsPerBond != now.fieldsPerBond ||
-        old.firstAtomField() > old.key.size() || now.firstAtomField() > now.key.size()) {
+    if (old.key.size() < kHeader || now.key.size() < kHeader || old.firstAtomField() > old.key.size() ||
+        now.firstAtomField() > now.key.size()) {
         return std::nullopt;
     }
     // Which edit it is, if any, first: most layouts asked about differ otherwise,

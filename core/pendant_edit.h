@@ -7,13 +7,6 @@
 
 namespace core {
 
-// A bond layout as the ring-search memos key it (ringSearchInput; a fragment's key
-// leaves out the zero-order flags).
-struct BondLayout {
-    std::span<const std::uint32_t> key;
-    bool withZeroOrderFlags = false;
-};
-
 // Edits that change the bond layout but not what the library's smallest-set ring
 // search finds, because they touch only a tree (a substituent, a hydrogen, a chain
 // ending in no ring) hanging from the rest of one connected graph:
@@ -38,8 +31,10 @@ struct PendantEdit {
                                                  std::uint32_t bondCount) const;
 };
 
-// The edit that made `after` from `before`, when it is one of those and `after` is
-// one connected graph without zero-order bonds; nothing otherwise.
-std::optional<PendantEdit> pendantEdit(const BondLayout& before, const BondLayout& after);
+// The edit that made the bond layout `after` from `before` (each as the ring-search
+// memo keys it: ringSearchInput), when it is one of those and `after` is one
+// connected graph without zero-order bonds; nothing otherwise.
+std::optional<PendantEdit> pendantEdit(std::span<const std::uint32_t> before,
+                                       std::span<const std::uint32_t> after);
 
 }  // namespace core

@@ -88,7 +88,7 @@ std::optional<RingSearchMemo::Search> RingSearchMemo::searchAfterPendantEdit(con
         if (!entry.smallest || &remembered == &layout) {
             continue;
         }
-        const std::optional<PendantEdit> edit = pendantEdit({remembered, true}, {layout, true});
+        const std::optional<PendantEdit> edit = pendantEdit(remembered, layout);
         if (!edit) {
             continue;
         }
@@ -114,12 +114,6 @@ const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, E
             entry.smallest = std::move(*edited);
         } else if (std::optional<SmallestRingSet> found = smallestRingSet(molecule)) {
             entry.smallest = searchFrom(std::move(*found));
-        } else if (std::optional<FragmentRingSearches::Assembled> assembled = fragments.search(molecule)) {
-            entry.smallest = Search{std::move(assembled->smallest), std::nullopt, false};
-            if (!assembled->extraRings.empty()) {
-                entry.smallest->extraRings = std::move(assembled->extraRings);
-                entry.smallest->extraRingsComputed = true;
-            }
         } else {
             RDKit::MolOps::findSSSR(molecule);
             entry.smallest = searchOn(molecule);

@@ -8,7 +8,6 @@
 #include <GraphMol/RWMol.h>
 #include <GraphMol/RingInfo.h>
 
-#include "core/fragment_ring_search.h"
 #include "core/recent_runs.h"
 #include "core/smallest_ring_set.h"
 
@@ -25,9 +24,7 @@ enum class RingSearchKind {
 // state search its rings once, an edit that keeps the bonds where they are searches
 // none, and undoing or redoing one that moved them finds its search again. The
 // library's search grows about as n^2.7 in a ring-rich fragment, so a new layout
-// is searched by the same steps done here (smallestRingSet) wherever they answer;
-// else, in a drawing of several fragments, only the fragments that changed are
-// searched (FragmentRingSearches).
+// is searched by the same steps done here (smallestRingSet) wherever they answer.
 //
 // A search is remembered under exactly what the library's search reads: the atom
 // count, the bonds' ends in the order the library walks them and which bonds are
@@ -76,7 +73,6 @@ private:
 
     Entries entries;
     RecentRuns runs;
-    FragmentRingSearches fragments;
 };
 
 // The whole input of the library's ring search, the key of a remembered search:

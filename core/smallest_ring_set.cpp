@@ -44,21 +44,6 @@ bool comesBefore(const Invariant& a, const Invariant& b)
     return a.size() < b.size();
 }
 
-bool leftOutOfRings(RDKit::Bond::BondType type)
-{
-    switch (type) {
-    case RDKit::Bond::ZERO:
-    case RDKit::Bond::HYDROGEN:
-    case RDKit::Bond::DATIVE:
-    case RDKit::Bond::DATIVEONE:
-    case RDKit::Bond::DATIVEL:
-    case RDKit::Bond::DATIVER:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class SmallestRingSearch {
 public:
     explicit SmallestRingSearch(const RDKit::ROMol& molecule);
@@ -139,7 +124,7 @@ SmallestRingSearch::SmallestRingSearch(const RDKit::ROMol& molecule)
     for (const RDKit::Atom* atom : molecule.atoms()) {
         firstNeighbour.push_back(static_cast<int>(neighbours.size()));
         for (const RDKit::Bond* bond : molecule.atomBonds(atom)) {
-            if (leftOutOfRings(bond->getBondType())) {
+            if (bond->getBondType() == RDKit::Bond::ZERO) {
                 throw OutsideMainPass{};
             }
             neighbours.push_back(

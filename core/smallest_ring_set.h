@@ -24,11 +24,11 @@ struct SmallestRingSet {
 // in proportion to the whole molecule for every start atom and every ring found
 // and makes that search grow about as n^2.7 in one ring-rich fragment.
 //
-// Nothing where the library would leave its main pass: a fragment whose pass finds
-// fewer rings than its cycle count (a repair step, then perhaps a fall-back
-// search), bonds the library leaves out of rings (zero-order, dative, hydrogen
-// bonds), or a walk beyond the library's limit. The library's own search answers
-// those.
+// Nothing where the library would leave its main pass or raise: a fragment whose
+// pass finds fewer rings than its cycle count (a repair step, then perhaps a
+// fall-back search), zero-order bonds (left out of rings, but not out of
+// fragments), or a walk beyond the library's limit. The library's own search
+// answers those.
 std::optional<SmallestRingSet> smallestRingSet(const RDKit::ROMol& molecule);
 
 }  // namespace core

@@ -46,8 +46,9 @@ struct Structure {
     HydrogenCountMap overriddenAutomaticHydrogens;
     std::int32_t batchDepth = 0;
     // Ways to the same results with less work: ring searches remembered between
-    // the queries of one state, across edits that keep the bonds, for the bond
-    // layout before (undo) and fragment by fragment; perception results, the drawn
+    // the queries of one state, across edits that keep the bonds and for the bond
+    // layout before (undo), and a new layout searched by the library's steps done
+    // in linear bookkeeping; perception results, the drawn
     // Kekulé form and the summary's sanitisation remembered per ring system, that
     // sanitisation without the steps it never reads, and Kekulé trials of all ring
     // systems in one call. Tests switch them off to compare every result with the

@@ -41,7 +41,7 @@ std::string editBetween(const RDKit::ROMol& before, const RDKit::ROMol& after)
 {
     const std::vector<std::uint32_t> old = ringSearchInput(before);
     const std::vector<std::uint32_t> now = ringSearchInput(after);
-    const std::optional<PendantEdit> edit = pendantEdit({old, true}, {now, true});
+    const std::optional<PendantEdit> edit = pendantEdit(old, now);
     if (!edit) {
         return "none";
     }

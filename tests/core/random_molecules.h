@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -130,6 +131,26 @@ public:
             for (unsigned b = a + 1; b < size; ++b) {
                 molecule.addBond(first + a, first + b, RDKit::Bond::SINGLE);
             }
+        }
+    }
+
+    // The bonds of a cube, between its corners 0 to 7.
+    static const std::vector<std::pair<unsigned, unsigned>>& cubeEdges()
+    {
+        static const std::vector<std::pair<unsigned, unsigned>> edges{
+            {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+        return edges;
+    }
+
+    // A cube of new atoms: its search finds six rings, one more than its cycle count.
+    static void addCube(RDKit::RWMol& molecule)
+    {
+        const unsigned first = molecule.getNumAtoms();
+        for (int i = 0; i < 8; ++i) {
+            molecule.addAtom(new RDKit::Atom(6), false, true);
+        }
+        for (const auto& [a, b] : cubeEdges()) {
+            molecule.addBond(first + a, first + b, RDKit::Bond::SINGLE);
         }
     }
 

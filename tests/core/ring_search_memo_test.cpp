@@ -1,6 +1,5 @@
-// The remembered ring searches, and the searches put together from those of each
-// fragment, must give every molecule exactly what the library's own search of it
-// gives. Random molecules of several fragments (rings of 3 to 8 atoms, fused,
+// The remembered ring searches, and those found by the library's steps done here,
+// must give every molecule exactly what the library's own search of it gives. Random molecules of several fragments (rings of 3 to 8 atoms, fused,
 // bridged, spiro, chains, cages, isolated atoms) go through edits, undos and
 // redos, and every state's answers of both kinds are held against a fresh search
 // of the same molecule.
@@ -20,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/fragment_ring_search.h"
 #include "core/ring_search.h"
 #include "tests/core/random_molecules.h"
 
@@ -91,28 +89,7 @@ struct Coverage {
     int states = 0;
     int withExtraRings = 0;
     int severalFragments = 0;
-    int putTogether = 0;
 };
-
-// The smallest-set search put together from the fragments' searches, when it can
-// be, against a fresh search.
-std::string assembledDifferences(FragmentRingSearches& fragments, const RDKit::RWMol& state, Coverage& coverage)
-{
-    const std::optional<FragmentRingSearches::Assembled> assembled = fragments.search(state);
-    if (!assembled) {
-        return "";
-    }
-    ++coverage.putTogether;
-    SearchResult answer;
-    answer.initialized = assembled->smallest.isInitialized();
-    answer.atomRings = assembled->smallest.atomRings();
-    answer.bondRings = assembled->smallest.bondRings();
-    if (!assembled->extraRings.empty()) {
-        answer.extraRings = assembled->extraRings;
-        answer.extraRingsComputed = true;
-    }
-    return differences(answer, freshSearch(state, RingSearchKind::Smallest), true);
-}
 
 // Asks the memo for both kinds in a random order, through both of its entry points,
 // and on a molecule that already holds a search; each answer against a fresh search.
@@ -159,7 +136,6 @@ TEST(RingSearchMemo, AnswersAsTheLibraryThroughEditsUndoAndRedo)
     for (std::uint32_t sequence = 0; sequence < 150; ++sequence) {
         RandomMolecules random(sequence * 2654435761u + 17u);
         RingSearchMemo memo;
-        FragmentRingSearches fragments;
         std::vector<RDKit::RWMol> history;
         history.push_back(random.start());
         std::size_t current = 0;
@@ -181,20 +157,16 @@ TEST(RingSearchMemo, AnswersAsTheLibraryThroughEditsUndoAndRedo)
             if (HasFatalFailure()) {
                 return;
             }
-            ASSERT_EQ(assembledDifferences(fragments, history[current], coverage), "")
-                << "sequence " << sequence << ", step " << step << ", put together";
         }
     }
     // The runs must reach the cases that matter.
     EXPECT_GT(coverage.states, 4000);
     EXPECT_GT(coverage.withExtraRings, 100);
     EXPECT_GT(coverage.severalFragments, 2000);
-    EXPECT_GT(coverage.putTogether, 1000);
 }
 
 // Retypes and new atoms in one fragment, where the search before the edit answers
-// for a bond that holds a tree and for a new atom, and in a drawing of two, where
-// the fragment's search does.
+// for a bond that holds a tree and for a new atom, and in a drawing of two.
 TEST(RingSearchMemo, RetypesAndNewAtomsAnswerAsTheLibrary)
 {
     Coverage coverage;
@@ -230,18 +202,9 @@ TEST(RingSearchMemo, RetypesAndNewAtomsAnswerAsTheLibrary)
 }
 
 // Molecules made to show each way fragments meet in the library's search.
-TEST(RingSearchMemo, FragmentsPutTogetherAsTheLibrarySearchesTheWhole)
+TEST(RingSearchMemo, FragmentsMeetAsInTheLibrarysSearch)
 {
-    const auto cube = [](RDKit::RWMol& molecule) {
-        const unsigned first = molecule.getNumAtoms();
-        for (int i = 0; i < 8; ++i) {
-            molecule.addAtom(new RDKit::Atom(6), false, true);
-        }
-        for (const auto& [a, b] : std::vector<std::pair<unsigned, unsigned>>{
-                 {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}) {
-            molecule.addBond(first + a, first + b, RDKit::Bond::SINGLE);
-        }
-    };
+    const auto cube = &RandomMolecules::addCube;
     const auto ring = [](RDKit::RWMol& molecule, unsigned size) {
         const unsigned first = molecule.getNumAtoms();
         for (unsigned i = 0; i < size; ++i) {
@@ -254,36 +217,30 @@ TEST(RingSearchMemo, FragmentsPutTogetherAsTheLibrarySearchesTheWhole)
     struct Case {
         const char* what;
         std::function<void(RDKit::RWMol&)> draw;
-        bool putTogether;
     };
     const std::vector<Case> cases{
-        {"one fragment", [&](RDKit::RWMol& m) { cube(m); }, false},
+        {"one fragment", [&](RDKit::RWMol& m) { cube(m); }},
         // Both cubes note extra rings; the second one's replace the first one's.
         {"two cubes and a ring",
          [&](RDKit::RWMol& m) {
              cube(m);
              ring(m, 6);
              cube(m);
-         },
-         true},
+         }},
         {"a cube after a ring and a lone atom",
          [&](RDKit::RWMol& m) {
              ring(m, 5);
              m.addAtom(new RDKit::Atom(8), false, true);
              cube(m);
-         },
-         true},
+         }},
         // The cube's atoms are the even ones and the ring's the odd ones, their
-        // bonds alternate, and one cube bond was moved to the end: the fragments'
-        // rings and the cube's extra rings must come back in the whole molecule's
-        // numbering.
+        // bonds alternate, and one cube bond was moved to the end.
         {"a cube and a ring with their atoms and bonds interleaved",
          [&](RDKit::RWMol& m) {
              for (int i = 0; i < 16; ++i) {
                  m.addAtom(new RDKit::Atom(6), false, true);
              }
-             const std::vector<std::pair<unsigned, unsigned>> cubeBonds{
-                 {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+             const auto& cubeBonds = RandomMolecules::cubeEdges();
              for (unsigned i = 0; i < 12; ++i) {
                  m.addBond(2 * cubeBonds[i].second, 2 * cubeBonds[i].first, RDKit::Bond::SINGLE);
                  if (i < 6) {
@@ -292,37 +249,28 @@ TEST(RingSearchMemo, FragmentsPutTogetherAsTheLibrarySearchesTheWhole)
              }
              m.removeBond(0, 2);
              m.addBond(0, 2, RDKit::Bond::DOUBLE);
-         },
-         true},
+         }},
         {"a ring beside a fragment that takes the repair step",
          [&](RDKit::RWMol& m) {
              ring(m, 6);
              RandomMolecules::addCage(m, 5);
-         },
-         false},
+         }},
     };
+    RandomMolecules random(7);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         RDKit::RWMol molecule;
         c.draw(molecule);
-        FragmentRingSearches fragments;
+        RingSearchMemo memo;
         Coverage coverage;
-        EXPECT_EQ(assembledDifferences(fragments, molecule, coverage), "");
-        EXPECT_EQ(coverage.putTogether, c.putTogether ? 1 : 0);
+        checkState(memo, molecule, random, coverage, c.what);
     }
 }
 
 TEST(RingSearchMemo, APlantedDifferenceIsFound)
 {
-    // Two fused four-rings and a cube-like cage: the smallest set leaves extra rings.
+    // A cube: the smallest set leaves extra rings.
     RDKit::RWMol cage;
-    for (int i = 0; i < 8; ++i) {
-        cage.addAtom(new RDKit::Atom(6), false, true);
-    }
-    for (const auto& [a, b] : std::vector<std::pair<unsigned, unsigned>>{
-             {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}) {
-        cage.addBond(a, b, RDKit::Bond::SINGLE);
-    }
+    RandomMolecules::addCube(cage);
     const SearchResult fresh = freshSearch(cage, RingSearchKind::Smallest);
     ASSERT_TRUE(fresh.extraRings && !fresh.extraRings->empty());
     RingSearchMemo memo;

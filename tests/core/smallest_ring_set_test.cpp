@@ -56,15 +56,28 @@ Comparison compareWithLibrary(const RDKit::ROMol& molecule)
     return {true, differences};
 }
 
-bool leavesBondsOutOfRings(const RDKit::ROMol& molecule)
+bool holdsZeroOrderBond(const RDKit::ROMol& molecule)
 {
     for (const RDKit::Bond* bond : molecule.bonds()) {
-        const RDKit::Bond::BondType type = bond->getBondType();
-        if (type == RDKit::Bond::ZERO || type == RDKit::Bond::DATIVE) {
+        if (bond->getBondType() == RDKit::Bond::ZERO) {
             return true;
         }
     }
     return false;
+}
+
+// Molecules compared so far, and how many of them the search answered for.
+struct Tally {
+    int states = 0;
+    int answered = 0;
+};
+
+void compareState(const RDKit::ROMol& molecule, Tally& tally, const std::string& where)
+{
+    const Comparison comparison = compareWithLibrary(molecule);
+    ++tally.states;
+    tally.answered += comparison.answered ? 1 : 0;
+    ASSERT_EQ(comparison.differences, "") << where;
 }
 
 // The molecule without the hydrogens and sanitisation that the search does not read.
@@ -126,17 +139,13 @@ TEST(SmallestRingSet, LeavesToTheLibraryWhatItsMainPassDoesNotFind)
         const char* what;
         std::function<void(RDKit::RWMol&)> draw;
     };
-    const auto cyclohexaneWith = [](RDKit::Bond::BondType type) {
-        return [type](RDKit::RWMol& molecule) {
-            molecule = *parsed("C1CCCCC1");
-            molecule.getBondWithIdx(2)->setBondType(type);
-        };
-    };
     const std::vector<Case> cases{
         {"a five-atom cage: the main pass finds no ring", [](RDKit::RWMol& m) { RandomMolecules::addCage(m, 5); }},
-        {"a zero-order ring bond", cyclohexaneWith(RDKit::Bond::ZERO)},
-        {"a dative ring bond", cyclohexaneWith(RDKit::Bond::DATIVE)},
-        {"a hydrogen bond in a ring", cyclohexaneWith(RDKit::Bond::HYDROGEN)},
+        {"a zero-order ring bond",
+         [](RDKit::RWMol& m) {
+             m = *parsed("C1CCCCC1");
+             m.getBondWithIdx(2)->setBondType(RDKit::Bond::ZERO);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,13 +155,27 @@ TEST(SmallestRingSet, LeavesToTheLibraryWhatItsMainPassDoesNotFind)
     }
 }
 
-// Random molecules of several fragments through the editor's edits, and large
-// ring-rich fragments with trees on them whose bonds are retyped, which moves each
-// retyped bond to the end of the bond list and so changes the order of every walk.
+// The library leaves only zero-order bonds out of rings: bonds of every other type
+// close rings as single bonds do.
+TEST(SmallestRingSet, RingsCloseThroughBondsOfEveryOtherType)
+{
+    for (const RDKit::Bond::BondType type : {RDKit::Bond::DATIVE, RDKit::Bond::DATIVEONE, RDKit::Bond::HYDROGEN,
+                                             RDKit::Bond::IONIC, RDKit::Bond::OTHER, RDKit::Bond::UNSPECIFIED}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const std::unique_ptr<RDKit::RWMol> molecule = parsed("C1CCCCC1C1CCCCC1");
+        molecule->getBondWithIdx(2)->setBondType(type);
+        const Comparison comparison = compareWithLibrary(*molecule);
+        EXPECT_TRUE(comparison.answered);
+        EXPECT_EQ(comparison.differences, "");
+    }
+}
+
+// Random molecules of several fragments through the editor's edits, and ring-rich
+// fragments with trees on them whose bonds are retyped, which moves each retyped
+// bond to the end of the bond list and so changes the order of the walks.
 TEST(SmallestRingSet, FindsTheLibrarysRingsThroughRandomEdits)
 {
-    int states = 0;
-    int answered = 0;
+    Tally tally;
     for (std::uint32_t sequence = 0; sequence < 600; ++sequence) {
         RandomMolecules random(sequence * 2654435761u + 5u);
         RDKit::RWMol molecule = sequence % 2 == 0 ? random.start() : random.startConnected();
@@ -162,17 +185,18 @@ TEST(SmallestRingSet, FindsTheLibrarysRingsThroughRandomEdits)
             } else {
                 random.retype(molecule);
             }
-            if (leavesBondsOutOfRings(molecule)) {
+            if (holdsZeroOrderBond(molecule)) {
                 continue;
             }
-            const Comparison comparison = compareWithLibrary(molecule);
-            ++states;
-            answered += comparison.answered ? 1 : 0;
-            ASSERT_EQ(comparison.differences, "") << "sequence " << sequence << ", step " << step;
+            compareState(molecule, tally,
+                         "sequence " + std::to_string(sequence) + ", step " + std::to_string(step));
+            if (HasFatalFailure()) {
+                return;
+            }
         }
     }
     // Only cages the main pass cannot untangle are left to the library.
-    EXPECT_GT(answered, states * 9 / 10);
+    EXPECT_GT(tally.answered, tally.states * 9 / 10);
 }
 
 // Cubes bonded in a chain, corner to corner, in one fragment: each finds a ring more
@@ -183,13 +207,7 @@ TEST(SmallestRingSet, SetsAsideTheLibrarysExtraRingsOfAChainOfCubes)
     RDKit::RWMol chain;
     for (unsigned cube = 0; cube < 12; ++cube) {
         const unsigned first = chain.getNumAtoms();
-        for (int i = 0; i < 8; ++i) {
-            chain.addAtom(new RDKit::Atom(6), false, true);
-        }
-        for (const auto& [a, b] : std::vector<std::pair<unsigned, unsigned>>{
-                 {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}) {
-            chain.addBond(first + a, first + b, RDKit::Bond::SINGLE);
-        }
+        RandomMolecules::addCube(chain);
         if (cube > 0) {
             chain.addBond(first - 2, first, RDKit::Bond::SINGLE);
         }
@@ -199,10 +217,11 @@ TEST(SmallestRingSet, SetsAsideTheLibrarysExtraRingsOfAChainOfCubes)
     EXPECT_EQ(comparison.differences, "");
 }
 
+// Fragments of 300 atoms and more, rings fused, bridged and spiro-joined, their
+// bonds retyped to the types the editor draws and rings added.
 TEST(SmallestRingSet, FindsTheLibrarysRingsOfLargeFragments)
 {
-    int states = 0;
-    int answered = 0;
+    Tally tally;
     for (std::uint32_t sequence = 0; sequence < 12; ++sequence) {
         RandomMolecules random(sequence * 40503u + 11u);
         RDKit::RWMol molecule = random.startConnected();
@@ -215,13 +234,14 @@ TEST(SmallestRingSet, FindsTheLibrarysRingsOfLargeFragments)
             } else {
                 random.retype(molecule, true);
             }
-            const Comparison comparison = compareWithLibrary(molecule);
-            ++states;
-            answered += comparison.answered ? 1 : 0;
-            ASSERT_EQ(comparison.differences, "") << "sequence " << sequence << ", step " << step;
+            compareState(molecule, tally,
+                         "sequence " + std::to_string(sequence) + ", step " + std::to_string(step));
+            if (HasFatalFailure()) {
+                return;
+            }
         }
     }
-    EXPECT_GT(answered, states * 4 / 5);
+    EXPECT_GT(tally.answered, tally.states * 4 / 5);
 }
 
 }  // namespace
