@@ -50,7 +50,8 @@ public:
 
     // The rings of every fragment in the library's order, and the extra rings noted.
     std::vector<Ring> run(std::optional<std::vector<Ring>>& extraRings);
-    int bondBetween(int a, int b) const;
+    // The ring's bonds, from each atom to the next and from the last to the first.
+    std::vector<int> bondsOf(const Ring& ring) const;
 
 private:
     struct Neighbour {
@@ -87,6 +88,7 @@ private:
     std::vector<Neighbour> neighbours;
     std::vector<char> inPlay;  // by bond
     std::vector<int> degree;   // bonds in play, by atom
+    std::vector<char> done;    // atoms taken out of the search, with all their bonds
     std::unordered_set<Invariant, NumberSequenceHash, NumberSequenceEqual> kept;
 
     // The walk's per-atom state is valid where `walkOf` holds the current walk.
@@ -112,6 +114,7 @@ SmallestRingSearch::SmallestRingSearch(const RDKit::ROMol& molecule)
     : molecule(molecule),
       inPlay(molecule.getNumBonds(), 1),
       degree(molecule.getNumAtoms(), 0),
+      done(molecule.getNumAtoms(), 0),
       walkOf(molecule.getNumAtoms(), 0),
       colour(molecule.getNumAtoms(), White),
       parent(molecule.getNumAtoms(), -1),
@@ -135,14 +138,21 @@ SmallestRingSearch::SmallestRingSearch(const RDKit::ROMol& molecule)
     firstNeighbour.push_back(static_cast<int>(neighbours.size()));
 }
 
-int SmallestRingSearch::bondBetween(int a, int b) const
+std::vector<int> SmallestRingSearch::bondsOf(const Ring& ring) const
 {
-    for (const Neighbour& neighbour : neighboursOf(a)) {
-        if (neighbour.atom == b) {
-            return neighbour.bond;
+    std::vector<int> bonds;
+    bonds.reserve(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const int next = ring[(i + 1) % ring.size()];
+        const std::span<const Neighbour> near = neighboursOf(ring[i]);
+        const auto bond =
+            std::find_if(near.begin(), near.end(), [&](const Neighbour& n) { return n.atom == next; });
+        if (bond == near.end()) {
+            throw OutsideMainPass{};
         }
+        bonds.push_back(bond->bond);
     }
-    throw OutsideMainPass{};
+    return bonds;
 }
 
 std::vector<Ring> SmallestRingSearch::run(std::optional<std::vector<Ring>>& extraRings)
@@ -183,7 +193,6 @@ std::vector<Ring> SmallestRingSearch::ringsOfFragment(const std::vector<int>& fr
             changed.insert(atom);
         }
     }
-    std::vector<char> done(molecule.getNumAtoms(), 0);
     std::size_t doneCount = 0;
     const auto markDone = [&](int atom) {
         done[atom] = 1;
@@ -230,10 +239,7 @@ std::vector<Ring> SmallestRingSearch::setAsideExtraRings(std::vector<Ring>& ring
     std::vector<std::vector<int>> bonds;
     bonds.reserve(rings.size());
     for (const Ring& ring : rings) {
-        std::vector<int>& ringBonds = bonds.emplace_back();
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            ringBonds.push_back(bondBetween(ring[i], ring[(i + 1) % ring.size()]));
-        }
+        bonds.push_back(bondsOf(ring));
     }
     std::vector<char> inUnion(molecule.getNumBonds(), 0);
     const auto addsNothing = [&](std::size_t r) {
@@ -369,12 +375,12 @@ void SmallestRingSearch::findCycleComponents(const std::vector<int>& fragment)
                 }
                 continue;
             }
-            const Step done = step;
+            const Step finished = step;
             stack.pop_back();
             if (!stack.empty()) {
                 const int above = stack.back().atom;
-                reach[above] = std::min(reach[above], reach[done.atom]);
-                bridge[done.viaBond] = reach[done.atom] > order[above] ? 1 : 0;
+                reach[above] = std::min(reach[above], reach[finished.atom]);
+                bridge[finished.viaBond] = reach[finished.atom] > order[above] ? 1 : 0;
             }
         }
     }
@@ -628,11 +634,7 @@ std::optional<SmallestRingSet> smallestRingSet(const RDKit::ROMol& molecule)
         set.atomRings = search.run(set.extraRings);
         set.bondRings.reserve(set.atomRings.size());
         for (const Ring& ring : set.atomRings) {
-            std::vector<int>& bonds = set.bondRings.emplace_back();
-            bonds.reserve(ring.size());
-            for (std::size_t i = 0; i < ring.size(); ++i) {
-                bonds.push_back(search.bondBetween(ring[i], ring[(i + 1) % ring.size()]));
-            }
+            set.bondRings.push_back(search.bondsOf(ring));
         }
         return set;
     } catch (const OutsideMainPass&) {
