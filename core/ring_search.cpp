@@ -54,6 +54,7 @@ RingSearchMemo::Search RingSearchMemo::searchOn(const RDKit::ROMol& molecule)
 
 RingSearchMemo::Search RingSearchMemo::searchFrom(SmallestRingSet&& found)
 {
+    // Extra rings go on the molecule as a computed property, as the library puts them.
     Search search{RDKit::RingInfo(), std::move(found.extraRings), false};
     search.extraRingsComputed = search.extraRings.has_value();
     search.rings.initialize();
@@ -93,13 +94,8 @@ std::optional<RingSearchMemo::Search> RingSearchMemo::searchAfterPendantEdit(con
             continue;
         }
         const RDKit::RingInfo& before = entry.smallest->rings;
-        const auto bondRings = edit->bondRingsAfter(before.bondRings(), layout[1]);
-        Search search{RDKit::RingInfo(), entry.smallest->extraRings, entry.smallest->extraRingsComputed};
-        search.rings.initialize();
-        for (std::size_t r = 0; r < bondRings.size(); ++r) {
-            search.rings.addRing(before.atomRings()[r], bondRings[r]);
-        }
-        return search;
+        return searchFrom(
+            {before.atomRings(), edit->bondRingsAfter(before.bondRings(), layout[1]), entry.smallest->extraRings});
     }
     return std::nullopt;
 }
