@@ -42,8 +42,7 @@ FileReading readWholeFile(const std::filesystem::path& path, std::string& bytes)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return FileReading::NotOpened;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.bad() ? FileReading::NotReadToEnd : FileReading::Read;
+    return core::readStreamToEnd(in, bytes) ? FileReading::Read : FileReading::NotReadToEnd;
 }
 
 QString fromUtf8(const std::string& text)

@@ -3,10 +3,10 @@
 #include "core/errors.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <unistd.h>
 
@@ -87,7 +87,22 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    if (!readStreamToEnd(in, bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+bool readStreamToEnd(std::istream& in, std::string& bytes)
+{
+    // The stream's own read catches what the buffer raises and sets the bad bit;
+    // reading through buffer iterators would let it escape.
+    std::array<char, std::size_t{1} << 16> chunk;
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    return !in.bad();
 }
 
 FileReplaceOutcome replaceFile(const std::filesystem::path& target, std::string_view bytes)

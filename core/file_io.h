@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <streambuf>
 #include <vector>
 #include <optional>
@@ -10,8 +11,13 @@
 
 namespace core {
 
-// The whole file as bytes, or nothing when it cannot be opened or read.
+// The whole file as bytes, or nothing when it cannot be opened or read to its end.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+
+// Appends the stream's bytes up to its end; false when a read failed on the way
+// (a file buffer raises on a failing disk, which this turns into the stream's
+// bad state instead of letting it escape). The bytes read before the failure stay.
+bool readStreamToEnd(std::istream& in, std::string& bytes);
 
 // Which step of replacing a file failed, if any.
 enum class FileReplaceOutcome {

@@ -134,6 +134,18 @@ TEST_F(FormatFileFlows, ImportRefusalsCarryTheirTitles)
                           "not have permission to open it."});
 }
 
+TEST_F(FormatFileFlows, AFileWhoseReadFailsIsNotReadToTheEnd)
+{
+    // The kernel's view of this process's memory opens like a file, and its first
+    // read fails: address 0 is never mapped.
+    EXPECT_FALSE(manager->importFileReportingErrors("/proc/self/mem"));
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Open"});
+    EXPECT_EQ(test_support::noticeTexts(),
+              QStringList{"This file could not be read to the end. It may have been disconnected or damaged "
+                          "while it was being read."});
+    EXPECT_TRUE(document(0).structure.atoms.empty());
+}
+
 TEST_F(FormatFileFlows, ExportWritesThePlugInsTextEndingInALineFeed)
 {
     drawEthanol();

@@ -5,10 +5,47 @@
 #include <gtest/gtest.h>
 
 #include <istream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+// Gives its text, then fails the next read the way a file buffer does when the
+// disk goes away.
+class FailingAfterText : public std::streambuf {
+public:
+    explicit FailingAfterText(std::string text) : text_(std::move(text))
+    {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string text_;
+};
+
+TEST(FileIo, AReadThatFailsMidwayStopsEarlyInsteadOfRaising)
+{
+    // Longer than one read so that the failure comes after whole chunks.
+    const std::string text(200000, 'x');
+    FailingAfterText failing(text);
+    std::istream in(&failing);
+    std::string bytes;
+    EXPECT_FALSE(core::readStreamToEnd(in, bytes));
+    EXPECT_EQ(bytes, text.substr(0, bytes.size()));
+    EXPECT_GE(bytes.size(), std::size_t{1} << 16);
+
+    std::istringstream whole(text);
+    std::string all;
+    EXPECT_TRUE(core::readStreamToEnd(whole, all));
+    EXPECT_EQ(all, text);
+
+    // A kernel file that refuses to be read once opened.
+    EXPECT_FALSE(core::readFileBytes("/proc/self/mem"));
+}
 
 TEST(FileIo, ReadBufferTellsAndSeeksByteOffsets)
 {
