@@ -31,7 +31,9 @@ struct InchiOutput {
 // zeros; chiral tags and double-bond stereo are passed as 0D parities as well, and
 // the library uses those wherever the geometry leaves the stereo open (every
 // centre and bond of a molecule without coordinates, a flat centre without a
-// wedge). A molecule the library cannot take (more than 1023 atoms, an atom with
+// wedge). A halogen oxide that the chemistry library's clean-up stored
+// with split charges is given with its double bonds, the form the standard InChI
+// of perchloric acid and its kin is made from. A molecule the library cannot take (more than 1023 atoms, an atom with
 // more than 20 bonds, an aromatic system without a Kekulé form) gives an empty
 // InChI, return code kInchiError and a message that says why.
 InchiOutput moleculeToInchi(const RDKit::ROMol& molecule);

@@ -1,4 +1,5 @@
 #include "formats/inchi/inchi_format_plugin.h"
+#include "formats/inchi/structure_inchi.h"
 
 #include "core/structure.h"
 #include "tests/formats/inchi/drawn_structures.h"
@@ -53,13 +54,29 @@ const std::vector<std::string> kSmiles = {
     "Cl.CN",
     "[K+].[O-]S(=O)(=O)c1ccccc1",
     "[Ca+2].[O-]C(=O)C.[O-]C(=O)C",
+    // halogen oxyacids and their salts, which the chemistry library keeps with
+    // split charges
+    "OCl(=O)(=O)=O",
+    "[Na+].[O-]Cl(=O)(=O)=O",
+    "[K+].[O-]Cl(=O)=O",
+    "OCl=O",
+    "[Na+].[O-]Br(=O)=O",
+    "[K+].[O-]I(=O)(=O)=O",
+    "OI(=O)=O",
+    "CCCC[N+](CCCC)(CCCC)CCCC.[O-]Cl(=O)(=O)=O",
+    // hexafluorophosphate salts
+    "[Na+].F[P-](F)(F)(F)(F)F",
+    "[Li+].F[P-](F)(F)(F)(F)F",
+    "CCCC[N+](CCCC)(CCCC)CCCC.F[P-](F)(F)(F)(F)F",
+    "Cn1cc[n+](C)c1.F[P-](F)(F)(F)(F)F",
     // aromatic systems
     "c1ccc2ccccc2c1",
     "c1cc[nH]c1",
     "c1ccncc1",
 };
 
-std::vector<std::string> openBabelInchis(const std::vector<std::string>& smiles)
+// Open Babel's InChI ("inchi") or InChIKey ("inchikey") of each SMILES, one a line.
+std::vector<std::string> openBabelOutputs(const std::vector<std::string>& smiles, const std::string& format)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("tessaform-inchi-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -69,17 +86,17 @@ std::vector<std::string> openBabelInchis(const std::vector<std::string>& smiles)
             input << line << "\n";
         }
     }
-    const auto command = "obabel -ismi '" + (folder / "molecules.smi").string() + "' -oinchi -O '" +
-                         (folder / "molecules.inchi").string() + "' 2>/dev/null";
-    std::vector<std::string> inchis;
+    const auto command = "obabel -ismi '" + (folder / "molecules.smi").string() + "' -o" + format + " -O '" +
+                         (folder / "molecules.out").string() + "' 2>/dev/null";
+    std::vector<std::string> lines;
     if (std::system(command.c_str()) == 0) {
-        std::ifstream output(folder / "molecules.inchi");
+        std::ifstream output(folder / "molecules.out");
         for (std::string line; std::getline(output, line);) {
-            inchis.push_back(line);
+            lines.push_back(line);
         }
     }
     std::filesystem::remove_all(folder);
-    return inchis;
+    return lines;
 }
 
 // A double bond drawn in the plane has its geometry fixed by the drawing, and the
@@ -113,7 +130,7 @@ TEST(InchiOpenBabel, ExportedInchiEqualsOpenBabelsForTheSameMolecule)
     for (const auto& c : kDrawingDecides) {
         smiles.emplace_back(c.smiles);
     }
-    const auto openBabel = openBabelInchis(smiles);
+    const auto openBabel = openBabelOutputs(smiles, "inchi");
     ASSERT_EQ(openBabel.size(), smiles.size());
 
     for (std::size_t i = 0; i < kSmiles.size(); ++i) {
@@ -125,6 +142,24 @@ TEST(InchiOpenBabel, ExportedInchiEqualsOpenBabelsForTheSameMolecule)
         SCOPED_TRACE(c.smiles);
         EXPECT_EQ(openBabel[kSmiles.size() + i], c.openBabelInchi);
         EXPECT_EQ(exportedInchi(c.smiles), std::string(c.drawingInchi) + "\n");
+    }
+}
+
+TEST(InchiOpenBabel, CopiedKeyEqualsOpenBabelsAndTheExportReadsBack)
+{
+    if (std::system("obabel -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "Open Babel is not installed";
+    }
+    const auto openBabel = openBabelOutputs(kSmiles, "inchikey");
+    ASSERT_EQ(openBabel.size(), kSmiles.size());
+    const formats_inchi::InchiFormatPlugin plugin;
+    for (std::size_t i = 0; i < kSmiles.size(); ++i) {
+        SCOPED_TRACE(kSmiles[i]);
+        const auto drawn = test_support::documentFromPastedSmiles(kSmiles[i]);
+        EXPECT_EQ(formats_inchi::inchiKeyForStructure(drawn->structure), openBabel[i]);
+        // What we write, we read.
+        const auto exported = plugin.exportStructure(drawn->structure);
+        EXPECT_TRUE(core::succeeded(plugin.importStructure(exported.text).status)) << exported.text;
     }
 }
 
