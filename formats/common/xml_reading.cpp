@@ -1,5 +1,6 @@
 #include "formats/common/xml_reading.h"
 
+#include "formats/common/four_bond_nitrogen.h"
 #include "formats/common/plugin_results.h"
 
 #include <GraphMol/MolOps.h>
@@ -340,6 +341,7 @@ void sanitizeWithOperations(RDKit::RWMol& molecule, unsigned int operations)
 
 void sanitizeBuiltMolecule(RDKit::RWMol& molecule, bool fileGaveAromaticBond)
 {
+    chargeFourBondNitrogens(molecule);
     RDKit::RWMol sanitized(molecule);
     try {
         sanitizeWithOperations(sanitized, kSanitizeAllButRadicals);

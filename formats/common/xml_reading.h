@@ -63,7 +63,8 @@ std::vector<std::string> splitOnWhitespace(std::string_view text);
 void sanitizeWithOperations(RDKit::RWMol& molecule, unsigned int operations);
 
 // Sanitises a molecule built from a file: all steps but radical detection on a copy
-// that then replaces it. An aromatic ring with no Kekulé form is kept aromatic when
+// that then replaces it. A neutral nitrogen with four bonds is read as the charged
+// one first (chargeFourBondNitrogens). An aromatic ring with no Kekulé form is kept aromatic when
 // the file itself drew aromatic bonds; otherwise, and for every other failure, the
 // library's exception passes on for the reader to explain.
 void sanitizeBuiltMolecule(RDKit::RWMol& molecule, bool fileGaveAromaticBond);

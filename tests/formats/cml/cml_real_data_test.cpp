@@ -7,6 +7,7 @@
 #include "core/document.h"
 #include "core/layout_job.h"
 #include "core/parsed_structure_commands.h"
+#include "core/structure_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,36 @@ TEST(CmlRealData, EveryShippedFileIsReadWholeOrRefusedWithASentence)
     EXPECT_GT(read * 10, files * 9) << read << " of " << files << " read";
     for (const auto& [message, count] : refusals) {
         std::printf("%zu refused: %s\n", count, message.c_str());
+    }
+}
+
+TEST(CmlRealData, NitrogensWrittenNeutralWithFourBondsAreReadCharged)
+{
+    if (!fs::is_directory(kChemicalStructures)) {
+        GTEST_SKIP() << "chemical-structures-data is not installed";
+    }
+    // Each file writes its nitro group N(=O)O, or its iminium nitrogen, uncharged.
+    struct Case {
+        const char* file;
+        const char* formula;
+    };
+    const Case cases[] = {
+        {"aromatics/nitrobenzene.cml", "C6H5NO2"},
+        {"nitroalkanes/nitromethane.cml", "CH3NO2"},
+        {"nitroalkanes/nitroethane.cml", "C2H5NO2"},
+        {"aromatics/2-chloro-4-nitroaniline.cml", "C6H5ClN2O2"},
+        {"aromatics/4_bis_4-dimethylaminophenyl_methylene-2_5-cyclohexadien-1-iminium.cml", "C23H26N3+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const core::ImportResult result = kPlugin.importStructure(readFile(kChemicalStructures / c.file));
+        ASSERT_TRUE(core::succeeded(result.status)) << result.message;
+        ASSERT_EQ(result.structures.size(), 1u);
+        auto document = std::make_unique<core::Document>();
+        auto composite = std::make_unique<core::CompositeCommand>(&document->structure);
+        core::addParsedStructureCommands(result.structures.front(), {}, *composite);
+        document->execute(std::move(composite));
+        EXPECT_EQ(core::summarizeMolecule(document->structure).formula, c.formula);
     }
 }
 
