@@ -11,6 +11,7 @@
 
 #include "core/composite_command.h"
 #include "core/file_io.h"
+#include "core/file_replacement.h"
 #include "core/parsed_structure.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/main_window.h"
@@ -241,6 +242,11 @@ bool FormatFileFlows::exportFile(const std::filesystem::path& path)
     case core::FileReplaceOutcome::PartFileNotWritten:
         showRefused(&window, tabManagerText("Could Not Export"),
                     tabManagerText("This file could not be written completely. The disk may be full."));
+        return false;
+    case core::FileReplaceOutcome::FolderMissing:
+        showRefused(&window, tabManagerText("Could Not Export"),
+                    tabManagerText("This file could not be written, because the folder it was to go in does not "
+                                   "exist. Choose a folder that exists."));
         return false;
     case core::FileReplaceOutcome::PartFileNotCreated:
     case core::FileReplaceOutcome::NotMoved:

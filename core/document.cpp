@@ -1,6 +1,7 @@
 #include "core/document.h"
 
 #include "core/file_io.h"
+#include "core/file_replacement.h"
 #include "core/journal_format.h"
 
 #include <algorithm>

@@ -4,36 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace core {
 
 namespace {
-
-// Writes all bytes to a new or truncated file and syncs it to the disk.
-FileReplaceOutcome writeAndSync(const std::filesystem::path& path, std::string_view bytes)
-{
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return FileReplaceOutcome::PartFileNotCreated;
-    bool ok = true;
-    std::size_t written = 0;
-    while (ok && written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        ok = count > 0;
-        if (ok)
-            written += static_cast<std::size_t>(count);
-    }
-    ok = ok && ::fsync(descriptor) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    return ok ? FileReplaceOutcome::Replaced : FileReplaceOutcome::PartFileNotWritten;
-}
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text)
@@ -103,32 +79,6 @@ bool readStreamToEnd(std::istream& in, std::string& bytes)
         bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
     }
     return !in.bad();
-}
-
-FileReplaceOutcome replaceFile(const std::filesystem::path& target, std::string_view bytes)
-{
-    std::filesystem::path partPath = target;
-    partPath += ".part";
-    std::error_code error;
-    const FileReplaceOutcome written = writeAndSync(partPath, bytes);
-    if (written == FileReplaceOutcome::PartFileNotCreated) {
-        return written;
-    }
-    if (written != FileReplaceOutcome::Replaced) {
-        std::filesystem::remove(partPath, error);
-        return written;
-    }
-    std::filesystem::rename(partPath, target, error);
-    if (error) {
-        std::filesystem::remove(partPath, error);
-        return FileReplaceOutcome::NotMoved;
-    }
-    return FileReplaceOutcome::Replaced;
-}
-
-bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes)
-{
-    return replaceFile(target, bytes) == FileReplaceOutcome::Replaced;
 }
 
 FileReadBuffer::FileReadBuffer(const std::filesystem::path& path) : buffer_(std::size_t{1} << 16)

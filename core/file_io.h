@@ -19,21 +19,6 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 // bad state instead of letting it escape). The bytes read before the failure stay.
 bool readStreamToEnd(std::istream& in, std::string& bytes);
 
-// Which step of replacing a file failed, if any.
-enum class FileReplaceOutcome {
-    Replaced,
-    PartFileNotCreated,
-    PartFileNotWritten,
-    NotMoved,
-};
-
-// Writes the bytes to the target's path with ".part" appended, forces them to the
-// disk, then moves that file over the target. The target is thus either the whole
-// old file or the whole new one, also after a power cut. On failure the ".part"
-// file is removed and the target is untouched.
-FileReplaceOutcome replaceFile(const std::filesystem::path& target, std::string_view bytes);
-bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes);
-
 // Reads a file through its own buffer and tells its position without asking
 // the system, so a reader that notes where every record starts stays cheap
 // (a file stream's tellg costs a system call each time).

@@ -3,6 +3,7 @@
 #include "core/element_table.h"
 #include "core/structure.h"
 #include "core/file_io.h"
+#include "core/file_replacement.h"
 #include "core/text_fields.h"
 
 #include <algorithm>

@@ -195,7 +195,11 @@ TEST_F(FormatFileFlows, AFailedExportLeavesTheTargetAndNoPartFile)
     EXPECT_EQ(readFile(filePath("taken.smi") / "inside"), "kept");
     EXPECT_FALSE(std::filesystem::exists(filePath("taken.smi.part")));
 
+    closeNotices();
     EXPECT_FALSE(manager->exportFileReportingErrors(filePath("no-such-folder") / "out.smi"));
+    EXPECT_EQ(test_support::noticeTexts(),
+              QStringList{"This file could not be written, because the folder it was to go in does not exist. "
+                          "Choose a folder that exists."});
     EXPECT_FALSE(std::filesystem::exists(filePath("no-such-folder")));
 }
 

@@ -83,16 +83,11 @@ TEST(FileIo, ReadBufferTellsAndSeeksByteOffsets)
     EXPECT_FALSE(missing.isOpen());
 }
 
-TEST(FileIo, ReplacesAFileWholeAndLeavesNoPartFile)
+TEST(FileIo, ReadsAWholeFileOrNothing)
 {
     test_support::TempDir dir;
-    const auto target = dir.file("out.txt");
-    test_support::writeFile(target, "old");
-    ASSERT_TRUE(core::replaceFileWithBytes(target, "new contents"));
-    EXPECT_EQ(test_support::readFile(target), "new contents");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt.part")));
-    EXPECT_FALSE(core::replaceFileWithBytes(dir.file("missing/out.txt"), "x"));
-    EXPECT_EQ(core::readFileBytes(target), "new contents");
+    test_support::writeFile(dir.file("in.txt"), "contents");
+    EXPECT_EQ(core::readFileBytes(dir.file("in.txt")), "contents");
     EXPECT_FALSE(core::readFileBytes(dir.file("none.txt")));
 }
 
