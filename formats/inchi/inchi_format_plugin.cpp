@@ -5,6 +5,8 @@
 #include "core/structure.h"
 #include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
+#include "formats/common/text_shape.h"
+#include "formats/inchi/inchi_formula.h"
 #include "formats/inchi/library_messages.h"
 #include "formats/inchi/structure_inchi.h"
 #include "formats/inchi/unrecorded_features.h"
@@ -13,6 +15,10 @@
 
 namespace formats_inchi {
 namespace {
+
+// Far more than the InChI of any structure of up to 1000 atoms takes, with every
+// layer; a longer line is not handed to the library.
+constexpr std::size_t kLongestDrawableInchi = std::size_t{1} << 20;
 
 constexpr std::string_view kUnwritableStructure =
     "This structure could not be written as InChI, so it was not saved.";
@@ -32,20 +38,39 @@ core::ImportResult tooManyAtoms()
 
 core::ImportResult importInchiLines(const std::string& text)
 {
-    const auto lines = core::findInchiLines(text);
-    if (lines.empty()) {
+    if (formats_common::isUtf16Text(text)) {
+        return formats_common::refusedImport(std::string(formats_common::kUtf16Text));
+    }
+    if (formats_common::endsLinesWithCarriageReturnsOnly(text)) {
+        return formats_common::refusedImport(std::string(formats_common::kCarriageReturnLineEnds));
+    }
+    // Counted before any line is copied, so a huge file costs one pass.
+    const std::size_t count = core::countInchiLines(text);
+    if (count == 0) {
         return formats_common::refusedImport(
             "This file contains no structures, so nothing was imported. An InChI begins with "
             "\"InChI=\", and nothing in this file does.");
     }
-    if (lines.size() > kMaxInchiStrings) {
+    if (count > kMaxInchiStrings) {
         return formats_common::refusedImport(
-            "This file holds " + std::to_string(lines.size()) + " InChI strings. Tessaform places up to " +
+            "This file holds " + std::to_string(count) + " InChI strings. Tessaform places up to " +
             std::to_string(kMaxInchiStrings) + " of them on one canvas, so none of it was imported.");
     }
     core::ImportResult result;
     std::size_t atomTotal = 0;
-    for (const auto& [lineNumber, inchi] : lines) {
+    for (const auto& [lineNumber, inchi] : core::findInchiLines(text)) {
+        if (inchi.size() > kLongestDrawableInchi) {
+            return formats_common::refusedImport(
+                lineSentence(lineNumber, "is far longer than the InChI of any structure of up to " +
+                                             std::to_string(formats_common::kMostImportedAtoms) +
+                                             " atoms, which Tessaform draws"));
+        }
+        // The formula tells a string too large to draw before the library spends
+        // its time on it (and it cannot read one of 1024 atoms or more at all).
+        const std::optional<std::size_t> formulaAtoms = formulaHeavyAtomCount(inchi);
+        if (formulaAtoms && atomTotal + *formulaAtoms > formats_common::kMostImportedAtoms) {
+            return tooManyAtoms();
+        }
         auto job = core::layoutJobFromInchi(inchi);
         if (!job) {
             return formats_common::refusedImport(lineSentence(lineNumber, "is not an InChI Tessaform can read"));

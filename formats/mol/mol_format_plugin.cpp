@@ -4,6 +4,7 @@
 #include "core/structure.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/plugin_results.h"
+#include "formats/common/text_shape.h"
 #include "formats/mol/mol_reading.h"
 
 #include <GraphMol/FileParsers/FileParsers.h>
@@ -72,6 +73,12 @@ std::vector<std::string> MolFormatPlugin::fileExtensions() const
 
 core::ImportResult MolFormatPlugin::importStructure(const std::string& text) const
 {
+    if (formats_common::isUtf16Text(text)) {
+        return formats_common::refusedImport(std::string(formats_common::kUtf16Text));
+    }
+    if (formats_common::endsLinesWithCarriageReturnsOnly(text)) {
+        return formats_common::refusedImport(std::string(formats_common::kCarriageReturnLineEnds));
+    }
     return readMolRecords(text);
 }
 

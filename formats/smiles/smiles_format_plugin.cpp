@@ -6,6 +6,7 @@
 #include "core/structure.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/plugin_results.h"
+#include "formats/common/text_shape.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
@@ -135,6 +136,9 @@ std::vector<std::string> SmilesFormatPlugin::fileExtensions() const
 core::ImportResult SmilesFormatPlugin::importStructure(const std::string& text) const
 {
     return formats_common::guardedImport(kUnreadable, [&]() {
+        if (formats_common::isUtf16Text(text)) {
+            return formats_common::refusedImport(std::string(formats_common::kUtf16Text));
+        }
         const std::optional<std::string> smiles = singleSmilesLine(text);
         if (!smiles) {
             return formats_common::refusedImport(std::string(kMoreThanOneStructure));

@@ -181,4 +181,60 @@ TEST(InchiImport, MoreThanAThousandAtomsInAllAreRefused)
     }
 }
 
+// The InChI of an unbranched alkane of n carbons: ends 1 and 2, then odd numbers
+// up the chain and even ones back.
+std::string alkaneInchi(int carbons)
+{
+    std::string connections = "1";
+    for (int atom = 3; atom <= carbons; atom += 2)
+        connections += "-" + std::to_string(atom);
+    for (int atom = carbons % 2 == 0 ? carbons : carbons - 1; atom >= 2; atom -= 2)
+        connections += "-" + std::to_string(atom);
+    return "InChI=1S/C" + std::to_string(carbons) + "H" + std::to_string(2 * carbons + 2) + "/c" + connections +
+           "/h3-" + std::to_string(carbons) + "H2,1-2H3";
+}
+
+TEST(InchiImport, StringsOfMoreThanAThousandAtomsGetTheAtomLimitWhateverTheLibraryReads)
+{
+    const std::string atomLimit = "This file describes more than 1000 atoms. Tessaform draws structures "
+                                  "of up to 1000 atoms, so none of it was imported.";
+    ASSERT_EQ(plugin.importStructure(alkaneInchi(12)).status, core::ResultStatus::Ok);
+    // The library reads 1023 atoms and no more; the sentence is the same on both sides.
+    for (const int carbons : {1001, 1023, 1024, 5000}) {
+        SCOPED_TRACE(carbons);
+        expectRefusal(plugin.importStructure(alkaneInchi(carbons) + "\n"), atomLimit);
+    }
+    expectRefusal(plugin.importStructure(repeatedLines(kXenon, 600) + "InChI=1S/2C201H404\n"), atomLimit);
+}
+
+TEST(InchiImport, ALineLongerThanAnyDrawableInchiIsRefusedUnread)
+{
+    const std::string line = "InChI=1S/CH4/h1H4" + std::string(std::size_t{3} << 20, 'x');
+    expectRefusal(plugin.importStructure(kMethane + std::string("\n") + line),
+                  "Line 2 of this file is far longer than the InChI of any structure of up to 1000 atoms, "
+                  "which Tessaform draws, so none of it was imported.");
+}
+
+TEST(InchiImport, LineEndsAndEncodingsItCannotReadAreNamed)
+{
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string(kMethane) + "\n")
+        utf16 += std::string{c, '\0'};
+    expectRefusal(plugin.importStructure(utf16),
+                  "This file is saved as UTF-16 text, and Tessaform reads text files saved as UTF-8, so nothing "
+                  "was imported. Save it again as UTF-8 and import it.");
+    expectRefusal(
+        plugin.importStructure(std::string(kMethane) + "\r" + kEthanol + "\r"),
+        "This file ends its lines with carriage returns alone, as old Mac OS programs did, and Tessaform "
+        "reads lines ended by line feeds, so nothing was imported. Save it again with Windows or Unix "
+        "line ends and import it.");
+}
+
+TEST(InchiImport, MillionsOfStringsAreCountedAndRefused)
+{
+    const auto result = plugin.importStructure(repeatedLines("InChI=1S/CH4/h1H4", 2'000'000));
+    expectRefusal(result, "This file holds 2000000 InChI strings. Tessaform places up to 1000 of them on "
+                          "one canvas, so none of it was imported.");
+}
+
 }  // namespace

@@ -109,6 +109,29 @@ TEST(SmilesPlugin, RefusalsSayWhatIsWrong)
     }
 }
 
+// One line of ASCII as UTF-16, little-endian with its byte-order mark or big-endian without.
+std::string utf16(const std::string& ascii, bool littleEndian)
+{
+    std::string text = littleEndian ? "\xFF\xFE" : "";
+    for (const char c : ascii) {
+        text += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return text;
+}
+
+TEST(SmilesPlugin, AFileSavedAsUtf16IsRefusedAsSuch)
+{
+    const std::string sentence =
+        "This file is saved as UTF-16 text, and Tessaform reads text files saved as UTF-8, "
+        "so nothing was imported. Save it again as UTF-8 and import it.";
+    for (const bool littleEndian : {true, false}) {
+        SCOPED_TRACE(littleEndian);
+        const core::ImportResult result = SmilesFormatPlugin().importStructure(utf16("CCO\r\n", littleEndian));
+        EXPECT_EQ(result.status, core::ResultStatus::Refused);
+        EXPECT_EQ(result.message, sentence);
+    }
+}
+
 TEST(SmilesPlugin, ExportOfADrawingIsItsCanonicalSmiles)
 {
     // Each SMILES is imported, placed on a canvas through the editor's commands and
