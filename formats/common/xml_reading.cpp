@@ -19,7 +19,11 @@ namespace {
 
 constexpr std::uint64_t kDeepestNesting = 100;
 constexpr std::size_t kLargestFile = 64u * 1024u * 1024u;
-constexpr std::uint64_t kMostElements = 1'000'000;
+// Each element, attribute and comment becomes a node of the parser and of the
+// tree, some hundreds of bytes each whatever its text: their number, not the
+// file's size, decides the memory a small file can take. A drawing of a thousand
+// atoms with every label and style needs some tens of thousands.
+constexpr std::uint64_t kMostNodes = 500'000;
 constexpr double kLargestWholeNumber = 1e9;
 
 bool isXmlSpace(char c)
@@ -39,11 +43,11 @@ bool endsAttributeName(char c)
 
 struct NestingScan {
     std::uint64_t deepest = 0;
-    std::uint64_t elements = 0;
+    std::uint64_t nodes = 0;  // elements, attributes, comments and character-data sections
 };
 
-// One pass over the raw bytes up to the first NUL, counting start tags and their
-// depth. Anything the scan cannot follow ends it; the parser reports the error.
+// One pass over the raw bytes up to the first NUL, counting the nodes the parser
+// will make and the depth of the elements. Anything the scan cannot follow ends it; the parser reports the error.
 class NestingScanner {
 public:
     explicit NestingScanner(std::string_view text) : text(text.substr(0, text.find('\0'))) {}
@@ -93,9 +97,11 @@ private:
             return skipPast(position + 2, "?>");
         }
         if (startsWith("<!--")) {
+            ++result.nodes;
             return skipPast(position + 4, "-->");
         }
         if (startsWith("<![CDATA[")) {
+            ++result.nodes;
             return skipPast(position + 9, "]]>");
         }
         if (startsWith("<!DOCTYPE") && position + 9 < text.size() && isXmlSpace(text[position + 9])) {
@@ -152,7 +158,7 @@ private:
         if (position == nameStart) {
             return false;
         }
-        ++result.elements;
+        ++result.nodes;
         skipSpace();
         while (position < text.size()) {
             const char c = text[position];
@@ -178,6 +184,7 @@ private:
 
     bool scanAttribute()
     {
+        ++result.nodes;
         while (position < text.size() && !endsAttributeName(text[position])) {
             ++position;
         }
@@ -232,9 +239,16 @@ XmlDocument readXmlDocument(const std::string& text, std::string_view generalSen
                                          "imported.");
         return document;
     }
-    // A tree of this size would take gigabytes; no chemistry file comes near it.
-    if (text.size() > kLargestFile || scan.elements > kMostElements) {
-        document.refusal = refusedImport(std::string(generalSentence));
+    // Trees of these sizes would take gigabytes; no chemistry file comes near them.
+    if (text.size() > kLargestFile) {
+        document.refusal = refusedImport("This file is larger than " + std::to_string(kLargestFile >> 20) +
+                                         " MB, far larger than any chemistry file, so none of it was imported.");
+        return document;
+    }
+    if (scan.nodes > kMostNodes) {
+        document.refusal = refusedImport("This file holds more than " + std::to_string(kMostNodes) +
+                                         " elements, attributes and comments, far more than any chemistry "
+                                         "file needs, so none of it was imported.");
         return document;
     }
     try {

@@ -32,7 +32,8 @@ struct XmlDocument {
 };
 
 // Refuses, before parsing, text nested over 100 levels deep, larger than 64 MiB or
-// holding over a million elements; then parses, refusing markup that breaks.
+// holding over half a million elements, attributes and comments; then parses,
+// refusing markup that breaks.
 // generalSentence is the reader's sentence for a file it cannot read.
 XmlDocument readXmlDocument(const std::string& text, std::string_view generalSentence);
 

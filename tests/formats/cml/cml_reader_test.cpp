@@ -11,8 +11,6 @@ using namespace test_support;
 
 const formats_cml::CmlFormatPlugin kPlugin;
 
-constexpr std::string_view kUnreadable = "This file could not be read, so nothing was imported.";
-
 struct RefusalCase {
     const char* name;
     std::string text;
@@ -149,7 +147,7 @@ TEST(CmlReader, RefusesWhatItCannotRead)
         {"UTF-16 bytes", std::string("\xff\xfe<\0c\0m\0l\0>\0", 12),
          "This file is not well-formed XML: its markup breaks on line 1, so none of it was imported."},
         {"larger than any chemistry file", cmlFile(carbons(1, 1)) + std::string(64u * 1024u * 1024u, ' '),
-         std::string(kUnreadable)},
+         "This file is larger than 64 MB, far larger than any chemistry file, so none of it was imported."},
     });
 }
 

@@ -74,16 +74,50 @@ TEST(XmlDocumentReading, RefusesDeepNestingBeforeParsing)
     EXPECT_NE(refused.refusal->message.find("100000 levels deep"), std::string::npos);
 }
 
-TEST(XmlDocumentReading, RefusesHugeElementCountsBeforeParsing)
+std::string repeated(std::string_view piece, std::size_t count)
 {
-    std::string flat = "<r>";
-    for (int i = 0; i < 1'000'001; ++i) {
-        flat += "<a/>";
+    std::string text;
+    text.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += piece;
     }
-    flat += "</r>";
-    const auto refused = formats_common::readXmlDocument(flat, kGeneral);
+    return text;
+}
+
+TEST(XmlDocumentReading, RefusesHugeNodeCountsBeforeParsing)
+{
+    const std::string tooMany = "This file holds more than 500000 elements, attributes and comments, far more "
+                                "than any chemistry file needs, so none of it was imported.";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"elements", "<r>" + repeated("<a/>", 500'001) + "</r>"},
+        {"attributes of one element", "<r><atom" + repeated(" a=\"\"", 500'001) + "/></r>"},
+        {"comments", "<r>" + repeated("<!---->", 500'001) + "</r>"},
+        {"character data", "<r>" + repeated("<![CDATA[]]>", 500'001) + "</r>"},
+        {"all together", "<r>" + repeated("<a b='1'/><!---->", 166'667) + "</r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto refused = formats_common::readXmlDocument(c.text, kGeneral);
+        ASSERT_TRUE(refused.refusal.has_value());
+        EXPECT_EQ(refused.refusal->message, tooMany);
+        EXPECT_TRUE(refused.refusal->details.empty());
+    }
+
+    const auto read = formats_common::readXmlDocument("<r>" + repeated("<a b='1'/>", 249'999) + "</r>", kGeneral);
+    EXPECT_FALSE(read.refusal.has_value());
+}
+
+TEST(XmlDocumentReading, RefusesFilesOverSixtyFourMegabytesAsTooLarge)
+{
+    std::string large = "<r>" + std::string(64u << 20, ' ') + "</r>";
+    const auto refused = formats_common::readXmlDocument(large, kGeneral);
     ASSERT_TRUE(refused.refusal.has_value());
-    EXPECT_EQ(refused.refusal->message, kGeneral);
+    EXPECT_EQ(refused.refusal->message,
+              "This file is larger than 64 MB, far larger than any chemistry file, so none of it was imported.");
 }
 
 TEST(XmlDocumentReading, BrokenMarkupNamesItsLine)
