@@ -102,7 +102,10 @@ PlacementResult placeParsedStructures(const core::Structure& structure, const Pl
         moved.right += shift;
 
         result.doesNotFit = result.doesNotFit || fitDoesNotFit || isLargerThan(moved, area.placement);
-        result.overlaps = result.overlaps || fitOverlaps || (previousRight && moved.left < *previousRight);
+        // Grown by the margin as in the fit, so that structures pushed back onto
+        // one another at the edge count even when their boxes have no width.
+        const bool meetsPrevious = previousRight && moved.left - area.margin < *previousRight + area.margin;
+        result.overlaps = result.overlaps || fitOverlaps || meetsPrevious;
         if (result.placed) {
             result.left = std::min(result.left, moved.left);
             result.top = std::min(result.top, moved.top);

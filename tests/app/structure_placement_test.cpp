@@ -116,6 +116,25 @@ TEST(StructurePlacement, DrawingAtTheRightEdgePushesBackAndReportsOverlap)
     EXPECT_FALSE(placed.result.doesNotFit);
 }
 
+TEST(StructurePlacement, LoneAtomsPushedBackOntoOnePointReportOverlap)
+{
+    // Five thousand one-atom records: the row reaches the right edge, and every
+    // later atom is pushed back onto the last place there.
+    ParsedStructure atom;
+    atom.atoms.push_back({"C", 0.0, 0.0, {}});
+    Placed placed;
+    placeAndRun(placed, std::vector<ParsedStructure>(5000, atom));
+
+    EXPECT_TRUE(placed.result.overlaps);
+    EXPECT_FALSE(placed.result.doesNotFit);
+    EXPECT_EQ(placed.structure.atoms.size(), 5000u);
+
+    // A row that fits does not overlap, lone atoms or not.
+    Placed few;
+    placeAndRun(few, std::vector<ParsedStructure>(3, atom));
+    EXPECT_FALSE(few.result.overlaps);
+}
+
 TEST(StructurePlacement, PushedBackOntoTheEdgeFitsWhateverTheRounding)
 {
     // Here the pushed-back box ends one rounding step past the edge.
