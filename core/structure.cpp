@@ -1,6 +1,7 @@
 #include "core/structure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <GraphMol/Conformer.h>
@@ -109,6 +110,10 @@ void Structure::insertAtomWithId(AtomId id, const std::string& symbol, double x,
 {
     if (atoms.contains(id) || atomIndexById.contains(id)) {
         raiseInvalidArgument("Structure::insertAtomWithId", "atom id already in use");
+    }
+    // A position that is not a number could never be saved or drawn.
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        raiseInvalidArgument("Structure::insertAtomWithId", "position is not finite");
     }
     // The library raises for a symbol its periodic table lacks; that passes through
     // before anything has changed.
@@ -224,6 +229,9 @@ void Structure::moveAtom(AtomId id, double x, double y)
     const auto record = atoms.find(id);
     if (index == atomIndexById.end() || record == atoms.end()) {
         raiseInvalidArgument("Structure::moveAtom", "unknown atom id");
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        raiseInvalidArgument("Structure::moveAtom", "position is not finite");
     }
     record->second.x = x;
     record->second.y = y;

@@ -165,6 +165,9 @@ BuiltMolecule buildMolecule(const CdxmlFragment& fragment, const std::string& fr
         RDDepict::compute2DCoords(molecule);
     }
     formats_common::normaliseBondLength(molecule);
+    if (const std::optional<unsigned int> far = formats_common::firstUnusablePosition(molecule)) {
+        refuse(fragmentName, "has " + describeAtom(fragment.nodes[*far].fileId) + " with no usable position");
+    }
     molecule.getConformer().set3D(false);
     RDKit::WedgeMolBonds(molecule, &molecule.getConformer());
     return built;

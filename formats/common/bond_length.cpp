@@ -12,6 +12,9 @@ namespace formats_common {
 namespace {
 
 constexpr double kSmallestUsableLength = 1e-6;
+// Layout units; a drawing a hundred orders of magnitude wider than any molecule
+// still scales to the canvas and squares its distances without overflow.
+constexpr double kLargestUsableCoordinate = 1e100;
 
 double planarDistance(const RDGeom::Point3D& a, const RDGeom::Point3D& b)
 {
@@ -92,6 +95,22 @@ void normaliseBondLength(RDKit::RWMol& molecule)
             position = RDGeom::Point3D(position.x * factor, position.y * factor, 0.0);
         }
     }
+}
+
+std::optional<unsigned int> firstUnusablePosition(const RDKit::ROMol& molecule)
+{
+    if (molecule.getNumConformers() == 0) {
+        return std::nullopt;
+    }
+    const RDKit::Conformer& conformer = molecule.getConformer();
+    for (unsigned int i = 0; i < molecule.getNumAtoms(); ++i) {
+        const RDGeom::Point3D& position = conformer.getAtomPos(i);
+        if (!(std::fabs(position.x) <= kLargestUsableCoordinate) ||
+            !(std::fabs(position.y) <= kLargestUsableCoordinate)) {
+            return i;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace formats_common

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace RDKit {
@@ -28,5 +29,10 @@ double medianNearestNeighbourDistance(const RDKit::ROMol& molecule);
 // median nearest-neighbour distance) becomes the layout bond length. Degenerate
 // drawings stay as they are; atoms with a non-finite x or y keep their position.
 void normaliseBondLength(RDKit::RWMol& molecule);
+
+// The index of the first atom whose x or y, once normalised, is no position to
+// draw: not finite, or so far out that the canvas's scaling and the squared
+// distances of its geometry would not be finite either. None when all are usable.
+std::optional<unsigned int> firstUnusablePosition(const RDKit::ROMol& molecule);
 
 }  // namespace formats_common

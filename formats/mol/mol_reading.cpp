@@ -164,6 +164,9 @@ RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordInde
         outcome.note = repairAromaticBondsOutsideRings(*molecule, aromaticOutsideRings, recordNumber);
     }
     formats_common::normaliseBondLength(*molecule);
+    if (formats_common::firstUnusablePosition(*molecule)) {
+        return refuseRecord(recordSentence(recordNumber, "has an atom with no usable position"));
+    }
     outcome.structure = formats_common::toParsedStructure(*molecule);
     return outcome;
 }

@@ -5,6 +5,8 @@
 #include <GraphMol/Conformer.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/core/misuse_expectation.h"
 #include "tests/core/structure_fixtures.h"
 
@@ -86,7 +88,13 @@ TEST(Structure, MisuseRaisesExactTextsAndChangesNothing)
          [&] { structure.insertBondWithId(bond, a, b, BondType::Single); }},
         {"Structure::insertBondWithId: unknown atom id",
          [&] { structure.insertBondWithId(41, a, 99, BondType::Single); }},
+        {"Structure::insertAtomWithId: position is not finite",
+         [&] { structure.insertAtomWithId(42, "O", std::numeric_limits<double>::infinity(), 0); }},
+        {"Structure::insertAtomWithId: position is not finite",
+         [&] { structure.insertAtomWithId(42, "O", 0, std::numeric_limits<double>::quiet_NaN()); }},
         {"Structure::moveAtom: unknown atom id", [&] { structure.moveAtom(99, 1, 1); }},
+        {"Structure::moveAtom: position is not finite",
+         [&] { structure.moveAtom(a, -std::numeric_limits<double>::infinity(), 1); }},
         {"Structure::relabelAtom: unknown atom id", [&] { structure.relabelAtom(99, "N"); }},
         {"Structure::relabelAtom: unknown element symbol 'cl'", [&] { structure.relabelAtom(a, "cl"); }},
     };
@@ -98,6 +106,8 @@ TEST(Structure, MisuseRaisesExactTextsAndChangesNothing)
     EXPECT_EQ(structure.bonds.size(), 1u);
     EXPECT_EQ(structure.molecule.getNumBonds(), 1u);
     EXPECT_EQ(structure.findAtom(a)->symbol, "C");
+    EXPECT_EQ(structure.findAtom(a)->x, 0.0);
+    EXPECT_EQ(structure.atoms.size(), 2u);
 }
 
 TEST(Structure, RemovingAnAtomShiftsIndexesAndRemovesItsBonds)

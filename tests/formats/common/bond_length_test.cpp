@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -83,6 +84,26 @@ TEST(BondLength, AtomWithoutFinitePositionKeepsItWhileOthersFlatten)
     EXPECT_DOUBLE_EQ(conformer.getAtomPos(0).z, 7.0);
     EXPECT_DOUBLE_EQ(conformer.getAtomPos(1).x, 1.5);
     EXPECT_DOUBLE_EQ(conformer.getAtomPos(1).z, 0.0);
+}
+
+TEST(BondLength, PositionsBeyondAnyDrawingAreNotUsable)
+{
+    struct Case {
+        const char* name;
+        double x;
+        double y;
+        std::optional<unsigned int> firstUnusable;
+    };
+    const Case cases[] = {
+        {"ordinary", 3.0, -4.5, std::nullopt},  {"far but drawable", -1e90, 1e90, std::nullopt},
+        {"beyond any drawing", 0.0, 1e150, 1u}, {"infinite", kInf, 0.0, 1u},
+        {"not a number", 0.0, kNaN, 1u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ethane = moleculeAt("CC", {{0, 0}, {c.x, c.y}});
+        EXPECT_EQ(formats_common::firstUnusablePosition(*ethane), c.firstUnusable);
+    }
 }
 
 }  // namespace
