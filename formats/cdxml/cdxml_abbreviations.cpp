@@ -2,6 +2,7 @@
 
 #include "formats/cdxml/cdxml_fragment_reading.h"
 #include "formats/cdxml/cdxml_node_reading.h"
+#include "formats/common/quoted_text.h"
 
 #include <unordered_map>
 
@@ -181,7 +182,7 @@ std::string describeAbbreviation(const CdxmlAbbreviation& abbreviation)
     if (abbreviation.label.empty()) {
         return "an abbreviation" + atom;
     }
-    return "the abbreviation \"" + abbreviation.label + "\"" + atom;
+    return "the abbreviation " + formats_common::quotedFileText(abbreviation.label) + atom;
 }
 
 void checkAbbreviationAttributes(const formats_common::XmlTree& node, const CdxmlAbbreviation& abbreviation,

@@ -1,6 +1,7 @@
 #include "formats/cdxml/cdxml_brackets.h"
 
 #include "formats/common/import_limits.h"
+#include "formats/common/quoted_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -262,7 +263,7 @@ std::string droppedBracketsNote(const std::vector<const CdxmlBracket*>& dropped,
         if (bracket.usage == "SRU") {
             what = "a repeating unit in brackets";
             if (!bracket.sruLabel.empty()) {
-                what += " (\"" + bracket.sruLabel + "\")";
+                what += " (" + formats_common::quotedFileText(bracket.sruLabel) + ")";
             }
         }
         return fragmentName + " draws " + what + cannotDraw +

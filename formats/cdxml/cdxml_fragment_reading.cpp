@@ -2,6 +2,7 @@
 
 #include "formats/cdxml/cdxml_abbreviations.h"
 #include "formats/cdxml/cdxml_node_reading.h"
+#include "formats/common/quoted_text.h"
 
 #include <unordered_set>
 
@@ -122,8 +123,8 @@ CdxmlBond readBond(const formats_common::XmlTree& bondElement, const FragmentCon
     const std::string bondName = "the bond between " + describeBondBetween(bond.begin, bond.end);
     bond.order = normalisedOrder(bondElement);
     if (bond.order != "1" && bond.order != "2" && bond.order != "3" && bond.order != "1.5") {
-        refuse(context, "gives " + bondName + " the order \"" + bond.order + "\"" + explainBondOrder(bond.order) +
-                            ", which Tessaform cannot draw");
+        refuse(context, "gives " + bondName + " the order " + formats_common::quotedFileText(bond.order) +
+                            explainBondOrder(bond.order) + ", which Tessaform cannot draw");
     }
     const std::string display = trimmedAttribute(bondElement, "Display").value_or("");
     if (display == kWedgeBegin || display == kWedgedHashBegin) {

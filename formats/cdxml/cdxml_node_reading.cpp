@@ -2,6 +2,7 @@
 
 #include "core/element_table.h"
 #include "formats/cdxml/cdxml_limits.h"
+#include "formats/common/quoted_text.h"
 
 namespace formats_cdxml {
 
@@ -16,7 +17,7 @@ constexpr int kHeaviestElement = 118;
 
 std::string quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return formats_common::quotedFileText(text);
 }
 
 std::string knownSymbolOf(int atomicNumber)

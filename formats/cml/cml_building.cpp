@@ -2,6 +2,7 @@
 
 #include "core/element_table.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/quoted_text.h"
 #include "formats/common/xml_reading.h"
 
 #include <GraphMol/Conformer.h>
@@ -27,10 +28,12 @@ constexpr int kMostRadicalElectrons = 255;
 constexpr int kLargestMassNumber = 65535;
 // A real "isotope" beyond this is no mass number, whatever else it is.
 constexpr double kLargestIsotopeValue = 1e9;
+// Beyond every range an atom's whole numbers are checked against.
+constexpr int kBeyondEveryRange = 1'000'000'001;
 
 std::string inQuotes(const std::string& text)
 {
-    return "\"" + text + "\"";
+    return formats_common::quotedFileText(text);
 }
 
 [[noreturn]] void refuse(const BuildContext& context, const std::string& predicate)
@@ -322,12 +325,17 @@ bool allPointsShareZ(const std::vector<RDGeom::Point3D>& points)
 int readWholeNumber(const BuildContext& context, const std::string& text, std::string_view words,
                     std::size_t atomIndex)
 {
-    const std::optional<int> value = formats_common::parseWholeNumber(text);
-    if (!value) {
-        refuse(context, "gives " + context.atomName(atomIndex) + " a " + std::string(words) + " of " +
-                            inQuotes(text) + ", which is not a whole number");
+    if (const std::optional<int> value = formats_common::parseWholeNumber(text)) {
+        return *value;
     }
-    return *value;
+    // A whole number too large to be read is still whole: held at a value beyond
+    // every range, it is refused by the caller's range check, which names it.
+    const std::optional<double> real = formats_common::parseReal(text);
+    if (real && std::isfinite(*real) && *real == std::floor(*real)) {
+        return *real > 0 ? kBeyondEveryRange : -kBeyondEveryRange;
+    }
+    refuse(context, "gives " + context.atomName(atomIndex) + " a " + std::string(words) + " of " + inQuotes(text) +
+                        ", which is not a whole number");
 }
 
 unsigned int findAtomIndex(const BuildContext& context, const std::string& id)
@@ -409,6 +417,9 @@ BuiltMolecule buildMolecule(const CmlMolecule& source, std::size_t index, std::s
         RDDepict::compute2DCoords(molecule);
     }
     formats_common::normaliseBondLength(molecule);
+    if (const std::optional<unsigned int> far = formats_common::firstUnusablePosition(molecule)) {
+        refuse(context, "has " + context.atomName(*far) + " with no usable position");
+    }
     RDKit::Conformer& conformer = molecule.getConformer();
     conformer.set3D(false);
     RDKit::WedgeMolBonds(molecule, &conformer);

@@ -143,6 +143,9 @@ RecordOutcome readRecord(const std::string& record, const RecordSummary& summary
         }
     }
     formats_common::normaliseBondLength(*molecule);
+    if (formats_common::firstUnusablePosition(*molecule)) {
+        throw Refusal(recordSentence(number, "has an atom with no usable position"));
+    }
     return {formats_common::toParsedStructure(*molecule), proximity};
 }
 
@@ -199,7 +202,7 @@ core::ImportResult importRecords(const std::string& text)
         }
         if (summary.atomLines != summary.atomLinesBeforeFirstEndmdl) {
             ++ensembles;
-            modelsOfLastEnsemble = std::max(summary.models, summary.endmdls);
+            modelsOfLastEnsemble = modelCount(summary);
         }
         RecordOutcome outcome = readRecord(records[r], summary, number);
         lateConectBondedFromPositions =

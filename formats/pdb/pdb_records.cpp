@@ -1,5 +1,6 @@
 #include "formats/pdb/pdb_records.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace formats_pdb {
@@ -99,11 +100,13 @@ RecordSummary summariseRecord(std::string_view record)
         } else if (tag == "ATOM  " || tag == "HETATM") {
             summary.hasAtomLine = summary.hasAtomLine || tag == "ATOM  ";
             ++summary.atomLines;
+            ++summary.atomLinesAfterLastEndmdl;
             if (!endmdlSeen) {
                 ++summary.atomLinesBeforeFirstEndmdl;
             }
         } else if (tag == "ENDMDL") {
             ++summary.endmdls;
+            summary.atomLinesAfterLastEndmdl = 0;
             endmdlSeen = true;
         } else if (tag == "MODEL ") {
             ++summary.models;
@@ -111,6 +114,12 @@ RecordSummary summariseRecord(std::string_view record)
         }
     });
     return summary;
+}
+
+std::uint64_t modelCount(const RecordSummary& summary)
+{
+    const std::uint64_t openModel = summary.atomLinesAfterLastEndmdl > 0 ? 1 : 0;
+    return std::max(summary.models, summary.endmdls + openModel);
 }
 
 }  // namespace formats_pdb

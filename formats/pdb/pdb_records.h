@@ -23,7 +23,14 @@ struct RecordSummary {
     // ATOM and HETATM lines.
     std::uint64_t atomLines = 0;
     std::uint64_t atomLinesBeforeFirstEndmdl = 0;
+    // Atom lines after the last ENDMDL (all of them when there is none): a model
+    // left open at the end of the record.
+    std::uint64_t atomLinesAfterLastEndmdl = 0;
 };
+
+// How many models a record holds: its MODEL lines, or its ENDMDL lines and a last
+// model left open, whichever are more.
+std::uint64_t modelCount(const RecordSummary& summary);
 
 // Every CR LF and every lone CR becomes LF.
 std::string normaliseLineEndings(std::string_view text);

@@ -73,6 +73,10 @@ TEST(CdxmlFragmentReading, AtomAttributesTheEditorCannotDrawAreRefused)
          "This file uses \"R1\" for the atom with id 1, which is not an element Tessaform can draw (it is an R-group "
          "or query atom)" +
              kEnding},
+        {"element 0 labelled with a NUL", firstAtom("Element=\"0\"", label("&#0;")),
+         "This file uses \"\xEF\xBF\xBD\" for the atom with id 1, which is not an element Tessaform can draw (it is "
+         "an R-group or query atom)" +
+             kEnding},
         {"element not whole", firstAtom("Element=\"6.5\""),
          "This file gives the atom with id 1 an element number of \"6.5\", which is not a whole number" + kEnding},
         {"charge 100", firstAtom("Charge=\"100\""),

@@ -55,6 +55,11 @@ TEST(CmlBuildingRefusals, AtomsAndPositions)
          "has atom \"a1\" with no usable position"},
         {"infinite position", cmlFile("<atom id=\"a1\" elementType=\"C\" x3=\"0\" y3=\"inf\" z3=\"0\"/>"),
          "has atom \"a1\" with no usable position"},
+        {"position that scaling takes past every number",
+         cmlFile(cmlAtom("a1", "C", 0.0, 0.0) + cmlAtom("a2", "C", 0.1, 0.0) +
+                     "<atom id=\"a3\" elementType=\"C\" x2=\"1e307\" y2=\"0\"/>",
+                 cmlBond("a1", "a2")),
+         "has atom \"a3\" with no usable position"},
     });
 }
 
@@ -77,7 +82,17 @@ TEST(CmlBuildingRefusals, AtomValues)
         {"negative hydrogen count", carbonWith(" hydrogenCount=\"-1\""),
          "gives atom \"a1\" a negative hydrogen count"},
         {"hydrogen count not whole", carbonWith(" hydrogenCount=\"1e10\""),
-         "gives atom \"a1\" a hydrogen count of \"1e10\", which is not a whole number"},
+         "gives atom \"a1\" a hydrogen count of \"1e10\", outside the range Tessaform can draw (0 to 255)"},
+        {"charge beyond every whole number read", carbonWith(" formalCharge=\"2147483647\""),
+         "gives atom \"a1\" a formal charge of \"2147483647\", outside the range Tessaform can draw (-128 to "
+         "127)"},
+        {"negative charge beyond every whole number read", carbonWith(" formalCharge=\"-1e300\""),
+         "gives atom \"a1\" a formal charge of \"-1e300\", outside the range Tessaform can draw (-128 to 127)"},
+        {"mass number beyond every whole number read", carbonWith(" isotopeNumber=\"99999999999\""),
+         "gives atom \"a1\" a mass number of \"99999999999\", outside the range Tessaform can draw (0 to "
+         "65535)"},
+        {"element given as a NUL", cmlFile("<atom id=\"a1\" elementType=\"&#0;\" x2=\"0\" y2=\"0\"/>"),
+         "uses \"\xEF\xBF\xBD\" for atom \"a1\", which is not an element Tessaform can draw"},
     });
 }
 

@@ -213,6 +213,12 @@ TEST(MolPlugin, RefusalsNameTheRecordAtFault)
         {"a coordinate that is not a number",
          v3000Record("2 0 0 0 0", "M  V30 1 C 0 0 0 0\nM  V30 2 C nan 0 0 0\n"),
          "Record 1 of this file has an atom with no usable position, so none of it was imported.", false},
+        {"a coordinate that scaling takes past every number",
+         v3000Record("3 0 0 0 0", "M  V30 1 C 0 0 0 0\nM  V30 2 C 0.1 0 0 0\nM  V30 3 C 1e308 1e308 0 0\n"),
+         "Record 1 of this file has an atom with no usable position, so none of it was imported.", false},
+        {"a coordinate far beyond any drawing",
+         v3000Record("3 0 0 0 0", "M  V30 1 C 0 0 0 0\nM  V30 2 C 1.5 0 0 0\nM  V30 3 C 0 1e150 0 0\n"),
+         "Record 1 of this file has an atom with no usable position, so none of it was imported.", false},
         {"no atoms", ethanolRecord() + v2000Record({}, {}),
          "Record 2 of this file contains no atoms, so none of it was imported.", false},
         // The library gives every R-group and query atom the symbol "*".
@@ -238,6 +244,34 @@ TEST(MolPlugin, RefusalsNameTheRecordAtFault)
         EXPECT_EQ(!result.details.empty(), c.hasDetails) << result.details;
         EXPECT_TRUE(result.structures.empty());
     }
+}
+
+TEST(MolPlugin, LineEndsAndEncodingsItCannotReadAreNamed)
+{
+    std::string carriageReturnsOnly = ethanolRecord();
+    std::replace(carriageReturnsOnly.begin(), carriageReturnsOnly.end(), '\n', '\r');
+    std::string crLf;
+    for (const char c : ethanolRecord())
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : ethanolRecord())
+        utf16 += std::string{c, '\0'};
+
+    const core::ImportResult carriageReturns = kSd.importStructure(carriageReturnsOnly);
+    EXPECT_EQ(carriageReturns.status, core::ResultStatus::Refused);
+    EXPECT_EQ(
+        carriageReturns.message,
+        "This file ends its lines with carriage returns alone, as old Mac OS programs did, and Tessaform reads "
+        "lines ended by line feeds, so nothing was imported. Save it again with Windows or Unix line ends and "
+        "import it.");
+    const core::ImportResult wide = kSd.importStructure(utf16);
+    EXPECT_EQ(wide.status, core::ResultStatus::Refused);
+    EXPECT_EQ(wide.message, "This file is saved as UTF-16 text, and Tessaform reads text files saved as UTF-8, so "
+                            "nothing was imported. Save it again as UTF-8 and import it.");
+
+    const core::ImportResult windows = kSd.importStructure(crLf);
+    ASSERT_EQ(windows.status, core::ResultStatus::Ok) << windows.message;
+    EXPECT_EQ(windows.structures.size(), 1u);
 }
 
 TEST(MolPlugin, AromaticBondsOutsideRingsAreRepairedWithANote)

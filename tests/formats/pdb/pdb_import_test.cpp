@@ -105,6 +105,32 @@ TEST(PdbImport, EnsemblesBringTheirFirstModelWithANote)
               "imported and the rest were left out.");
 }
 
+TEST(PdbImport, AtomsLeftOpenAfterTheLastEndmdlCountAsAModel)
+{
+    const std::vector<test_support::PdbAtom> atoms = ethanolAtoms();
+    const std::string oneAtom = pdbAtomLines("HETATM", {atoms.front()});
+    const std::string others = pdbAtomLines("HETATM", atoms);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"one atom, ENDMDL, more atoms", oneAtom + "ENDMDL\n" + others + "END\n",
+         "This file holds 2 models of the same molecule. The first was imported; the other was left out."},
+        {"two closed and one open", oneAtom + "ENDMDL\n" + oneAtom + "ENDMDL\n" + others,
+         "This file holds 3 models of the same molecule. The first was imported; the others were left out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::ImportResult result = import(c.text);
+        ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
+        ASSERT_EQ(result.structures.size(), 1u);
+        EXPECT_EQ(result.structures[0].atoms.size(), 1u);
+        EXPECT_EQ(result.message, c.message);
+    }
+}
+
 TEST(PdbImport, AtomLimitCountsOnlyFirstModels)
 {
     std::vector<test_support::PdbAtom> many;
