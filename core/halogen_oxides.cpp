@@ -26,6 +26,7 @@ bool isSplitOxygen(const RDKit::Bond& bond, const RDKit::Atom& halogen)
 
 void joinHalogenOxideCharges(RDKit::RWMol& molecule)
 {
+    bool joined = false;
     for (RDKit::Atom* halogen : molecule.atoms()) {
         const int charge = halogen->getFormalCharge();
         if (!isHalogenBelowFluorine(*halogen) || charge <= 0 || halogen->getNumRadicalElectrons() != 0) {
@@ -50,8 +51,11 @@ void joinHalogenOxideCharges(RDKit::RWMol& molecule)
             bond->getOtherAtom(halogen)->setFormalCharge(0);
         }
         halogen->setFormalCharge(0);
+        joined = true;
     }
-    molecule.updatePropertyCache(false);
+    if (joined) {
+        molecule.updatePropertyCache(false);
+    }
 }
 
 }  // namespace core
