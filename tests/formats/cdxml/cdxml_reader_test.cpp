@@ -59,6 +59,20 @@ TEST(CdxmlReader, ThousandAtomsAreRead)
     EXPECT_EQ(result.structures.front().atoms.size(), 1000u);
 }
 
+TEST(CdxmlReader, ANitroGroupDrawnWithANeutralNitrogenIsReadChargeSeparated)
+{
+    // Nitromethane drawn N(=O)O: carbon 1, nitrogen 2, oxygens 3 (double) and 4.
+    const core::ImportResult result = formats_cdxml::readCdxml(oneFragment(
+        node(1, 100, 100) + node(2, 114.4, 100, "Element=\"7\"") + node(3, 121.6, 112.5, "Element=\"8\"") +
+        node(4, 121.6, 87.5, "Element=\"8\"") + bond(1, 2) + bond(2, 3, "Order=\"2\"") + bond(2, 4)));
+    ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
+    const auto& atoms = result.structures.front().atoms;
+    ASSERT_EQ(atoms.size(), 4u);
+    EXPECT_EQ(atoms[1].overrides.charge, 1);
+    EXPECT_FALSE(atoms[2].overrides.charge.has_value());
+    EXPECT_EQ(atoms[3].overrides.charge, -1);
+}
+
 TEST(CdxmlReader, EveryFragmentBecomesOneStructureInFileOrder)
 {
     // Fragments inside groups count; text and comments around them do not.
