@@ -3,6 +3,7 @@
 #include "core/element_table.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
+#include "formats/common/four_bond_nitrogen.h"
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/plugin_results.h"
 #include "formats/common/xml_reading.h"
@@ -136,6 +137,7 @@ RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordInde
     }
 
     const auto atoms = formats_common::atomSymbolsAndCharges(*molecule);
+    formats_common::chargeFourBondNitrogens(*molecule);
     try {
         formats_common::sanitizeWithOperations(*molecule, formats_common::kSanitizeAllButRadicals);
         if (molecule->getNumConformers() > 0) {

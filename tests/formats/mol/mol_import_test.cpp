@@ -177,6 +177,31 @@ TEST(MolPlugin, ChargesIsotopesAndRadicalsBecomeOverrides)
     EXPECT_EQ(smilesOfPlaced(result.structures.front()), formats_test::canonicalSmiles("[NH3+][13CH2][CH2]"));
 }
 
+TEST(MolPlugin, NitroGroupsWrittenWithANeutralNitrogenAreReadChargeSeparated)
+{
+    struct Case {
+        const char* what;
+        std::string record;
+        const char* smiles;
+    };
+    const Case cases[] = {
+        {"nitromethane written N(=O)O",
+         v2000Record({{0, 0, "C"}, {1.5, 0, "N"}, {2.25, 1.3, "O"}, {2.25, -1.3, "O"}},
+                     {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}),
+         "C[N+](=O)[O-]"},
+        {"nitromethane written N(=O)=O",
+         v2000Record({{0, 0, "C"}, {1.5, 0, "N"}, {2.25, 1.3, "O"}, {2.25, -1.3, "O"}},
+                     {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}}),
+         "C[N+](=O)[O-]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const core::ImportResult result = kMol.importStructure(c.record);
+        ASSERT_EQ(result.structures.size(), 1u) << result.message;
+        EXPECT_EQ(smilesOfPlaced(result.structures.front()), formats_test::canonicalSmiles(c.smiles));
+    }
+}
+
 TEST(MolPlugin, RefusalsNameTheRecordAtFault)
 {
     std::vector<BondLine> pentagonBonds = ringBonds(5, 4);
