@@ -174,7 +174,8 @@ void Structure::insertBondWithId(BondId id, AtomId a, AtomId b, BondType type)
     // The library marks an aromatic bond and both its atoms aromatic itself, and
     // refuses a second bond between the same pair.
     const unsigned index = molecule.addBond(ia->second, ib->second, libraryBondType(type)) - 1;
-    setLibraryBondType(*molecule.getBondWithIdx(index), type);
+    // Found through its atoms: the library's lookup by index walks the whole bond list.
+    setLibraryBondType(*molecule.getBondBetweenAtoms(ia->second, ib->second), type);
     bonds.emplace(id, BondRecord{id, a, b, type});
     bondIndexById.emplace(id, index);
 }

@@ -21,6 +21,13 @@ bool hasHydrogenOverride(const Structure& structure, AtomId id)
     return record != nullptr && record->overrides.implicitHCount.has_value();
 }
 
+// Found through its atoms: the library's lookup by index walks the whole bond list.
+RDKit::Bond& libraryBondOf(Structure& structure, const BondRecord& record)
+{
+    return *structure.molecule.getBondBetweenAtoms(structure.atomIndexById.at(record.begin),
+                                                   structure.atomIndexById.at(record.end));
+}
+
 bool isAromatic(const RDKit::Bond& bond)
 {
     return bond.getBondType() == RDKit::Bond::AROMATIC;
@@ -284,8 +291,9 @@ PerceptionDelta perceive(Structure& structure)
     }
 
     for (const auto& [id, type] : changes) {
-        structure.bonds.at(id).type = type;
-        setLibraryBondType(*structure.molecule.getBondWithIdx(structure.bondIndexById.at(id)), type);
+        BondRecord& record = structure.bonds.at(id);
+        record.type = type;
+        setLibraryBondType(libraryBondOf(structure, record), type);
     }
     refreshAtomAromaticFlags(structure.molecule);
     structure.applyAutomaticHydrogens(newAutomaticHydrogens);
@@ -346,7 +354,7 @@ void Structure::applyPerceptionDelta(const PerceptionDelta& delta)
             continue;
         }
         record->second.type = type;
-        setLibraryBondType(*molecule.getBondWithIdx(index->second), type);
+        setLibraryBondType(libraryBondOf(*this, record->second), type);
     }
     kekuleTypes = delta.previousKekuleTypes;
     refreshAtomAromaticFlags(molecule);

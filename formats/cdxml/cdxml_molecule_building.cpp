@@ -88,8 +88,9 @@ BondsAdded addBonds(RDKit::RWMol& molecule, const CdxmlFragment& fragment, const
         } else if (bond.order == "1.5") {
             type = RDKit::Bond::AROMATIC;
         }
-        const unsigned int bondCount = molecule.addBond(begin, end, type);
-        RDKit::Bond* addedBond = molecule.getBondWithIdx(bondCount - 1);
+        molecule.addBond(begin, end, type);
+        // Found through its atoms: the library's lookup by index walks the whole bond list.
+        RDKit::Bond* addedBond = molecule.getBondBetweenAtoms(begin, end);
         if (type == RDKit::Bond::AROMATIC) {
             addedBond->setIsAromatic(true);
             molecule.getAtomWithIdx(begin)->setIsAromatic(true);

@@ -221,7 +221,8 @@ void addBond(RDKit::RWMol& molecule, const BuildContext& context, const CmlBond&
         end = findAtomIndex(context, pair[1]);
     }
     const unsigned int index = molecule.addBond(begin, end, *type) - 1;
-    RDKit::Bond* added = molecule.getBondWithIdx(index);
+    // Found through its atoms: the library's lookup by index walks the whole bond list.
+    RDKit::Bond* added = molecule.getBondBetweenAtoms(begin, end);
     if (aromatic) {
         added->setIsAromatic(true);
         molecule.getAtomWithIdx(begin)->setIsAromatic(true);
