@@ -1,5 +1,6 @@
 #include "core/native_file.h"
 
+#include "core/bond_graph_limits.h"
 #include "core/element_table.h"
 #include "core/structure.h"
 #include "core/file_io.h"
@@ -12,6 +13,7 @@
 #include <istream>
 #include <limits>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -146,9 +148,9 @@ bool readBondLine(std::istream& in, BondRecord& record)
 
 bool validateNativeContent(const NativeFileContent& content)
 {
-    std::unordered_set<AtomId> atomIds;
+    std::unordered_map<AtomId, std::size_t> atomIndexes;
     for (const auto& atom : content.atoms) {
-        if (!isValidId(atom.id) || !atomIds.insert(atom.id).second)
+        if (!isValidId(atom.id) || !atomIndexes.emplace(atom.id, atomIndexes.size()).second)
             return false;
         if (!isKnownElementSymbol(atom.symbol) || !validOverrides(atom.overrides))
             return false;
@@ -157,15 +159,20 @@ bool validateNativeContent(const NativeFileContent& content)
     }
     std::unordered_set<BondId> bondIds;
     std::unordered_set<std::pair<AtomId, AtomId>, AtomPairHash> bondedPairs;
+    BondGraphTally graph(atomIndexes.size());
     for (const auto& bond : content.bonds) {
         if (!isValidId(bond.id) || !bondIds.insert(bond.id).second)
             return false;
-        if (bond.begin == bond.end || !atomIds.contains(bond.begin) || !atomIds.contains(bond.end))
+        const auto begin = atomIndexes.find(bond.begin);
+        const auto end = atomIndexes.find(bond.end);
+        if (bond.begin == bond.end || begin == atomIndexes.end() || end == atomIndexes.end())
             return false;
         if (!bondedPairs.insert(std::minmax(bond.begin, bond.end)).second)
             return false;
+        if (!graph.addBond(begin->second, end->second))
+            return false;
     }
-    return true;
+    return !graph.finding();
 }
 
 NativeReadResult readNativeStream(std::istream& in)

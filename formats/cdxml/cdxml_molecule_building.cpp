@@ -2,6 +2,7 @@
 
 #include "core/cip_labels.h"
 #include "formats/cdxml/cdxml_reading_context.h"
+#include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/xml_reading.h"
@@ -69,6 +70,12 @@ BondsAdded addBonds(RDKit::RWMol& molecule, const CdxmlFragment& fragment, const
         }
         return found->second;
     };
+    const auto refuseDenseBondGraph = [&](const core::BondGraphFinding& finding) {
+        refuse(fragmentName, formats_common::denseBondGraphPredicate(finding, [&fragment](unsigned int atomIndex) {
+                   return describeAtom(fragment.nodes[atomIndex].fileId);
+               }));
+    };
+    core::BondGraphTally graph(fragment.nodes.size());
     BondsAdded added;
     for (const CdxmlBond& bond : fragment.bonds) {
         const unsigned int begin = indexOf(bond.begin);
@@ -88,6 +95,9 @@ BondsAdded addBonds(RDKit::RWMol& molecule, const CdxmlFragment& fragment, const
         } else if (bond.order == "1.5") {
             type = RDKit::Bond::AROMATIC;
         }
+        if (!graph.addBond(begin, end)) {
+            refuseDenseBondGraph(*graph.finding());
+        }
         molecule.addBond(begin, end, type);
         // Found through its atoms: the library's lookup by index walks the whole bond list.
         RDKit::Bond* addedBond = molecule.getBondBetweenAtoms(begin, end);
@@ -101,6 +111,9 @@ BondsAdded addBonds(RDKit::RWMol& molecule, const CdxmlFragment& fragment, const
             added.wedged = true;
             addedBond->setBondDir(bond.display == kWedgeBegin ? RDKit::Bond::BEGINWEDGE : RDKit::Bond::BEGINDASH);
         }
+    }
+    if (const std::optional<core::BondGraphFinding> finding = graph.finding()) {
+        refuseDenseBondGraph(*finding);
     }
     return added;
 }

@@ -1,6 +1,7 @@
 #include "formats/cml/cml_building.h"
 
 #include "core/element_table.h"
+#include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/quoted_text.h"
 #include "formats/common/xml_reading.h"
@@ -190,7 +191,14 @@ struct BondFlags {
     std::vector<unsigned int> wedgesToOrient;
 };
 
-void addBond(RDKit::RWMol& molecule, const BuildContext& context, const CmlBond& bond, BondFlags& flags)
+void refuseDenseBondGraph(const BuildContext& context, const core::BondGraphFinding& finding)
+{
+    refuse(context, formats_common::denseBondGraphPredicate(
+                        finding, [&context](unsigned int atomIndex) { return context.atomName(atomIndex); }));
+}
+
+void addBond(RDKit::RWMol& molecule, const BuildContext& context, const CmlBond& bond, BondFlags& flags,
+             core::BondGraphTally& graph)
 {
     const std::string& f = bond.firstAtomId;
     const std::string& s = bond.secondAtomId;
@@ -219,6 +227,9 @@ void addBond(RDKit::RWMol& molecule, const BuildContext& context, const CmlBond&
         }
         begin = findAtomIndex(context, pair[0]);
         end = findAtomIndex(context, pair[1]);
+    }
+    if (!graph.addBond(begin, end)) {
+        refuseDenseBondGraph(context, *graph.finding());
     }
     const unsigned int index = molecule.addBond(begin, end, *type) - 1;
     // Found through its atoms: the library's lookup by index walks the whole bond list.
@@ -389,8 +400,12 @@ BuiltMolecule buildMolecule(const CmlMolecule& source, std::size_t index, std::s
         fileHydrogenCounts.push_back(values.hydrogenCount);
     }
     BondFlags flags;
+    core::BondGraphTally graph(source.atoms.size());
     for (const CmlBond& bond : source.bonds) {
-        addBond(molecule, context, bond, flags);
+        addBond(molecule, context, bond, flags, graph);
+    }
+    if (const std::optional<core::BondGraphFinding> finding = graph.finding()) {
+        refuseDenseBondGraph(context, *finding);
     }
     applyHydrogenCounts(molecule, context, fileHydrogenCounts, built);
 

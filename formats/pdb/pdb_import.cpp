@@ -1,6 +1,7 @@
 #include "formats/pdb/pdb_format_plugin.h"
 
 #include "core/element_table.h"
+#include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/parsed_conversion.h"
@@ -119,6 +120,9 @@ RecordOutcome readRecord(const std::string& record, const RecordSummary& summary
         }
         return "atom " + std::to_string(index + 1);
     };
+    if (const std::optional<core::BondGraphFinding> finding = core::findBondGraphExcess(*molecule)) {
+        throw Refusal(recordSentence(number, formats_common::denseBondGraphPredicate(*finding, nameAtom)));
+    }
     try {
         molecule = finishMolecule(std::move(molecule));
     } catch (const std::exception& failure) {

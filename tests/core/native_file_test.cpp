@@ -137,6 +137,32 @@ TEST(NativeFile, RefusesASecondBondBetweenTheSameAtomsInEitherDirection)
     EXPECT_TRUE(core::validateNativeContent(content));
 }
 
+// A native file is as hostile as any import: a graph no molecule has would hold
+// ring perception for hours once loaded.
+TEST(NativeFile, RefusesBondGraphsNoMoleculeHas)
+{
+    const auto carbons = [](int count) {
+        core::NativeFileContent content;
+        for (int i = 1; i <= count; ++i)
+            content.atoms.push_back({static_cast<core::AtomId>(i), "C", 70.0 * i, 0.0, {}});
+        return content;
+    };
+    auto star = carbons(22);
+    for (core::AtomId i = 2; i <= 21; ++i)
+        star.bonds.push_back({i, 1, i, core::BondType::Single});
+    EXPECT_TRUE(core::validateNativeContent(star));
+    star.bonds.push_back({22, 22, 1, core::BondType::Single});
+    EXPECT_FALSE(core::validateNativeContent(star));
+
+    auto everyPair = carbons(6);
+    for (core::AtomId a = 1; a <= 6; ++a) {
+        for (core::AtomId b = a + 1; b <= 6; ++b)
+            everyPair.bonds.push_back({everyPair.bonds.size() + 1, a, b, core::BondType::Single});
+    }
+    EXPECT_FALSE(core::validateNativeContent(everyPair));
+    EXPECT_EQ(readText(core::formatNativeFile(everyPair)).status, NativeReadStatus::ValidationFailed);
+}
+
 TEST(NativeFile, IgnoresLinesAfterTheMetadata)
 {
     const auto result = readText(sampleFile() + "anything at all\n");
