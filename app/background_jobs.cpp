@@ -13,6 +13,8 @@
 #include "core/inchi_text.h"
 #include "core/layout_job.h"
 #include "core/scene_units.h"
+#include "formats/common/import_limits.h"
+#include "formats/smiles/smiles_atom_count.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/notice_window.h"
 
@@ -88,7 +90,20 @@ void BackgroundJobs::dispatchPaste(TabSession& session)
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard).trimmed();
     if (text.isEmpty())
         return;
-    auto input = std::make_shared<std::vector<core::LayoutJob>>(pasteJobsFromText(text.toStdString()));
+    const std::string utf8 = text.toStdString();
+    // The library's parse alone of a few thousand atoms takes minutes and can fill
+    // the memory, so the text is weighed before it is parsed.
+    if (const std::uint64_t atoms = formats_smiles::countWrittenAtoms(utf8);
+        !core::startsWithInchiPrefix(utf8) && atoms > formats_common::kMostImportedAtoms) {
+        ui_qt::showNotice(session.canvas->window(), tabManagerText("Could Not Paste"),
+                          tabManagerText("The pasted text describes %1 atoms. Tessaform draws structures of up to "
+                                         "%2 atoms, so none of it was pasted.")
+                              .arg(static_cast<qulonglong>(atoms))
+                              .arg(static_cast<qulonglong>(formats_common::kMostImportedAtoms)),
+                          ui_qt::NoticeTone::Refused, QString());
+        return;
+    }
+    auto input = std::make_shared<std::vector<core::LayoutJob>>(pasteJobsFromText(utf8));
     if (input->empty())
         return;
     const core::CancellationFlag flag = beginJob(session);

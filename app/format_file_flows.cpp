@@ -46,6 +46,25 @@ FileReading readWholeFile(const std::filesystem::path& path, std::string& bytes)
     return core::readStreamToEnd(in, bytes) ? FileReading::Read : FileReading::NotReadToEnd;
 }
 
+// Why a file is refused before a byte of it is read; nothing when it may be read
+// (a missing file is reported by the read itself).
+std::optional<QString> refusalBeforeReading(const std::filesystem::path& path)
+{
+    switch (core::admitFileForReading(path)) {
+    case core::FileAdmission::NotRegular:
+        return tabManagerText("This is not a file with contents Tessaform can read but a folder, a device or a "
+                              "pipe, so nothing was imported.");
+    case core::FileAdmission::TooLarge:
+        return tabManagerText("This file is larger than %1 MB, far more than any structure Tessaform draws "
+                              "needs, so nothing was imported.")
+            .arg(static_cast<qulonglong>(core::kLargestReadableFile >> 20));
+    case core::FileAdmission::Readable:
+    case core::FileAdmission::Unopenable:
+        break;
+    }
+    return std::nullopt;
+}
+
 QString fromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -128,6 +147,10 @@ bool FormatFileFlows::importFile(const std::filesystem::path& path)
     if (session == nullptr || session->busy)
         return false;
 
+    if (const std::optional<QString> refusal = refusalBeforeReading(path)) {
+        showRefused(&window, tabManagerText("Could Not Import"), *refusal);
+        return false;
+    }
     std::string bytes;
     switch (readWholeFile(path, bytes)) {
     case FileReading::NotOpened:

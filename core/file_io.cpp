@@ -54,17 +54,30 @@ bool isValidUtf8(std::string_view text)
 
 }  // namespace
 
+FileAdmission admitFileForReading(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status))
+        return FileAdmission::Unopenable;
+    if (!std::filesystem::is_regular_file(status))
+        return FileAdmission::NotRegular;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return FileAdmission::Unopenable;
+    return size > kLargestReadableFile ? FileAdmission::TooLarge : FileAdmission::Readable;
+}
+
 std::optional<std::string> readFileBytes(const std::filesystem::path& path)
 {
-    // A directory opens as a stream on some systems but has no bytes to read.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (admitFileForReading(path) != FileAdmission::Readable)
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
     std::string bytes;
-    if (!readStreamToEnd(in, bytes))
+    // A file that grew after it was admitted is refused all the same.
+    if (!readStreamToEnd(in, bytes) || bytes.size() > kLargestReadableFile)
         return std::nullopt;
     return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -11,7 +12,22 @@
 
 namespace core {
 
-// The whole file as bytes, or nothing when it cannot be opened or read to its end.
+// Files larger than this are never read whole: no structure Tessaform draws needs
+// a file near this size, and reading one would take memory without bound.
+inline constexpr std::uintmax_t kLargestReadableFile = std::uintmax_t{64} << 20;
+
+// Whether a file may be read whole. A pipe blocks until a writer comes and a device
+// such as /dev/zero never ends, so only regular files (after links) are read.
+enum class FileAdmission {
+    Readable,
+    Unopenable,  // missing, or its kind cannot be told
+    NotRegular,
+    TooLarge,
+};
+FileAdmission admitFileForReading(const std::filesystem::path& path);
+
+// The whole file as bytes, or nothing when it is not admitted for reading, cannot
+// be opened or cannot be read to its end.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
 // Appends the stream's bytes up to its end; false when a read failed on the way

@@ -74,6 +74,10 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
     const std::uintmax_t queriedSize = std::filesystem::file_size(path, sizeError);
     const std::uint64_t fileSize = sizeError ? 0 : queriedSize;
 
+    // A pipe in a journal's place would hold the restore until a writer came. A
+    // journal is read a record at a time, so its size needs no limit.
+    if (admitFileForReading(path) == FileAdmission::NotRegular)
+        return result;
     FileReadBuffer file(path);
     std::istream in(&file);
     result.opened = file.isOpen();

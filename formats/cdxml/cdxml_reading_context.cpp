@@ -134,9 +134,7 @@ std::string describeAtom(std::int64_t id)
 
 void throwAtomLimitRefusal(std::int64_t atomCount)
 {
-    throw Refusal("This file describes " + std::to_string(atomCount) +
-                  " atoms. Tessaform draws structures of up to " +
-                  std::to_string(formats_common::kMostImportedAtoms) + " atoms, so none of it was imported.");
+    throw Refusal(formats_common::atomLimitSentence(static_cast<std::uint64_t>(atomCount)));
 }
 
 }  // namespace formats_cdxml

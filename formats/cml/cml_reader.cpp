@@ -122,9 +122,7 @@ core::ImportResult importMolecules(const std::string& text)
         std::accumulate(molecules.begin(), molecules.end(), std::uint64_t{0},
                         [](std::uint64_t sum, const CmlMolecule& m) { return sum + m.atoms.size(); });
     if (atomCount > formats_common::kMostImportedAtoms) {
-        return formats_common::refusedImport(
-            "This file describes " + std::to_string(atomCount) + " atoms. Tessaform draws structures of up to " +
-            std::to_string(formats_common::kMostImportedAtoms) + " atoms, so none of it was imported.");
+        return formats_common::refusedImport(formats_common::atomLimitSentence(atomCount));
     }
 
     core::ImportResult result;

@@ -1,9 +1,11 @@
 #include "formats/mol/mol_reading.h"
 
 #include "core/element_table.h"
+#include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/four_bond_nitrogen.h"
+#include "formats/common/import_limits.h"
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/plugin_results.h"
 #include "formats/common/xml_reading.h"
@@ -76,6 +78,77 @@ std::optional<std::string> countBeyondRecord(std::string_view record)
     return std::nullopt;
 }
 
+// The atoms and bonds a record states before its atom block, so that the file can
+// be weighed before the library reads it. A count that cannot be read counts 0:
+// the library refuses that record anyway.
+struct StatedCounts {
+    std::uint64_t atoms = 0;
+    std::uint64_t bonds = 0;
+};
+
+std::uint64_t readCount(std::string_view field)
+{
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return 0;
+    }
+    field.remove_prefix(first);
+    std::uint64_t count = 0;
+    std::from_chars(field.data(), field.data() + field.size(), count);
+    return count;
+}
+
+StatedCounts statedCounts(std::string_view record)
+{
+    // The counts line is the fourth; a V3000 record states its counts on its COUNTS line.
+    std::string_view countsLine = record;
+    for (int line = 0; line < 3; ++line) {
+        const std::size_t end = countsLine.find('\n');
+        countsLine = end == std::string_view::npos ? std::string_view() : countsLine.substr(end + 1);
+    }
+    countsLine = countsLine.substr(0, countsLine.find_first_of("\r\n"));
+    if (countsLine.find("V3000") == std::string_view::npos) {
+        return {readCount(countsLine.substr(0, 3)),
+                readCount(countsLine.substr(std::min<std::size_t>(3, countsLine.size()), 3))};
+    }
+    constexpr std::string_view kCountsLine = "M  V30 COUNTS";
+    const std::size_t at = record.find(kCountsLine);
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    std::string_view fields = record.substr(at + kCountsLine.size());
+    fields = fields.substr(0, fields.find_first_of("\r\n"));
+    const std::vector<std::string> numbers = formats_common::splitOnWhitespace(fields);
+    return {numbers.size() > 0 ? readCount(numbers[0]) : 0, numbers.size() > 1 ? readCount(numbers[1]) : 0};
+}
+
+// Refuses, before the library reads a record, a file of more atoms than Tessaform
+// draws and a record that states more bonds than a molecule of its atoms can have:
+// two bonds per atom already give more rings than atoms.
+std::optional<core::ImportResult> refusalBeforeReading(RDKit::SDMolSupplier& supplier, unsigned int recordCount)
+{
+    std::uint64_t atoms = 0;
+    std::vector<StatedCounts> records;
+    records.reserve(recordCount);
+    for (unsigned int index = 0; index < recordCount; ++index) {
+        const std::string text = supplier.getItemText(index);
+        // A count beyond the record's lines is refused when that record is read.
+        records.push_back(countBeyondRecord(text) ? StatedCounts{} : statedCounts(text));
+        atoms += records.back().atoms;
+    }
+    if (atoms > formats_common::kMostImportedAtoms) {
+        return formats_common::refusedImport(formats_common::atomLimitSentence(atoms));
+    }
+    for (unsigned int index = 0; index < recordCount; ++index) {
+        if (records[index].bonds > 0 && records[index].bonds >= 2 * records[index].atoms) {
+            return formats_common::refusedImport(recordSentence(
+                static_cast<int>(index) + 1, formats_common::denseBondGraphPredicate(
+                                                 {core::BondGraphExcess::MoreRingsThanAtoms, 0}, atomByNumber)));
+        }
+    }
+    return std::nullopt;
+}
+
 bool hasUnusablePosition(const RDKit::ROMol& molecule)
 {
     for (const RDGeom::Point3D& position : molecule.getConformer().getPositions()) {
@@ -129,6 +202,10 @@ RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordInde
         return refuseRecord(recordSentence(recordNumber, "could not be read"), readFailure);
     }
 
+    if (const std::optional<core::BondGraphFinding> finding = core::findBondGraphExcess(*molecule)) {
+        return refuseRecord(
+            recordSentence(recordNumber, formats_common::denseBondGraphPredicate(*finding, atomByNumber)));
+    }
     std::vector<unsigned int> aromaticOutsideRings;
     try {
         aromaticOutsideRings = aromaticBondsOutsideRings(*molecule);
@@ -184,6 +261,9 @@ core::ImportResult readAllRecords(const std::string& text)
     const unsigned int recordCount = supplier.length();
     if (recordCount == 0) {
         return formats_common::refusedImport(std::string(formats_common::kNoStructures));
+    }
+    if (std::optional<core::ImportResult> refusal = refusalBeforeReading(supplier, recordCount)) {
+        return std::move(*refusal);
     }
 
     core::ImportResult result;

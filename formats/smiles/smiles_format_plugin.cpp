@@ -5,8 +5,10 @@
 #include "core/layout_job.h"
 #include "core/structure.h"
 #include "formats/common/failure_phrasing.h"
+#include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
 #include "formats/common/text_shape.h"
+#include "formats/smiles/smiles_atom_count.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
@@ -142,6 +144,10 @@ core::ImportResult SmilesFormatPlugin::importStructure(const std::string& text) 
         const std::optional<std::string> smiles = singleSmilesLine(text);
         if (!smiles) {
             return formats_common::refusedImport(std::string(kMoreThanOneStructure));
+        }
+        // The library's parse alone of a few thousand atoms takes minutes.
+        if (const std::uint64_t atoms = countWrittenAtoms(*smiles); atoms > formats_common::kMostImportedAtoms) {
+            return formats_common::refusedImport(formats_common::atomLimitSentence(atoms));
         }
         std::optional<core::LayoutJob> job = core::layoutJobFromSmiles(*smiles);
         if (!job) {

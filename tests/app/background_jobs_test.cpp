@@ -122,6 +122,33 @@ TEST_F(BackgroundJobs, UnreadableTextChangesNothing)
     EXPECT_TRUE(test_support::visibleNotices().isEmpty());
 }
 
+// The library's parse of thousands of atoms ran for minutes and, for 20,000 parts,
+// took gigabytes: the text is weighed first, as an import's is.
+TEST_F(BackgroundJobs, PastedSmilesOfMoreThanAThousandAtomsIsRefusedUnparsed)
+{
+    QString parts = "C";
+    for (int i = 1; i < 20000; ++i)
+        parts += ".C";
+    struct Case {
+        QString text;
+        QString atoms;
+    };
+    const Case cases[] = {{QString(4000, 'C'), "4000"}, {parts, "20000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atoms.toStdString());
+        paste(c.text);
+        EXPECT_FALSE(session(0).busy);
+        EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Paste"});
+        EXPECT_EQ(
+            test_support::noticeTexts(),
+            QStringList{"The pasted text describes " + c.atoms +
+                        " atoms. Tessaform draws structures of up to 1000 atoms, so none of it was pasted."});
+        for (QWidget* notice : test_support::visibleNotices())
+            notice->close();
+    }
+    EXPECT_TRUE(document(0).structure.atoms.empty());
+}
+
 TEST_F(BackgroundJobs, CleanupLaysOutAroundTheSameCentre)
 {
     drawChain(document(0));

@@ -7,7 +7,11 @@
 
 #include "tests/app/tab_test_support.h"
 
+#include "core/file_io.h"
+
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -73,6 +77,36 @@ protected:
 
     QTemporaryDir files;
 };
+
+// A pipe named x.smi held the window forever and /dev/zero filled the memory:
+// only regular files of bounded size are read.
+TEST_F(FormatFileFlows, ImportReadsOnlyRegularFilesOfBoundedSize)
+{
+    ASSERT_EQ(::mkfifo(filePath("x.smi").c_str(), 0600), 0);
+    writeFile(filePath("big.sdf"), "");
+    std::filesystem::resize_file(filePath("big.sdf"), core::kLargestReadableFile + 1);
+    struct Case {
+        std::filesystem::path path;
+        QString text;
+    };
+    const Case cases[] = {
+        {filePath("x.smi"),
+         "This is not a file with contents Tessaform can read but a folder, a device or a pipe, "
+         "so nothing was imported."},
+        {"/dev/zero", "This is not a file with contents Tessaform can read but a folder, a device or a pipe, so "
+                      "nothing was imported."},
+        {filePath("big.sdf"), "This file is larger than 64 MB, far more than any structure Tessaform draws needs, "
+                              "so nothing was imported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_FALSE(manager->importFileReportingErrors(c.path));
+        EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Import"});
+        EXPECT_EQ(test_support::noticeTexts(), QStringList{c.text});
+        closeNotices();
+    }
+    EXPECT_TRUE(document(0).structure.atoms.empty());
+}
 
 TEST_F(FormatFileFlows, ImportPlacesBesideTheDrawingAsOneUndoStep)
 {

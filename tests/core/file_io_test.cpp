@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <istream>
 #include <sstream>
 #include <stdexcept>
@@ -99,6 +101,40 @@ TEST(FileIo, PathsTravelAsUtf8)
         SCOPED_TRACE(bad);
         EXPECT_THROW(core::utf8ToPath(bad), std::invalid_argument);
     }
+}
+
+// A pipe blocks its reader until a writer comes and a device may never end: only
+// regular files, and none larger than the limit, are read whole.
+TEST(FileIo, ReadsOnlyRegularFilesUpToTheLimit)
+{
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("small.smi"), "CCO\n");
+    ASSERT_EQ(::mkfifo(dir.file("x.smi").c_str(), 0600), 0);
+    {
+        std::ofstream sparse(dir.file("large.sdf"), std::ios::binary);
+        sparse.seekp(static_cast<std::streamoff>(core::kLargestReadableFile));
+        sparse.put('\n');
+    }
+    std::filesystem::resize_file(dir.file("large.sdf"), core::kLargestReadableFile + 1);
+    struct Case {
+        std::filesystem::path path;
+        core::FileAdmission admission;
+    };
+    const Case cases[] = {
+        {dir.file("small.smi"), core::FileAdmission::Readable},
+        {dir.file("x.smi"), core::FileAdmission::NotRegular},
+        {"/dev/zero", core::FileAdmission::NotRegular},
+        {dir.path(), core::FileAdmission::NotRegular},
+        {dir.file("large.sdf"), core::FileAdmission::TooLarge},
+        {dir.file("none.smi"), core::FileAdmission::Unopenable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_EQ(core::admitFileForReading(c.path), c.admission);
+        EXPECT_EQ(core::readFileBytes(c.path).has_value(), c.admission == core::FileAdmission::Readable);
+    }
+    std::filesystem::resize_file(dir.file("large.sdf"), core::kLargestReadableFile);
+    EXPECT_EQ(core::readFileBytes(dir.file("large.sdf"))->size(), core::kLargestReadableFile);
 }
 
 }  // namespace

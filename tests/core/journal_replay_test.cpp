@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <stdexcept>
 
 namespace {
@@ -142,6 +144,22 @@ TEST(JournalReplay, ASourceThatCannotBeLoadedStopsBeforeAnyRecord)
     EXPECT_EQ(r->result.recordsReplayed, 0u);
     EXPECT_FALSE(r->result.journalReopened);
     EXPECT_EQ(readFile(dir.file("a.journal")), text);
+}
+
+// Neither a source that never ends nor a pipe in the journal's place holds the
+// restore: both are refused before a byte is read.
+TEST(JournalReplay, ASourceOrJournalThatIsNoRegularFileIsNotRead)
+{
+    test_support::TempDir dir;
+    writeFile(dir.file("a.journal"), "NATIVE_SOURCE /dev/zero\nPLACE_ATOM C 0 0 1\n");
+    const auto fromDevice = replay(dir.file("a.journal"));
+    EXPECT_TRUE(fromDevice->result.sourceLoadFailed);
+    EXPECT_EQ(fromDevice->result.recordsReplayed, 0u);
+
+    ASSERT_EQ(::mkfifo(dir.file("b.journal").c_str(), 0600), 0);
+    const auto fromPipe = replay(dir.file("b.journal"));
+    EXPECT_FALSE(fromPipe->result.opened);
+    EXPECT_TRUE(fromPipe->document.structure.atoms.empty());
 }
 
 TEST(JournalReplay, ASourcePathThatIsNotUtf8Raises)

@@ -2,7 +2,9 @@
 
 #include "formats/smiles/smiles_format_plugin.h"
 #include "tests/formats/document_fixtures.h"
+#include "tests/formats/import_expectations.h"
 
+#include <GraphMol/FileParsers/FileParsers.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
@@ -445,6 +447,40 @@ TEST(MolPlugin, ThreeDimensionalRecordGetsOneWedgePerStereocentre)
     std::unique_ptr<RDKit::RWMol> written(RDKit::SmilesToMol(smilesOfPlaced(parsed)));
     ASSERT_TRUE(written);
     EXPECT_EQ(RDKit::MolToSmiles(*written), formats_test::canonicalSmiles("CC[C@H](C)CCC"));
+}
+
+// A V3000 chain of atoms from its COUNTS line on; the bond block joins each atom
+// to the next.
+std::string v3000Chain(int atoms)
+{
+    std::string text = "\n  chain\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\nM  V30 COUNTS " +
+                       std::to_string(atoms) + " " + std::to_string(atoms - 1) + " 0 0 0\nM  V30 BEGIN ATOM\n";
+    for (int i = 1; i <= atoms; ++i)
+        text += "M  V30 " + std::to_string(i) + " C " + std::to_string(1.3 * i) + " " +
+                std::to_string(0.75 * (i % 2)) + " 0 0\n";
+    text += "M  V30 END ATOM\nM  V30 BEGIN BOND\n";
+    for (int i = 1; i < atoms; ++i)
+        text += "M  V30 " + std::to_string(i) + " 1 " + std::to_string(i) + " " + std::to_string(i + 1) + "\n";
+    return text + "M  V30 END BOND\nM  V30 END CTAB\nM  END\n$$$$\n";
+}
+
+// The atom limit counts what the counts lines state, over all records, before the
+// library reads any: a chain of 26,000 atoms overflowed the stack in the library's
+// ring search.
+TEST(MolImport, RefusesMoreThanAThousandAtomsFromTheCountsLines)
+{
+    const std::string limit =
+        " atoms. Tessaform draws structures of up to 1000 atoms, so none of it was imported.";
+    test_support::expectImportRefused(kSd.importStructure(v3000Chain(26000)), "This file describes 26000" + limit);
+    test_support::expectImportRefused(kSd.importStructure(v3000Chain(600) + v3000Chain(401)),
+                                      "This file describes 1001" + limit);
+    // V2000 records state their counts in the counts line's first columns.
+    const std::unique_ptr<RDKit::ROMol> undecane(RDKit::SmilesToMol("CCCCCCCCCCC"));
+    std::string records;
+    for (int i = 0; i < 91; ++i)
+        records += RDKit::MolToMolBlock(*undecane) + "$$$$\n";
+    test_support::expectImportRefused(kSd.importStructure(records), "This file describes 1001" + limit);
+    EXPECT_EQ(kSd.importStructure(v3000Chain(600) + v3000Chain(400)).structures.size(), 2u);
 }
 
 }  // namespace
