@@ -9,14 +9,20 @@
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_peptide.h"
+#include "core/bond_count_distances.h"
 #include "core/cip_labels.h"
 #include "core/cleanup_layout_job.h"
+#include "core/fragmentwise_layout.h"
 #include "core/layout_job.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -72,3 +78,37 @@ void BM_PastedSmilesLayout(benchmark::State& state)
 BENCHMARK(BM_PastedSmilesLayout)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Many separate molecules in one drawing, as an import of many records leaves it:
+// laid out one fragment at a time, beside the library's layout of the whole, whose
+// bond-count table grows with the square of all the atoms (16 MB at 1400 atoms,
+// 2 GB at 15,600). The counter gives the bytes that table takes for the whole.
+void BM_ManyFragmentsLayout(benchmark::State& state)
+{
+    std::string smiles = "CN1C(=O)CN=C(c2ccccc2)c2cc(Cl)ccc12";
+    for (int k = 1; k < state.range(0); ++k)
+        smiles += ".CN1C(=O)CN=C(c2ccccc2)c2cc(Cl)ccc12";
+    const std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles));
+    const bool fragmentwise = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RDKit::RWMol copy(*molecule);
+        state.ResumeTiming();
+        if (fragmentwise) {
+            core::layOutFragmentwise(copy);
+        } else {
+            core::rememberBondCountDistances(copy);
+            RDDepict::compute2DCoords(copy);
+        }
+        benchmark::DoNotOptimize(copy);
+    }
+    const auto atoms = static_cast<double>(molecule->getNumAtoms());
+    state.counters["atoms"] = atoms;
+    state.counters["wholeTableBytes"] = atoms * atoms * sizeof(double);
+}
+BENCHMARK(BM_ManyFragmentsLayout)
+    ->Args({70, 0})
+    ->Args({70, 1})
+    ->Args({2000, 1})
+    ->ArgNames({"fragments", "fragmentwise"})
+    ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include "core/cleanup_layout_job.h"
 
-#include "core/bond_count_distances.h"
+#include "core/fragmentwise_layout.h"
 #include "core/cip_labels.h"
 #include "core/ordered_trials.h"
 #include "core/stereo_label_inputs.h"
@@ -180,9 +180,10 @@ CleanupLayoutResult runCleanupLayoutJob(CleanupLayoutJob job, CancellationFlag f
         const LabelsAfterLayout labels(atomLabelsByIndex(drawn), std::move(drawnInputs));
         keepDrawnDoubleBondStereo(molecule, drawn);
         if (job.shortcuts) {
-            rememberBondCountDistances(molecule);
+            layOutFragmentwise(molecule);
+        } else {
+            RDDepict::compute2DCoords(molecule);
         }
-        RDDepict::compute2DCoords(molecule);
 
         CleanupLayoutResult result;
         result.bondTypes =

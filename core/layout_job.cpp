@@ -1,6 +1,6 @@
 #include "core/layout_job.h"
 
-#include "core/bond_count_distances.h"
+#include "core/fragmentwise_layout.h"
 #include "core/inchi_bridge.h"
 #include "core/inchi_text.h"
 
@@ -93,8 +93,7 @@ ParsedStructure runLayoutJob(LayoutJob job, CancellationFlag flag)
     }
     try {
         RDKit::RWMol& molecule = *job.molecule;
-        rememberBondCountDistances(molecule);
-        RDDepict::compute2DCoords(molecule);
+        layOutFragmentwise(molecule);
         RDKit::WedgeMolBonds(molecule, &molecule.getConformer());
         return moleculeToParsedStructure(molecule);
     } catch (...) {
