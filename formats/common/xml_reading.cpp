@@ -22,8 +22,9 @@ constexpr std::size_t kLargestFile = 64u * 1024u * 1024u;
 // Each element, attribute and comment becomes a node of the parser and of the
 // tree, some hundreds of bytes each whatever its text: their number, not the
 // file's size, decides the memory a small file can take. A drawing of a thousand
-// atoms with every label and style needs some tens of thousands.
-constexpr std::uint64_t kMostNodes = 500'000;
+// atoms with every label and style needs some tens of thousands; this many take
+// under a hundred megabytes.
+constexpr std::uint64_t kMostNodes = 200'000;
 constexpr double kLargestWholeNumber = 1e9;
 
 bool isXmlSpace(char c)

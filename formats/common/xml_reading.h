@@ -32,7 +32,7 @@ struct XmlDocument {
 };
 
 // Refuses, before parsing, text nested over 100 levels deep, larger than 64 MiB or
-// holding over half a million elements, attributes and comments; then parses,
+// holding over 200,000 elements, attributes and comments; then parses,
 // refusing markup that breaks.
 // generalSentence is the reader's sentence for a file it cannot read.
 XmlDocument readXmlDocument(const std::string& text, std::string_view generalSentence);

@@ -86,18 +86,18 @@ std::string repeated(std::string_view piece, std::size_t count)
 
 TEST(XmlDocumentReading, RefusesHugeNodeCountsBeforeParsing)
 {
-    const std::string tooMany = "This file holds more than 500000 elements, attributes and comments, far more "
+    const std::string tooMany = "This file holds more than 200000 elements, attributes and comments, far more "
                                 "than any chemistry file needs, so none of it was imported.";
     struct Case {
         const char* name;
         std::string text;
     };
     const Case cases[] = {
-        {"elements", "<r>" + repeated("<a/>", 500'001) + "</r>"},
-        {"attributes of one element", "<r><atom" + repeated(" a=\"\"", 500'001) + "/></r>"},
-        {"comments", "<r>" + repeated("<!---->", 500'001) + "</r>"},
-        {"character data", "<r>" + repeated("<![CDATA[]]>", 500'001) + "</r>"},
-        {"all together", "<r>" + repeated("<a b='1'/><!---->", 166'667) + "</r>"},
+        {"elements", "<r>" + repeated("<a/>", 200'001) + "</r>"},
+        {"attributes of one element", "<r><atom" + repeated(" a=\"\"", 200'001) + "/></r>"},
+        {"comments", "<r>" + repeated("<!---->", 200'001) + "</r>"},
+        {"character data", "<r>" + repeated("<![CDATA[]]>", 200'001) + "</r>"},
+        {"all together", "<r>" + repeated("<a b='1'/><!---->", 66'667) + "</r>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +107,7 @@ TEST(XmlDocumentReading, RefusesHugeNodeCountsBeforeParsing)
         EXPECT_TRUE(refused.refusal->details.empty());
     }
 
-    const auto read = formats_common::readXmlDocument("<r>" + repeated("<a b='1'/>", 249'999) + "</r>", kGeneral);
+    const auto read = formats_common::readXmlDocument("<r>" + repeated("<a b='1'/>", 99'999) + "</r>", kGeneral);
     EXPECT_FALSE(read.refusal.has_value());
 }
 
