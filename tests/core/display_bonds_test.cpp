@@ -85,24 +85,90 @@ TEST(DisplayBondTypes, BondsWithoutDrawnTypeFollowTheLibraryPatternByAtomId)
     EXPECT_EQ(ringDisplay(shuffled), pattern);
 }
 
-TEST(DisplayBondTypes, AnyRingSystemWithoutKekuleFormLeavesEveryAromaticBondAromatic)
+// An aromatic benzene ring with zinc in place of one carbon, beside an aromatic
+// naphthalene drawn in the same structure.
+struct ZincRingBesideNaphthalene {
+    core::Structure structure;
+    test_support::RingIds zincRing;
+    std::vector<core::BondId> naphthaleneBonds;
+};
+
+ZincRingBesideNaphthalene zincRingBesideNaphthalene(bool shortcuts)
+{
+    using enum BondType;
+    ZincRingBesideNaphthalene drawn;
+    core::Structure& structure = drawn.structure;
+    structure.shortcuts = shortcuts;
+    drawn.zincRing =
+        test_support::addRing(structure, {"Zn", "C", "C", "C", "C", "C"}, std::vector<BondType>(6, Aromatic));
+    const test_support::RingIds first = test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"},
+                                                              std::vector<BondType>(6, Aromatic), 400.0);
+    drawn.naphthaleneBonds = first.bonds;
+    // The second ring shares the bond from first.atoms[5] to first.atoms[0].
+    std::vector<core::AtomId> second{first.atoms[0]};
+    for (int i = 0; i < 4; ++i) {
+        second.push_back(structure.addAtom("C", 540.0 + 20.0 * i, -60.0 - 30.0 * i));
+    }
+    second.push_back(first.atoms[5]);
+    for (std::size_t i = 0; i + 1 < second.size(); ++i) {
+        drawn.naphthaleneBonds.push_back(structure.addBond(second[i], second[i + 1], Aromatic));
+    }
+    structure.perceiveAromaticity();
+    return drawn;
+}
+
+// One ring system without a Kekulé form is drawn aromatic; every other system keeps
+// its Kekulé drawing, with and without the structure's shortcuts, and again once
+// the shortcuts remember the systems.
+TEST(DisplayBondTypes, ARingSystemWithoutKekuleFormIsDrawnAromaticAndOnlyIt)
+{
+    for (const bool shortcuts : {true, false}) {
+        SCOPED_TRACE(shortcuts);
+        const ZincRingBesideNaphthalene drawn = zincRingBesideNaphthalene(shortcuts);
+        const core::Structure& structure = drawn.structure;
+        for (const core::BondId id : drawn.zincRing.bonds) {
+            ASSERT_EQ(structure.bonds.at(id).type, BondType::Aromatic);
+        }
+        for (int call = 0; call < 2; ++call) {
+            SCOPED_TRACE(call);
+            const auto display = structure.displayBondTypes(structure.kekuleTypes);
+            for (const core::BondId id : drawn.zincRing.bonds) {
+                EXPECT_EQ(display.at(id), BondType::Aromatic);
+            }
+            int doubles = 0;
+            for (const core::BondId id : drawn.naphthaleneBonds) {
+                const BondType type = display.at(id);
+                EXPECT_TRUE(type == BondType::Single || type == BondType::Double);
+                doubles += type == BondType::Double ? 1 : 0;
+            }
+            EXPECT_EQ(doubles, 5);
+        }
+    }
+}
+
+TEST(DisplayBondTypes, ARingSystemWithoutKekuleFormIgnoresItsDrawnTypesAndLeavesOthersTheirs)
 {
     // Benzene beside an all-carbon aromatic five-ring, which has no Kekulé form.
     DrawnRing ring = test_support::aromaticBenzene();
     core::Structure& structure = ring.structure;
+    std::vector<BondType> benzeneDrawn;
     for (std::size_t i = 0; i < ring.bonds.size(); ++i) {
-        structure.kekuleTypes[ring.bonds[i]] = i % 2 == 0 ? BondType::Single : BondType::Double;
+        benzeneDrawn.push_back(i % 2 == 0 ? BondType::Single : BondType::Double);
+        structure.kekuleTypes[ring.bonds[i]] = benzeneDrawn.back();
     }
-    std::vector<core::AtomId> five;
-    for (int i = 0; i < 5; ++i) {
-        five.push_back(structure.addAtom("C", 300.0 + 60.0 * std::cos(i * 1.2566), 60.0 * std::sin(i * 1.2566)));
-    }
-    for (int i = 0; i < 5; ++i) {
-        structure.addBond(five[i], five[(i + 1) % 5], BondType::Aromatic);
-    }
+    const test_support::RingIds five = test_support::addRing(structure, {"C", "C", "C", "C", "C"},
+                                                             std::vector<BondType>(5, BondType::Aromatic), 300.0);
+    structure.kekuleTypes[five.bonds[0]] = BondType::Double;
 
-    const auto display = structure.displayBondTypes(structure.kekuleTypes);
-    EXPECT_EQ(display, structure.bondTypesById());
+    for (const bool shortcuts : {true, false}) {
+        SCOPED_TRACE(shortcuts);
+        structure.shortcuts = shortcuts;
+        EXPECT_EQ(ringDisplay(ring), benzeneDrawn);
+        const auto display = structure.displayBondTypes(structure.kekuleTypes);
+        for (const core::BondId id : five.bonds) {
+            EXPECT_EQ(display.at(id), BondType::Aromatic);
+        }
+    }
 }
 
 }  // namespace

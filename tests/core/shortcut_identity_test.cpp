@@ -163,7 +163,9 @@ std::string differences(const Document& fast, const Document& plain)
 // One random edit, made the same way in both documents.
 class RandomEditor {
 public:
-    RandomEditor(std::uint32_t seed, Document& fast, Document& plain) : random(seed), documents{&fast, &plain} {}
+    RandomEditor(std::uint32_t seed, Document& fast, Document& plain, bool metals = false)
+        : random(seed), documents{&fast, &plain}, metals(metals)
+    {}
 
     void drawRing(double x, double y)
     {
@@ -304,6 +306,10 @@ private:
     std::string element()
     {
         static const std::vector<std::string> elements{"C", "N", "O", "S", "B", "P", "N", "C"};
+        // A metal in an aromatic ring leaves its system without a Kekulé form.
+        if (metals && pick(6) == 0) {
+            return "Zn";
+        }
         return elements[pick(elements.size())];
     }
 
@@ -358,6 +364,7 @@ private:
 
     std::mt19937 random;
     std::array<Document*, 2> documents;
+    bool metals = false;
 };
 
 struct Run {
@@ -367,19 +374,38 @@ struct Run {
     int steps;
     // Substituents grown on the first ring, and every other step a retype.
     int substituents = 0;
+    // Zinc among the elements drawn.
+    bool metals = false;
 };
 
-// Each step is compared; a failure names the run, the sequence and the step.
-void runSequences(const Run& run)
+// Whether a drawing shows a bond drawn aromatic beside one drawn double.
+bool mixesAromaticAndKekuleDrawing(const Structure& structure)
 {
+    const auto drawn = structure.displayBondTypes(structure.kekuleTypes);
+    const auto shows = [&](BondType type) {
+        return std::any_of(drawn.begin(), drawn.end(), [type](const auto& entry) { return entry.second == type; });
+    };
+    return shows(Aromatic) && shows(Double);
+}
+
+// Each step is compared; a failure names the run, the sequence and the step.
+// Returns how many steps, in runs with metals, drew a system aromatic beside
+// Kekulé ones.
+int runSequences(const Run& run)
+{
+    int mixedDrawings = 0;
     for (std::uint32_t sequence = 0; sequence < run.sequences; ++sequence) {
         Document fast;
         Document plain;
         plain.structure.shortcuts = false;
         const test_support::TempDir scratch;
-        ASSERT_TRUE(fast.openJournal(scratch.path() / "fast.journal", {}));
-        ASSERT_TRUE(plain.openJournal(scratch.path() / "plain.journal", {}));
-        RandomEditor editor(run.sequences * 7919u + sequence, fast, plain);
+        const bool journalsOpen = fast.openJournal(scratch.path() / "fast.journal", {}) &&
+                                  plain.openJournal(scratch.path() / "plain.journal", {});
+        EXPECT_TRUE(journalsOpen);
+        if (!journalsOpen) {
+            return mixedDrawings;
+        }
+        RandomEditor editor(run.sequences * 7919u + sequence, fast, plain, run.metals);
         for (int ring = 0; ring < run.startingRings; ++ring) {
             editor.drawRing(200.0 * (ring % 10), 200.0 * (ring / 10));
         }
@@ -391,8 +417,14 @@ void runSequences(const Run& run)
                 editor.edit();
             }
             const std::string differing = differences(fast, plain);
-            ASSERT_TRUE(differing.empty()) << run.name << ", sequence " << sequence << ", step " << step << ":\n"
+            EXPECT_TRUE(differing.empty()) << run.name << ", sequence " << sequence << ", step " << step << ":\n"
                                            << differing;
+            if (!differing.empty()) {
+                return mixedDrawings;
+            }
+            if (run.metals && mixesAromaticAndKekuleDrawing(fast.structure)) {
+                ++mixedDrawings;
+            }
         }
         fast.journal.reset();
         plain.journal.reset();
@@ -400,6 +432,7 @@ void runSequences(const Run& run)
                   test_support::readFile(scratch.path() / "plain.journal"))
             << run.name << ", sequence " << sequence;
     }
+    return mixedDrawings;
 }
 
 TEST(ShortcutIdentity, SmallDrawingsGiveWhatThePlainAlgorithmGives)
@@ -419,6 +452,13 @@ TEST(ShortcutIdentity, EditsAmongManyRingSystemsGiveWhatThePlainAlgorithmGives)
 TEST(ShortcutIdentity, RetypesOfSubstituentBondsGiveWhatThePlainAlgorithmGives)
 {
     runSequences({"retypes on one fragment", 80, 1, 40, 12});
+}
+
+// Ring systems without a Kekulé form beside ones with: each system is drawn on its
+// own, remembered or not.
+TEST(ShortcutIdentity, RingSystemsWithoutKekuleFormGiveWhatThePlainAlgorithmGives)
+{
+    EXPECT_GT(runSequences({"metals in rings", 24, 6, 50, 0, true}), 0);
 }
 
 TEST(ShortcutIdentity, DrawingsOfAFewHundredAtomsGiveWhatThePlainAlgorithmGives)
