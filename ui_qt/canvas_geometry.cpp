@@ -86,6 +86,36 @@ qreal labelExitDistance(const QRectF& labelRect, const QPointF& direction, qreal
     return std::min(std::max(distance, 0.0) + kLabelGap, kMaximumLabelTrim);
 }
 
+qreal labelPieceClearance(const QRectF& pieceRect, const QPointF& direction, qreal offset)
+{
+    if (pieceRect.isEmpty()) {
+        return 0.0;
+    }
+    const QRectF kept = pieceRect.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
+    const QPointF start = offset * QPointF(-direction.y(), direction.x());
+    // The stretch of the ray inside the kept box, one axis at a time.
+    qreal enter = -std::numeric_limits<qreal>::infinity();
+    qreal leave = std::numeric_limits<qreal>::infinity();
+    const auto clip = [&](qreal from, qreal along, qreal low, qreal high) {
+        if (std::abs(along) <= kDirectionEpsilon) {
+            if (from < low || from > high) {
+                leave = -std::numeric_limits<qreal>::infinity();
+            }
+            return;
+        }
+        const qreal atLow = (low - from) / along;
+        const qreal atHigh = (high - from) / along;
+        enter = std::max(enter, std::min(atLow, atHigh));
+        leave = std::min(leave, std::max(atLow, atHigh));
+    };
+    clip(start.x(), direction.x(), kept.left(), kept.right());
+    clip(start.y(), direction.y(), kept.top(), kept.bottom());
+    if (!(leave > 0.0) || leave < enter) {
+        return 0.0;
+    }
+    return leave;
+}
+
 QLineF trimSegment(const QPointF& p, const QPointF& q, qreal trimP, qreal trimQ)
 {
     const QPointF delta = q - p;

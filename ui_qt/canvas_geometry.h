@@ -38,6 +38,12 @@ QPointF unitVector(const QPointF& from, const QPointF& to);
 // empty rectangle or a ray that never meets a side.
 qreal labelExitDistance(const QRectF& labelRect, const QPointF& direction, qreal offset);
 
+// How far from the atom centre a ray must run to have passed one of the small
+// texts beside an atom's symbol (a rectangle relative to the centre) with the same
+// gap of 4 kept to it. The ray starts as for labelExitDistance; 0 when it passes
+// clear of the text. Not capped: a bond never runs under a charge or a count.
+qreal labelPieceClearance(const QRectF& pieceRect, const QPointF& direction, qreal offset);
+
 // The segment from p to q with trimP cut at p and trimQ cut at q. Trims that would
 // leave less than 8 of the segment are scaled down so that 8 remains (or the whole
 // segment when it is shorter).

@@ -21,10 +21,12 @@ namespace {
 // less.
 constexpr qsizetype kMostRestackedItems = 64;
 
-// Whether the label that bonds are trimmed at stays as it was.
+// Whether the label that bonds are trimmed at stays as it was, with every small
+// text beside the symbol.
 bool sameLabelPlace(const AtomDrawing& a, const AtomDrawing& b)
 {
-    return a.symbol == b.symbol && samePoint(a.position, b.position);
+    return a.symbol == b.symbol && samePoint(a.position, b.position) && a.overrides == b.overrides &&
+           a.implicitHydrogens == b.implicitHydrogens;
 }
 
 bool sameBondDrawing(const BondDrawing& a, const BondDrawing& b)

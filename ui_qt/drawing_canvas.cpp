@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "ui_qt/canvas_geometry.h"
@@ -279,14 +280,26 @@ qreal DrawingCanvas::labelTrimAt(const QPointF& position, const QPointF& directi
     if (rect == atomLabelRects.constEnd()) {
         return 0.0;
     }
-    const QRectF relative = rect->translated(-atomPositions.value(*atom));
-    const qreal centred = labelExitDistance(relative, direction, 0.0);
-    if (halfWidth <= 0.0) {
-        return centred;
-    }
+    const QPointF centre = atomPositions.value(*atom);
+    const QRectF relative = rect->translated(-centre);
     // A wide bond must clear the label along both of its edges too.
-    return std::max({centred, labelExitDistance(relative, direction, halfWidth),
-                     labelExitDistance(relative, direction, -halfWidth)});
+    const std::array<qreal, 3> offsets{0.0, halfWidth, -halfWidth};
+    const std::size_t offsetCount = halfWidth > 0.0 ? offsets.size() : 1;
+    qreal trim = 0.0;
+    for (std::size_t i = 0; i < offsetCount; ++i) {
+        trim = std::max(trim, labelExitDistance(relative, direction, offsets[i]));
+    }
+    // The bond stays clear of the charge, isotope, hydrogens and radical as well.
+    for (const QGraphicsSimpleTextItem* subLabel : atomSubLabels.value(*atom)) {
+        if (!subLabel) {
+            continue;
+        }
+        const QRectF piece = subLabel->boundingRect().translated(subLabel->pos() - centre);
+        for (std::size_t i = 0; i < offsetCount; ++i) {
+            trim = std::max(trim, labelPieceClearance(piece, direction, offsets[i]));
+        }
+    }
+    return trim;
 }
 
 std::optional<core::AtomId> DrawingCanvas::atomAtPosition(const QPointF& position) const

@@ -6,8 +6,13 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 
+#include <QPainterPath>
+#include <QtMath>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "tests/ui_qt/canvas_test_support.h"
 #include "ui_qt/canvas_items.h"
@@ -167,6 +172,36 @@ protected:
         return found;
     }
 
+    // At several zoom levels, no bond stroke (its outline as drawn, pen included)
+    // meets the box of any text item.
+    void expectStrokesOffLabels()
+    {
+        QList<QGraphicsItem*> strokes;
+        QList<QGraphicsSimpleTextItem*> labels;
+        for (QGraphicsItem* item : canvas.scene()->items()) {
+            if (auto* text = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item)) {
+                labels.append(text);
+            } else {
+                strokes.append(item);
+            }
+        }
+        ASSERT_FALSE(strokes.isEmpty());
+        for (const double zoom : {0.5, 1.0, 2.0, 8.0}) {
+            canvas.resetTransform();
+            canvas.scale(zoom, zoom);
+            for (const QGraphicsItem* stroke : strokes) {
+                const QPainterPath drawn =
+                    canvas.viewportTransform().map(stroke->sceneTransform().map(stroke->shape()));
+                for (const QGraphicsSimpleTextItem* label : labels) {
+                    const QRectF box = canvas.viewportTransform().mapRect(label->sceneBoundingRect());
+                    EXPECT_FALSE(drawn.intersects(box))
+                        << "zoom " << zoom << ": a stroke meets \"" << label->text().toStdString() << "\"";
+                }
+            }
+        }
+        canvas.resetTransform();
+    }
+
     qreal trim = 0.0;
 };
 
@@ -298,6 +333,66 @@ TEST_F(BondDrawing, ABondEndWithoutAnAtomIsNotTrimmed)
     canvas.addBond(1, {0.0, 0.0}, {70.0, 0.0}, core::BondType::Single);
     ASSERT_EQ(lines().size(), 1);
     EXPECT_EQ(lines()[0].p2(), QPointF(70.0, 0.0));
+}
+
+// Atoms whose labels carry more than the symbol: a pyridinium nitrogen, an 18O, and
+// hydrogen counts as "Implicit Hydrogens" shows them, charged and not.
+struct LabelledAtom {
+    const char* what;
+    QString symbol;
+    core::AtomPropertyOverrides overrides;
+    std::optional<int> hydrogens;
+};
+
+std::vector<LabelledAtom> labelledAtoms()
+{
+    core::AtomPropertyOverrides ammonium = charged(1);
+    core::AtomPropertyOverrides carbanion13 = charged(-1);
+    carbanion13.isotope = 13;
+    return {
+        {"N+", "N", charged(1), std::nullopt},
+        {"18O", "O", isotope(18), std::nullopt},
+        {"CH1", "C", {}, 1},
+        {"OH1", "O", {}, 1},
+        {"NH1+", "N", ammonium, 1},
+        {"13CH2-", "C", carbanion13, 2},
+        {"C radical", "C", radical(1), std::nullopt},
+    };
+}
+
+// Every stroke of every bond, in view coordinates, stays off every piece of every
+// label (symbol, isotope, hydrogens, radical, charge), whichever way the bond
+// leaves the atom and at every zoom.
+TEST_F(BondDrawing, EveryStrokeStaysOffEveryPieceOfTheLabels)
+{
+    using enum core::BondType;
+    const core::BondType types[] = {Single, Double, Triple, Aromatic, Wedge, Hash};
+    for (const LabelledAtom& atom : labelledAtoms()) {
+        SCOPED_TRACE(atom.what);
+        for (const core::BondType type : types) {
+            for (const bool fromLabelled : {true, false}) {
+                for (int degrees = 0; degrees < 360; degrees += 15) {
+                    SCOPED_TRACE(QStringLiteral("type %1, %2 the labelled atom, at %3 degrees")
+                                     .arg(static_cast<int>(type))
+                                     .arg(fromLabelled ? "from" : "to")
+                                     .arg(degrees)
+                                     .toStdString());
+                    const qreal angle = qDegreesToRadians(static_cast<qreal>(degrees));
+                    const QPointF centre(0.0, 0.0);
+                    const QPointF far(70.0 * std::cos(angle), 70.0 * std::sin(angle));
+                    canvas.clearScene();
+                    addAtom(1, atom.symbol, centre, atom.overrides, atom.hydrogens);
+                    addAtom(2, "C", far);
+                    if (fromLabelled) {
+                        canvas.addBond(1, centre, far, type);
+                    } else {
+                        canvas.addBond(1, far, centre, type);
+                    }
+                    expectStrokesOffLabels();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(DrawingCanvasScene, ClearingEmptiesTheSceneAndReportsWhatWasLost)
