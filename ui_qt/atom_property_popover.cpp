@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSizePolicy>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "ui_qt/card_style.h"
@@ -135,6 +137,7 @@ AtomPropertyOverridePopover::AtomPropertyOverridePopover(core::AtomId atomId, co
     for (int property = 0; property < PropertyCount; ++property) {
         refreshStatus(static_cast<Property>(property));
     }
+    reserveStatusHeights();
     updateResetButtons();
     adjustSize();
     keepOnScreen();
@@ -186,6 +189,10 @@ void AtomPropertyOverridePopover::addPropertyRows(QVBoxLayout* layout, Property 
                        "QPushButton:hover { text-decoration: underline; }")
             .arg(theme::accent, QString::number(kResetFontPixels)));
     connect(record.resetButton, &QPushButton::clicked, this, [this, property] { resetToAutomatic(property); });
+    // A hidden reset button keeps its room, so the control beside it stays put.
+    QSizePolicy resetPolicy = record.resetButton->sizePolicy();
+    resetPolicy.setRetainSizeWhenHidden(true);
+    record.resetButton->setSizePolicy(resetPolicy);
     auto* row = new QHBoxLayout;
     row->addWidget(record.control);
     row->addWidget(record.resetButton);
@@ -296,6 +303,46 @@ void AtomPropertyOverridePopover::updateResetButtons()
     }
 }
 
+// Each status line takes the height of its longest text when the popover opens,
+// so that editing never grows the popover nor moves Apply from under the pointer.
+void AtomPropertyOverridePopover::reserveStatusHeights()
+{
+    layout()->activate();
+    for (int index = 0; index < PropertyCount; ++index) {
+        const auto property = static_cast<Property>(index);
+        QLabel* label = properties_[property].statusLabel;
+        const int statusWidth = label->contentsRect().width();
+        const QString shown = label->text();
+        QStringList texts{statusText(property, false, {})};
+        for (const QString& choice : choiceTexts(property)) {
+            texts.append(statusText(property, true, choice));
+        }
+        int tallest = 0;
+        for (const QString& text : texts) {
+            label->setText(text);
+            tallest = std::max(tallest, label->heightForWidth(statusWidth));
+        }
+        label->setText(shown);
+        label->setMinimumHeight(tallest);
+    }
+}
+
+// The texts a property's control can show that take the most room: every radical
+// item, and the ends of a spin box's range.
+QStringList AtomPropertyOverridePopover::choiceTexts(Property property) const
+{
+    QStringList texts;
+    if (property == Radical) {
+        const auto* combo = static_cast<const QComboBox*>(properties_[Radical].control);
+        for (int i = 0; i < combo->count(); ++i) {
+            texts.append(combo->itemText(i));
+        }
+        return texts;
+    }
+    const auto* spin = static_cast<const QSpinBox*>(properties_[property].control);
+    return {QString::number(spin->minimum()), QString::number(spin->maximum())};
+}
+
 void AtomPropertyOverridePopover::refreshStatus(Property property)
 {
     properties_[property].statusLabel->setText(statusText(property));
@@ -312,13 +359,18 @@ void AtomPropertyOverridePopover::refreshStatus(Property property)
 // The automatic value is struck through while an override replaces it.
 QString AtomPropertyOverridePopover::statusText(Property property) const
 {
-    const QString automatic = automaticText(property);
-    if (!properties_[property].manual) {
-        return tr("Automatically calculated: %1.").arg(automatic);
-    }
     const QString chosen = property == Radical
                                ? static_cast<const QComboBox*>(properties_[Radical].control)->currentText()
                                : QString::number(controlValue(property));
+    return statusText(property, properties_[property].manual, chosen);
+}
+
+QString AtomPropertyOverridePopover::statusText(Property property, bool manual, const QString& chosen) const
+{
+    const QString automatic = automaticText(property);
+    if (!manual) {
+        return tr("Automatically calculated: %1.").arg(automatic);
+    }
     return tr("Automatically calculated: <s>%1</s> — manually set to %2. Persists.").arg(automatic, chosen);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "core/structure_types.h"
@@ -71,8 +72,11 @@ private:
     void markEdited(Property property);
     void resetToAutomatic(Property property);
     void updateResetButtons();
+    void reserveStatusHeights();
+    QStringList choiceTexts(Property property) const;
     void refreshStatus(Property property);
     QString statusText(Property property) const;
+    QString statusText(Property property, bool manual, const QString& chosen) const;
     QString automaticText(Property property) const;
 
     core::AtomId atomId_;

@@ -352,4 +352,43 @@ TEST(AtomPropertyPopover, StaysInsideTheScreenWhenItGrows)
     fixture.popover->close();
 }
 
+// Editing any field, to the widest value it offers, and resetting it again leave
+// the popover its size and Apply where it was, under the pointer.
+TEST(AtomPropertyPopover, KeepsItsSizeAndApplyInPlaceWhileFieldsAreEdited)
+{
+    PopoverFixture fixture;
+    fixture.popover->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.popover));
+    QPushButton* apply = nullptr;
+    for (QPushButton* button : fixture.popover->findChildren<QPushButton*>()) {
+        if (button->text() == "Apply") {
+            apply = button;
+        }
+    }
+    ASSERT_NE(apply, nullptr);
+    const QSize size = fixture.popover->size();
+    const QRect applyPlace(apply->mapTo(fixture.popover, QPoint(0, 0)), apply->size());
+    const auto expectUnmoved = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QApplication::processEvents();
+        EXPECT_EQ(fixture.popover->size(), size);
+        EXPECT_EQ(QRect(apply->mapTo(fixture.popover, QPoint(0, 0)), apply->size()), applyPlace);
+    };
+
+    fixture.charge->setValue(fixture.charge->minimum());
+    expectUnmoved("charge");
+    fixture.radical->setCurrentIndex(fixture.radical->count() - 1);
+    expectUnmoved("radical");
+    fixture.hydrogens->setValue(fixture.hydrogens->maximum());
+    expectUnmoved("hydrogens");
+    fixture.isotope->setValue(fixture.isotope->maximum());
+    expectUnmoved("isotope");
+    for (const char* reset :
+         {"chargeResetButton", "radicalResetButton", "implicitHResetButton", "isotopeResetButton"}) {
+        fixture.child<QPushButton>(reset)->click();
+        expectUnmoved(reset);
+    }
+    fixture.popover->close();
+}
+
 }  // namespace
