@@ -1,5 +1,6 @@
 #include "ui_qt/notice_window.h"
 
+#include "ui_qt/notice_stack.h"
 #include "ui_qt/theme.h"
 
 #include <QDialogButtonBox>
@@ -149,7 +150,11 @@ NoticeWindow* showNotice(QWidget* parent, const QString& title, const QString& t
     auto* notice = new NoticeWindow(parent, title, text, tone, details);
     notice->setAttribute(Qt::WA_DeleteOnClose);
     notice->setModal(false);
-    notice->show();
+    if (parent) {
+        NoticeStack::present(parent, notice);
+    } else {
+        notice->show();
+    }
     return notice;
 }
 

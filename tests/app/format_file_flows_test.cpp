@@ -237,6 +237,30 @@ TEST_F(FormatFileFlows, AFailedExportLeavesTheTargetAndNoPartFile)
     EXPECT_FALSE(std::filesystem::exists(filePath("no-such-folder")));
 }
 
+// An InChI export of a charged structure tells of two things; both notices show,
+// neither over the other, and the next export's notices replace them.
+TEST_F(FormatFileFlows, NoticesOfOneExportShowOneBelowAnotherAndGiveWayToTheNextExport)
+{
+    drawEthanol();
+    core::AtomPropertyOverrides oxonium;
+    oxonium.charge = 1;
+    document(0).execute(std::make_unique<core::SetAtomPropertiesCommand>(&document(0).structure, 3, oxonium));
+
+    ASSERT_TRUE(manager->exportFileReportingErrors(filePath("first.inchi")));
+    const QList<QWidget*> first = test_support::visibleNotices();
+    ASSERT_GE(first.size(), 2);
+    for (int i = 0; i < first.size(); ++i) {
+        for (int j = 0; j < i; ++j) {
+            EXPECT_FALSE(first[i]->frameGeometry().intersects(first[j]->frameGeometry()));
+        }
+    }
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(manager->exportFileReportingErrors(filePath("second.inchi")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test_support::visibleNotices().size(), first.size());
+}
+
 TEST_F(FormatFileFlows, ABusyTabNeitherImportsNorExports)
 {
     drawEthanol();
