@@ -55,8 +55,8 @@ std::optional<QString> refusalBeforeReading(const std::filesystem::path& path)
         return tabManagerText("This is not a file with contents Tessaform can read but a folder, a device or a "
                               "pipe, so nothing was imported.");
     case core::FileAdmission::TooLarge:
-        return tabManagerText("This file is larger than %1 MB, far more than any structure Tessaform draws "
-                              "needs, so nothing was imported.")
+        return tabManagerText("This file is larger than %1 MB, far larger than any chemistry file, so none "
+                              "of it was imported.")
             .arg(static_cast<qulonglong>(core::kLargestReadableFile >> 20));
     case core::FileAdmission::Readable:
     case core::FileAdmission::Unopenable:

@@ -1,5 +1,7 @@
 #include "formats/common/xml_reading.h"
 
+#include "core/file_io.h"
+
 #include "formats/common/four_bond_nitrogen.h"
 #include "formats/common/plugin_results.h"
 
@@ -18,7 +20,6 @@ namespace formats_common {
 namespace {
 
 constexpr std::uint64_t kDeepestNesting = 100;
-constexpr std::size_t kLargestFile = 64u * 1024u * 1024u;
 // Each element, attribute and comment becomes a node of the parser and of the
 // tree, some hundreds of bytes each whatever its text: their number, not the
 // file's size, decides the memory a small file can take. A drawing of a thousand
@@ -241,9 +242,10 @@ XmlDocument readXmlDocument(const std::string& text, std::string_view generalSen
         return document;
     }
     // Trees of these sizes would take gigabytes; no chemistry file comes near them.
-    if (text.size() > kLargestFile) {
-        document.refusal = refusedImport("This file is larger than " + std::to_string(kLargestFile >> 20) +
-                                         " MB, far larger than any chemistry file, so none of it was imported.");
+    if (text.size() > core::kLargestReadableFile) {
+        document.refusal =
+            refusedImport("This file is larger than " + std::to_string(core::kLargestReadableFile >> 20) +
+                          " MB, far larger than any chemistry file, so none of it was imported.");
         return document;
     }
     if (scan.nodes > kMostNodes) {

@@ -95,8 +95,8 @@ TEST_F(FormatFileFlows, ImportReadsOnlyRegularFilesOfBoundedSize)
          "so nothing was imported."},
         {"/dev/zero", "This is not a file with contents Tessaform can read but a folder, a device or a pipe, so "
                       "nothing was imported."},
-        {filePath("big.sdf"), "This file is larger than 64 MB, far more than any structure Tessaform draws needs, "
-                              "so nothing was imported."},
+        {filePath("big.sdf"), "This file is larger than 64 MB, far larger than any chemistry file, so none of it "
+                              "was imported."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
