@@ -1,7 +1,10 @@
 // One edit handled end to end, as a user's click or drag runs it: the command with
-// its perception run, the journal record, the canvas update and the mass panel.
+// its perception run, the journal record, the canvas update and the mass panel,
+// and, painted, until the window has painted the frame that shows it.
 // Goal: one frame (16 ms) at 1000 atoms, Implicit Hydrogens on or off, for an edit
 // that keeps the rings; a ring-closing bond costs about one ring search more.
+// Painted, a relabel or a ring-closing bond within 10 ms at 1000 atoms and 25 ms
+// at 4000.
 #include "app/canvas_population.h"
 #include "app/tab_manager.h"
 
@@ -14,6 +17,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -35,7 +40,21 @@ enum class Edit : int {
     AnotherRingBondRetype
 };
 
-// Arguments: atom count, whether implicit hydrogens are shown, and the edit.
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+};
+
+// Arguments: atom count, whether implicit hydrogens are shown, the edit, and
+// whether the timing runs until the frame is painted.
 void handleOneEdit(benchmark::State& state)
 {
     QTemporaryDir dataHome;
@@ -67,12 +86,22 @@ void handleOneEdit(benchmark::State& state)
         // Moves the bond to the end of the bond list once, outside the timing.
         emit canvas->bondRetypeRequested(kEditedBond, core::BondType::Hash);
     }
+    const bool painted = state.range(3) != 0;
+    PaintCounter viewportPaints;
+    canvas->viewport()->installEventFilter(&viewportPaints);
     std::size_t iteration = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (edit == Edit::RingClosingBond && iteration > 0)
             window.undoAction->trigger();
+        // The user edits what is in view.
+        const AtomId inView = edit == Edit::RingClosingBond
+                                  ? chain.ringClosures[(iteration + 1) % chain.ringClosures.size()].first
+                                  : kEditedAtom;
+        const core::AtomRecord* shown = structure.findAtom(inView);
+        canvas->centerOn(shown->x, shown->y);
         QCoreApplication::processEvents();
+        const int paintsBefore = viewportPaints.paints;
         const bool odd = ++iteration % 2 == 1;
         state.ResumeTiming();
         switch (edit) {
@@ -97,6 +126,14 @@ void handleOneEdit(benchmark::State& state)
             break;
         }
         }
+        if (painted) {
+            QCoreApplication::processEvents();
+            state.PauseTiming();
+            if (viewportPaints.paints == paintsBefore) {
+                state.SkipWithError("the edit painted no frame");
+            }
+            state.ResumeTiming();
+        }
     }
     state.counters["atoms"] = static_cast<double>(structure.atoms.size());
     state.counters["bonds"] = static_cast<double>(structure.bonds.size());
@@ -104,12 +141,19 @@ void handleOneEdit(benchmark::State& state)
 
 void editsAtDrawingSizesWithHydrogensOffAndOn(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->ArgNames({"atoms", "hydrogens", "edit"});
+    benchmark->ArgNames({"atoms", "hydrogens", "edit", "painted"});
     for (const Edit edit :
          {Edit::Relabel, Edit::Move, Edit::RingBondRetype, Edit::RingClosingBond, Edit::AnotherRingBondRetype}) {
         for (const int hydrogens : {0, 1}) {
             for (const int atoms : bench::kDrawingSizes)
-                benchmark->Args({atoms, hydrogens, static_cast<int>(edit)});
+                benchmark->Args({atoms, hydrogens, static_cast<int>(edit), 0});
+        }
+    }
+    // Until the frame is painted, at the sizes the painting goal names.
+    for (const Edit edit : {Edit::Relabel, Edit::RingClosingBond}) {
+        for (const int hydrogens : {0, 1}) {
+            for (const int atoms : {1000, 4000})
+                benchmark->Args({atoms, hydrogens, static_cast<int>(edit), 1});
         }
     }
 }
