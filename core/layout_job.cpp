@@ -4,7 +4,6 @@
 #include "core/inchi_bridge.h"
 #include "core/inchi_text.h"
 
-#include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
@@ -77,6 +76,12 @@ void dropRedundantHydrogenSettings(RDKit::RWMol& molecule)
     }
 }
 
+void layOutWithWedges(RDKit::RWMol& molecule)
+{
+    layOutFragmentwise(molecule);
+    RDKit::WedgeMolBonds(molecule, &molecule.getConformer());
+}
+
 ParsedStructure runLayoutJob(LayoutJob job, CancellationFlag flag)
 {
     if (isCancellationRequested(flag)) {
@@ -92,10 +97,8 @@ ParsedStructure runLayoutJob(LayoutJob job, CancellationFlag flag)
         return {};
     }
     try {
-        RDKit::RWMol& molecule = *job.molecule;
-        layOutFragmentwise(molecule);
-        RDKit::WedgeMolBonds(molecule, &molecule.getConformer());
-        return moleculeToParsedStructure(molecule);
+        layOutWithWedges(*job.molecule);
+        return moleculeToParsedStructure(*job.molecule);
     } catch (...) {
         return {};
     }

@@ -38,6 +38,10 @@ std::optional<LayoutJob> layoutJobFromInchi(const std::string& text);
 // count by itself, so that only the counts that matter travel as overrides.
 void dropRedundantHydrogenSettings(RDKit::RWMol& molecule);
 
+// Lays the molecule out in 2D as a paste is laid out, replacing its conformers, and
+// marks wedges and hashes from the new coordinates. Raises what the library raises.
+void layOutWithWedges(RDKit::RWMol& molecule);
+
 // Lays the molecule out (parsing its SMILES first where it has only text), marks wedges and hashes from the new coordinates and
 // converts it. The flag is read once, before anything starts; a run never raises
 // and gives an empty structure on any failure.

@@ -5,11 +5,13 @@
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/four_bond_nitrogen.h"
+#include "formats/common/fresh_layout.h"
 #include "formats/common/import_limits.h"
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/plugin_results.h"
 #include "formats/common/xml_reading.h"
 #include "formats/mol/aromatic_bond_repair.h"
+#include "formats/mol/either_double_bonds.h"
 
 #include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/FileParsers/MolSupplier.h>
@@ -41,10 +43,8 @@ std::string atomByNumber(unsigned int atomIndex)
 }
 
 // Wedges drawn in the file come back as they were; centres the file leaves unwedged
-// (every 3D record) get wedges picked from the coordinates. Reading without
-// sanitising tags every atom that could be a centre from 3D geometry, so the tags
-// are first cut back to the true stereocentres: otherwise a record arrives covered
-// in wedges on CH2 and CH3 groups.
+// get wedges picked from the coordinates. The tags are first cut back to the true
+// stereocentres: otherwise a record arrives covered in wedges on CH2 and CH3 groups.
 void markWedges(RDKit::RWMol& molecule)
 {
     RDKit::reapplyMolBlockWedging(molecule);
@@ -169,12 +169,12 @@ std::optional<std::string> undrawableSymbol(const RDKit::ROMol& molecule)
     return std::nullopt;
 }
 
-// One record's structure, or the refusal that ends the whole import. A repair note,
-// if any, goes to `note`.
+// One record's structure, or the refusal that ends the whole import. The notes on
+// what the import changed, if any, go to `notes` in the order they arose.
 struct RecordOutcome {
     std::optional<core::ParsedStructure> structure;
     std::optional<core::ImportResult> refusal;
-    std::string note;
+    std::vector<std::string> notes;
 };
 
 RecordOutcome refuseRecord(std::string message, std::string details = {})
@@ -206,6 +206,7 @@ RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordInde
         return refuseRecord(
             recordSentence(recordNumber, formats_common::denseBondGraphPredicate(*finding, atomByNumber)));
     }
+    const unsigned int eitherDoubleBonds = clearEitherDoubleBonds(*molecule);
     std::vector<unsigned int> aromaticOutsideRings;
     try {
         aromaticOutsideRings = aromaticBondsOutsideRings(*molecule);
@@ -215,9 +216,10 @@ RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordInde
 
     const auto atoms = formats_common::atomSymbolsAndCharges(*molecule);
     formats_common::chargeFourBondNitrogens(*molecule);
+    const bool givenIn3d = formats_common::hasDepth(*molecule);
     try {
         formats_common::sanitizeWithOperations(*molecule, formats_common::kSanitizeAllButRadicals);
-        if (molecule->getNumConformers() > 0) {
+        if (molecule->getNumConformers() > 0 && !givenIn3d) {
             markWedges(*molecule);
         }
     } catch (const std::exception& failure) {
@@ -239,8 +241,20 @@ RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordInde
     }
 
     RecordOutcome outcome;
+    if (eitherDoubleBonds > 0) {
+        outcome.notes.push_back(eitherDoubleBondNote(recordNumber, eitherDoubleBonds));
+    }
     if (!aromaticOutsideRings.empty()) {
-        outcome.note = repairAromaticBondsOutsideRings(*molecule, aromaticOutsideRings, recordNumber);
+        outcome.notes.push_back(repairAromaticBondsOutsideRings(*molecule, aromaticOutsideRings, recordNumber));
+    }
+    if (givenIn3d) {
+        try {
+            formats_common::layOutFrom3d(*molecule);
+        } catch (const std::exception& failure) {
+            return refuseRecord(recordSentence(recordNumber, "could not be read"), failure.what());
+        }
+        outcome.notes.push_back(
+            formats_common::freshLayoutNote("Record " + std::to_string(recordNumber) + " of this file"));
     }
     formats_common::normaliseBondLength(*molecule);
     if (formats_common::firstUnusablePosition(*molecule)) {
@@ -274,8 +288,8 @@ core::ImportResult readAllRecords(const std::string& text)
             return std::move(*outcome.refusal);
         }
         result.structures.push_back(std::move(*outcome.structure));
-        if (!outcome.note.empty()) {
-            result.message += (result.message.empty() ? "" : " ") + outcome.note;
+        for (const std::string& note : outcome.notes) {
+            result.message += (result.message.empty() ? "" : " ") + note;
         }
     }
     result.status = core::ResultStatus::Ok;

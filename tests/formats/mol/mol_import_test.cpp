@@ -430,13 +430,20 @@ M  END
 $$$$
 )";
 
-TEST(MolPlugin, ThreeDimensionalRecordGetsOneWedgePerStereocentre)
+TEST(MolPlugin, ThreeDimensionalRecordIsDrawnAfreshWithOneWedgePerStereocentre)
 {
     const core::ImportResult result = kSd.importStructure(kMethylhexane3D);
     ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message << " / " << result.details;
+    EXPECT_EQ(result.message,
+              "Record 1 of this file gives 3D coordinates, so it was laid out afresh in 2D with the "
+              "stereochemistry its geometry shows.");
     ASSERT_EQ(result.structures.size(), 1u);
     const core::ParsedStructure& parsed = result.structures.front();
-    EXPECT_EQ(parsed.atoms.size(), 23u);
+    // The hydrogens go to the automatic counts, as in a paste.
+    EXPECT_EQ(parsed.atoms.size(), 7u);
+    for (const core::ParsedAtom& atom : parsed.atoms) {
+        EXPECT_FALSE(atom.overrides.implicitHCount.has_value()) << atom.symbol;
+    }
     EXPECT_EQ(countKind(parsed, core::BondType::Wedge) + countKind(parsed, core::BondType::Hash), 1u);
 
     // The one mark sits on the centre and keeps the configuration of the coordinates.
@@ -481,6 +488,51 @@ TEST(MolImport, RefusesMoreThanAThousandAtomsFromTheCountsLines)
         records += RDKit::MolToMolBlock(*undecane) + "$$$$\n";
     test_support::expectImportRefused(kSd.importStructure(records), "This file describes 1001" + limit);
     EXPECT_EQ(kSd.importStructure(v3000Chain(600) + v3000Chain(400)).structures.size(), 2u);
+}
+
+// A zigzag chain of carbons, one unit apart, with double bonds where the list says
+// and each of those marked "either cis or trans" (bond stereo 3).
+std::string chainWithEitherDoubleBonds(int length, const std::vector<int>& doubleBondsFrom)
+{
+    std::vector<AtomLine> atoms;
+    std::vector<BondLine> bonds;
+    for (int i = 0; i < length; ++i) {
+        atoms.push_back({0.866 * i, i % 2 == 0 ? 0.0 : 0.5, "C"});
+        if (i > 0) {
+            const bool isDouble =
+                std::find(doubleBondsFrom.begin(), doubleBondsFrom.end(), i) != doubleBondsFrom.end();
+            bonds.push_back({i, i + 1, isDouble ? 2 : 1, isDouble ? 3 : 0});
+        }
+    }
+    return v2000Record(atoms, bonds);
+}
+
+TEST(MolPlugin, DoubleBondsMarkedEitherAreDrawnAsPlacedWithANote)
+{
+    const std::string but2ene = chainWithEitherDoubleBonds(4, {2});
+    const std::string hexa24diene = chainWithEitherDoubleBonds(6, {2, 4});
+    const std::string v3000Butene = "\n  crafted\n\n  0  0  0     0  0            999 V3000\n"
+                                    "M  V30 BEGIN CTAB\nM  V30 COUNTS 4 3 0 0 0\nM  V30 BEGIN ATOM\n"
+                                    "M  V30 1 C 0 0 0 0\nM  V30 2 C 0.866 0.5 0 0\n"
+                                    "M  V30 3 C 1.732 0 0 0\nM  V30 4 C 2.598 0.5 0 0\nM  V30 END ATOM\n"
+                                    "M  V30 BEGIN BOND\nM  V30 1 1 1 2\nM  V30 2 2 2 3 CFG=2\nM  V30 3 1 3 4\n"
+                                    "M  V30 END BOND\nM  V30 END CTAB\nM  END\n$$$$\n";
+
+    const core::ImportResult result = kSd.importStructure(but2ene + hexa24diene + v3000Butene + ethanolRecord());
+    ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message << " / " << result.details;
+    EXPECT_EQ(
+        result.message,
+        "Record 1 of this file marks 1 double bond as either cis or trans, which a drawing cannot show, so it "
+        "was drawn as its coordinates place it. Record 2 of this file marks 2 double bonds as either cis or "
+        "trans, which a drawing cannot show, so each was drawn as its coordinates place it. Record 3 of this "
+        "file marks 1 double bond as either cis or trans, which a drawing cannot show, so it was drawn as its "
+        "coordinates place it.");
+    ASSERT_EQ(result.structures.size(), 4u);
+    EXPECT_EQ(countKind(result.structures[0], core::BondType::Double), 1u);
+    EXPECT_EQ(countKind(result.structures[1], core::BondType::Double), 2u);
+    // The zigzag places both ends of each double bond on opposite sides.
+    EXPECT_EQ(smilesOfPlaced(result.structures[0]), formats_test::canonicalSmiles("C/C=C/C"));
+    EXPECT_EQ(smilesOfPlaced(result.structures[2]), formats_test::canonicalSmiles("C/C=C/C"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "formats/mol/mol_format_plugin.h"
 
+#include "formats/inchi/inchi_format_plugin.h"
 #include "formats/smiles/smiles_format_plugin.h"
 #include "tests/formats/document_fixtures.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,10 +83,12 @@ bool openBabelAvailable()
     return std::system("obabel -V > /dev/null 2>&1") == 0;
 }
 
-// Runs obabel with the arguments; its messages go to a log in the folder.
+// Runs obabel with the arguments; its messages go to a log in the folder. Its 3D
+// generation spins for minutes on a busy machine unless held to one thread.
 void runOpenBabel(const TemporaryFolder& folder, const std::string& arguments)
 {
-    const std::string command = "cd '" + folder.path().string() + "' && obabel " + arguments + " 2> obabel.log";
+    const std::string command =
+        "cd '" + folder.path().string() + "' && OMP_NUM_THREADS=1 obabel " + arguments + " 2> obabel.log";
     ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder.path() / "obabel.log");
 }
 
@@ -193,6 +197,80 @@ TEST(OpenBabelClient, ItsSdRecordsImportWithTheSameAtomsBondsChargesAndStereo)
         // Stereo, isotopes and radicals all show in the canonical isomeric SMILES.
         const auto document = formats_test::documentWith(parsed);
         EXPECT_EQ(ourSmiles(document->structure), formats_test::canonicalSmiles(kMolecules[i]));
+    }
+}
+
+// Stereocentres and E/Z bonds as a conformer generator writes them: every hydrogen,
+// no wedges, the configuration only in the geometry.
+const char* const kStereoMolecules[] = {
+    "C[C@H](N)C(=O)O",
+    "N[C@@H](CS)C(=O)O",
+    "C[C@@H](O)CC",
+    "C[C@H](N)c1ccccc1",
+    "OC(=O)[C@@H]1CCCN1",
+    "CN1CCC[C@H]1c1cccnc1",
+    "CC(C)Cc1ccc(cc1)[C@@H](C)C(=O)O",
+    "O[C@@H]1CCCC[C@H]1N",
+    "C[C@@H]1CC[C@@H](C(C)C)[C@H](O)C1",
+    "CC(=O)O[C@H]1C[C@@H]2CC[C@H]1C2",
+    "OC[C@H]1O[C@@H](O)[C@H](O)[C@@H](O)[C@@H]1O",
+    "C[C@H](CCCC(C)C)[C@H]1CC[C@@H]2[C@@]1(CC[C@H]3[C@H]2CC=C4[C@@]3(CC[C@@H](C4)O)C)C",
+    "F/C=C\\Cl",
+    "OC(=O)/C=C\\C(=O)O",
+    "C/C=C/C=C\\C(=O)O",
+    "C/C(=C\\c1ccccc1)C(=O)O",
+    "CC/C(=C(\\c1ccccc1)c1ccc(OCCN(C)C)cc1)c1ccccc1",
+    "C/C=C/[C@H](N)C(=O)O",
+};
+
+double closestApproach(const core::ParsedStructure& parsed)
+{
+    double closest = INFINITY;
+    for (std::size_t i = 0; i < parsed.atoms.size(); ++i) {
+        for (std::size_t j = i + 1; j < parsed.atoms.size(); ++j) {
+            closest = std::min(
+                closest, std::hypot(parsed.atoms[i].x - parsed.atoms[j].x, parsed.atoms[i].y - parsed.atoms[j].y));
+        }
+    }
+    return closest;
+}
+
+TEST(OpenBabelClient, ItsThreeDRecordsImportDrawnAfreshWithTheStereoOfTheGeometry)
+{
+    if (!openBabelAvailable()) {
+        GTEST_SKIP() << "obabel is not installed";
+    }
+    const TemporaryFolder folder;
+    std::string list;
+    for (const char* smiles : kStereoMolecules) {
+        list += std::string(smiles) + "\n";
+    }
+    writeFile(folder.path() / "list.smi", list);
+    runOpenBabel(folder, "-ismi list.smi -osdf --gen3d -O list.sdf");
+    runOpenBabel(folder, "-isdf list.sdf -oinchi -O list.inchi");
+    std::vector<std::string> openBabelInchis;
+    std::istringstream inchiLines(readFile(folder.path() / "list.inchi"));
+    for (std::string line; std::getline(inchiLines, line);) {
+        openBabelInchis.push_back(line);
+    }
+    ASSERT_EQ(openBabelInchis.size(), std::size(kStereoMolecules));
+
+    const core::ImportResult imported =
+        MolFormatPlugin(MolFormatPlugin::Sd).importStructure(readFile(folder.path() / "list.sdf"));
+    ASSERT_EQ(imported.status, core::ResultStatus::Ok) << imported.message << " / " << imported.details;
+    ASSERT_EQ(imported.structures.size(), std::size(kStereoMolecules));
+    for (std::size_t i = 0; i < std::size(kStereoMolecules); ++i) {
+        SCOPED_TRACE(kStereoMolecules[i]);
+        const std::string record = "Record " + std::to_string(i + 1) + " of this file";
+        EXPECT_NE(imported.message.find(record + " gives 3D coordinates, so it was laid out afresh in 2D with the "
+                                                 "stereochemistry its geometry shows."),
+                  std::string::npos);
+        const core::ParsedStructure& parsed = imported.structures[i];
+        const double bondLength = 1.5;
+        EXPECT_GE(closestApproach(parsed), bondLength / 2);
+        const auto document = formats_test::documentWith(parsed);
+        const core::ExportResult inchi = formats_inchi::InchiFormatPlugin().exportStructure(document->structure);
+        EXPECT_EQ(inchi.text, openBabelInchis[i] + "\n") << inchi.message;
     }
 }
 

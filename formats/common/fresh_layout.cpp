@@ -1,0 +1,71 @@
+#include "formats/common/fresh_layout.h"
+
+#include "core/layout_job.h"
+
+#include <GraphMol/Conformer.h>
+#include <GraphMol/MolOps.h>
+#include <GraphMol/RWMol.h>
+
+#include <cmath>
+
+namespace formats_common {
+
+namespace {
+
+constexpr double kFlatTolerance = 1e-6;
+
+// A 3D file spells out every hydrogen, and a 2D layout of them all crowds its
+// centres. Once the stereo is read, the hydrogens a drawing leaves to the automatic
+// count go, as they are absent from a paste; isotopes, bridging and lone hydrogens
+// stay, and so do those the library needs to name a double bond's geometry.
+void dropPlainHydrogens(RDKit::RWMol& molecule)
+{
+    RDKit::MolOps::RemoveHsParameters plainOnly;
+    plainOnly.showWarnings = false;
+    constexpr bool kSanitize = false;
+    RDKit::MolOps::removeHs(molecule, plainOnly, kSanitize);
+    molecule.updatePropertyCache(false);
+    core::dropRedundantHydrogenSettings(molecule);
+}
+
+}  // namespace
+
+bool hasDepth(const RDKit::ROMol& molecule)
+{
+    if (molecule.getNumConformers() == 0 || molecule.getNumAtoms() == 0) {
+        return false;
+    }
+    const RDKit::Conformer& conformer = molecule.getConformer();
+    const double firstZ = conformer.getAtomPos(0).z;
+    for (const RDGeom::Point3D& position : conformer.getPositions()) {
+        if (std::abs(position.z - firstZ) >= kFlatTolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void layOutFrom3d(RDKit::RWMol& molecule)
+{
+    for (RDKit::Bond* bond : molecule.bonds()) {
+        bond->setBondDir(RDKit::Bond::NONE);
+        bond->setStereo(RDKit::Bond::STEREONONE);
+    }
+    molecule.getConformer().set3D(true);
+    constexpr int kDefaultConformer = -1;
+    constexpr bool kReplaceExistingStereo = true;
+    RDKit::MolOps::assignStereochemistryFrom3D(molecule, kDefaultConformer, kReplaceExistingStereo);
+    dropPlainHydrogens(molecule);
+    // The directions that recorded the double bonds' geometry describe the 3D
+    // conformer; the bonds' own stereo marks carry it into the new layout.
+    RDKit::MolOps::clearSingleBondDirFlags(molecule);
+    core::layOutWithWedges(molecule);
+}
+
+std::string freshLayoutNote(std::string_view subject)
+{
+    return std::string(subject) +
+           " gives 3D coordinates, so it was laid out afresh in 2D with the stereochemistry its geometry shows.";
+}
+
+}  // namespace formats_common
