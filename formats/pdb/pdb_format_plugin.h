@@ -24,8 +24,10 @@ public:
     core::ExportResult exportStructure(const core::Structure& structure) const override;
 };
 
-// Sanitises a parsed record (radicals left as drawn) and flattens its conformer into
-// a 2D drawing with wedges chosen from it. Throws what sanitisation throws.
+// Sanitises a parsed record (radicals left as drawn). A record given in 3D is laid
+// out afresh with the stereo of its geometry; a flat one becomes a 2D drawing as it
+// stands. Either way wedges are chosen from the drawing. Throws what the library
+// throws.
 std::unique_ptr<RDKit::RWMol> finishMolecule(std::unique_ptr<RDKit::RWMol> molecule);
 
 // One kind of feature PDB cannot carry, counted in a structure to be exported.

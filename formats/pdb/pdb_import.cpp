@@ -4,6 +4,7 @@
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
+#include "formats/common/fresh_layout.h"
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
@@ -97,18 +98,52 @@ std::vector<int> serialNumbersOf(const RDKit::ROMol& molecule)
 struct RecordOutcome {
     core::ParsedStructure structure;
     bool bondedFromPositions = false;
+    std::vector<std::string> notes;
 };
+
+std::string recordSubject(std::uint64_t number)
+{
+    return "Record " + std::to_string(number) + " of this file";
+}
+
+// PDB has no bond orders: CONECT lines give double bonds only by repeating them, and
+// only the standard residues get theirs from the library. A ligand otherwise comes
+// in saturated, which the user must know. Bonds to hydrogen alone (water) say
+// nothing either way.
+bool everyBondSingle(const RDKit::ROMol& molecule)
+{
+    bool heavyBond = false;
+    for (const RDKit::Bond* bond : molecule.bonds()) {
+        if (bond->getBondType() != RDKit::Bond::SINGLE) {
+            return false;
+        }
+        heavyBond =
+            heavyBond || (bond->getBeginAtom()->getAtomicNum() != 1 && bond->getEndAtom()->getAtomicNum() != 1);
+    }
+    return heavyBond;
+}
 
 RecordOutcome readRecord(const std::string& record, const RecordSummary& summary, std::uint64_t number)
 {
     // The library reads CONECT lines only up to the first ENDMDL. When those it reads
     // give no bond at all, the bonds are worked out from the atom positions instead,
-    // so a record is never shown bondless only because its CONECT lines stand late.
-    bool proximity = summary.hasAtomLine && !summary.conectBeforeFirstEndmdl;
+    // so a record is never shown bondless only because its CONECT lines stand late or
+    // are missing.
+    bool proximity = !summary.conectBeforeFirstEndmdl;
     std::unique_ptr<RDKit::RWMol> molecule = parseRecord(record, number, proximity);
     if (!proximity && summary.hasConect && molecule->getNumBonds() == 0 && molecule->getNumAtoms() > 1) {
         proximity = true;
         molecule = parseRecord(record, number, proximity);
+    }
+    RecordOutcome outcome;
+    if (!summary.hasAtomLine && !summary.hasConect && molecule->getNumBonds() > 0) {
+        outcome.notes.push_back(recordSubject(number) +
+                                " gives its HETATM atoms no CONECT records, so the bonds shown were worked out "
+                                "from the atom positions.");
+    }
+    if (everyBondSingle(*molecule)) {
+        outcome.notes.push_back(recordSubject(number) +
+                                " gives no double or aromatic bonds, so every bond was drawn single.");
     }
 
     const std::vector<int> serials = serialNumbersOf(*molecule);
@@ -122,6 +157,9 @@ RecordOutcome readRecord(const std::string& record, const RecordSummary& summary
     };
     if (const std::optional<core::BondGraphFinding> finding = core::findBondGraphExcess(*molecule)) {
         throw Refusal(recordSentence(number, formats_common::denseBondGraphPredicate(*finding, nameAtom)));
+    }
+    if (formats_common::hasDepth(*molecule)) {
+        outcome.notes.push_back(formats_common::freshLayoutNote(recordSubject(number)));
     }
     try {
         molecule = finishMolecule(std::move(molecule));
@@ -150,7 +188,9 @@ RecordOutcome readRecord(const std::string& record, const RecordSummary& summary
     if (formats_common::firstUnusablePosition(*molecule)) {
         throw Refusal(recordSentence(number, "has an atom with no usable position"));
     }
-    return {formats_common::toParsedStructure(*molecule), proximity};
+    outcome.structure = formats_common::toParsedStructure(*molecule);
+    outcome.bondedFromPositions = proximity;
+    return outcome;
 }
 
 std::string ensembleNote(std::uint64_t ensembles, std::uint64_t modelsOfOnlyEnsemble)
@@ -192,6 +232,7 @@ core::ImportResult importRecords(const std::string& text)
     std::uint64_t ensembles = 0;
     std::uint64_t modelsOfLastEnsemble = 0;
     bool lateConectBondedFromPositions = false;
+    std::vector<std::string> recordNotes;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const RecordSummary& summary = summaries[r];
         if (summary.atomLines == 0) {
@@ -212,6 +253,7 @@ core::ImportResult importRecords(const std::string& text)
         lateConectBondedFromPositions =
             lateConectBondedFromPositions || (summary.conectAfterFirstEndmdl && outcome.bondedFromPositions);
         result.structures.push_back(std::move(outcome.structure));
+        recordNotes.insert(recordNotes.end(), outcome.notes.begin(), outcome.notes.end());
     }
     if (result.structures.empty()) {
         return formats_common::refusedImport(std::string(formats_common::kNoStructures));
@@ -222,6 +264,9 @@ core::ImportResult importRecords(const std::string& text)
         message += message.empty() ? "" : " ";
         message += "Its CONECT records come after the first ENDMDL, where this format's readers stop looking, so "
                    "the bonds shown were worked out from the atom positions instead.";
+    }
+    for (const std::string& note : recordNotes) {
+        message += (message.empty() ? "" : " ") + note;
     }
     result.status = core::ResultStatus::Ok;
     result.refusalKind = core::RefusalKind::None;
@@ -244,7 +289,9 @@ std::vector<std::string> PdbFormatPlugin::fileExtensions() const
 std::unique_ptr<RDKit::RWMol> finishMolecule(std::unique_ptr<RDKit::RWMol> molecule)
 {
     formats_common::sanitizeWithOperations(*molecule, formats_common::kSanitizeAllButRadicals);
-    if (molecule->getNumConformers() > 0) {
+    if (formats_common::hasDepth(*molecule)) {
+        formats_common::layOutFrom3d(*molecule);
+    } else if (molecule->getNumConformers() > 0) {
         RDKit::Conformer& conformer = molecule->getConformer();
         for (unsigned int i = 0; i < molecule->getNumAtoms(); ++i) {
             RDGeom::Point3D position = conformer.getAtomPos(i);

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -36,6 +39,20 @@ inline core::ParsedStructure parsedFromSmiles(const std::string& smiles)
     const core::ImportResult imported = formats_smiles::SmilesFormatPlugin().importStructure(smiles);
     EXPECT_TRUE(core::succeeded(imported.status)) << smiles << ": " << imported.message;
     return imported.structures.empty() ? core::ParsedStructure{} : imported.structures.front();
+}
+
+// The smallest distance between two atoms of the structure; infinite with fewer
+// than two.
+inline double closestAtomDistance(const core::ParsedStructure& parsed)
+{
+    double closest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < parsed.atoms.size(); ++i) {
+        for (std::size_t j = i + 1; j < parsed.atoms.size(); ++j) {
+            closest = std::min(
+                closest, std::hypot(parsed.atoms[i].x - parsed.atoms[j].x, parsed.atoms[i].y - parsed.atoms[j].y));
+        }
+    }
+    return closest;
 }
 
 // The library's canonical form of a SMILES, to compare SMILES written by anyone.

@@ -6,6 +6,7 @@
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/smiles/smiles_format_plugin.h"
 #include "tests/formats/document_fixtures.h"
+#include "tests/formats/open_babel_runner.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
@@ -14,19 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using formats_mol::MolFormatPlugin;
 
@@ -51,46 +45,11 @@ const char* const kMolecules[] = {
     "CC.O.[Na+]",
 };
 
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-        : path_(fs::temp_directory_path() / ("tessaform-obabel-" + std::to_string(std::random_device{}())))
-    {
-        fs::create_directories(path_);
-    }
-    ~TemporaryFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool openBabelAvailable()
-{
-    return std::system("obabel -V > /dev/null 2>&1") == 0;
-}
-
-// Runs obabel with the arguments; its messages go to a log in the folder. Its 3D
-// generation spins for minutes on a busy machine unless held to one thread.
-void runOpenBabel(const TemporaryFolder& folder, const std::string& arguments)
-{
-    const std::string command =
-        "cd '" + folder.path().string() + "' && OMP_NUM_THREADS=1 obabel " + arguments + " 2> obabel.log";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder.path() / "obabel.log");
-}
+using formats_test::openBabelAvailable;
+using formats_test::readFile;
+using formats_test::runOpenBabel;
+using formats_test::TemporaryFolder;
+using formats_test::writeFile;
 
 // The first field of every line: obabel writes "SMILES<tab>title".
 std::vector<std::string> smilesLines(const std::string& text)
@@ -223,18 +182,6 @@ const char* const kStereoMolecules[] = {
     "C/C=C/[C@H](N)C(=O)O",
 };
 
-double closestApproach(const core::ParsedStructure& parsed)
-{
-    double closest = INFINITY;
-    for (std::size_t i = 0; i < parsed.atoms.size(); ++i) {
-        for (std::size_t j = i + 1; j < parsed.atoms.size(); ++j) {
-            closest = std::min(
-                closest, std::hypot(parsed.atoms[i].x - parsed.atoms[j].x, parsed.atoms[i].y - parsed.atoms[j].y));
-        }
-    }
-    return closest;
-}
-
 TEST(OpenBabelClient, ItsThreeDRecordsImportDrawnAfreshWithTheStereoOfTheGeometry)
 {
     if (!openBabelAvailable()) {
@@ -248,11 +195,7 @@ TEST(OpenBabelClient, ItsThreeDRecordsImportDrawnAfreshWithTheStereoOfTheGeometr
     writeFile(folder.path() / "list.smi", list);
     runOpenBabel(folder, "-ismi list.smi -osdf --gen3d -O list.sdf");
     runOpenBabel(folder, "-isdf list.sdf -oinchi -O list.inchi");
-    std::vector<std::string> openBabelInchis;
-    std::istringstream inchiLines(readFile(folder.path() / "list.inchi"));
-    for (std::string line; std::getline(inchiLines, line);) {
-        openBabelInchis.push_back(line);
-    }
+    const std::vector<std::string> openBabelInchis = formats_test::linesOf(readFile(folder.path() / "list.inchi"));
     ASSERT_EQ(openBabelInchis.size(), std::size(kStereoMolecules));
 
     const core::ImportResult imported =
@@ -267,7 +210,7 @@ TEST(OpenBabelClient, ItsThreeDRecordsImportDrawnAfreshWithTheStereoOfTheGeometr
                   std::string::npos);
         const core::ParsedStructure& parsed = imported.structures[i];
         const double bondLength = 1.5;
-        EXPECT_GE(closestApproach(parsed), bondLength / 2);
+        EXPECT_GE(formats_test::closestAtomDistance(parsed), bondLength / 2);
         const auto document = formats_test::documentWith(parsed);
         const core::ExportResult inchi = formats_inchi::InchiFormatPlugin().exportStructure(document->structure);
         EXPECT_EQ(inchi.text, openBabelInchis[i] + "\n") << inchi.message;

@@ -19,6 +19,14 @@ constexpr std::string_view kLateConectNote =
     "Its CONECT records come after the first ENDMDL, where this format's readers stop looking, so the bonds shown "
     "were worked out from the atom positions instead.";
 
+// Ethanol, the tests' usual ligand, has single bonds only, which PDB cannot tell
+// from a ligand whose double bonds it lost.
+std::string allSingleNote(int record)
+{
+    return "Record " + std::to_string(record) +
+           " of this file gives no double or aromatic bonds, so every bond was drawn single.";
+}
+
 core::ImportResult import(const std::string& text)
 {
     return kPlugin.importStructure(text);
@@ -31,7 +39,7 @@ TEST(PdbImport, RecordsSeparatedByEndBecomeStructuresInTheEditorsFrame)
                              "END\n  \n";
     const core::ImportResult result = import(text);
     ASSERT_EQ(result.status, core::ResultStatus::Ok);
-    EXPECT_TRUE(result.message.empty());
+    EXPECT_EQ(result.message, allSingleNote(1));
     ASSERT_EQ(result.structures.size(), 2u);
     const core::ParsedStructure& ethanol = result.structures[0];
     ASSERT_EQ(ethanol.atoms.size(), 3u);
@@ -65,13 +73,17 @@ TEST(PdbImport, BondsComeFromPositionsOnlyWhereNoConectLineGivesThem)
     const std::string hetatm = pdbAtomLines("HETATM", ethanolAtoms());
     const std::string conect = pdbConectLine(1, {2}) + pdbConectLine(2, {3});
     const Case cases[] = {
-        {"HETATM lines alone stay unbonded", hetatm, 0, ""},
-        {"an ATOM line bonds from positions", pdbAtomLines("ATOM  ", ethanolAtoms()), 2, ""},
-        {"CONECT lines give the bonds", hetatm + pdbConectLine(1, {2}), 1, ""},
+        {"HETATM lines alone bond from positions with a note", hetatm, 2,
+         "Record 1 of this file gives its HETATM atoms no CONECT records, so the bonds shown were worked out from "
+         "the atom positions. " +
+             allSingleNote(1)},
+        {"an ATOM line bonds from positions", pdbAtomLines("ATOM  ", ethanolAtoms()), 2, allSingleNote(1)},
+        {"CONECT lines give the bonds", hetatm + pdbConectLine(1, {2}), 1, allSingleNote(1)},
+        {"a repeated CONECT entry gives a double bond", hetatm + pdbConectLine(1, {2, 2}), 1, ""},
         {"CONECT after the first ENDMDL",
          "MODEL 1\n" + hetatm + "ENDMDL\nMODEL 2\n" + hetatm + "ENDMDL\n" + conect, 2,
          "This file holds 2 models of the same molecule. The first was imported; the other was left out. " +
-             std::string(kLateConectNote)},
+             std::string(kLateConectNote) + " " + allSingleNote(1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,13 +108,15 @@ TEST(PdbImport, EnsemblesBringTheirFirstModelWithANote)
     EXPECT_EQ(one.structures[0].atoms.size(), 3u);
     EXPECT_EQ(one.message,
               "This file holds 3 models of the same molecule. The first was imported; the others were "
-              "left out.");
+              "left out. " +
+                  allSingleNote(1));
 
     const core::ImportResult two = import(threeModels + "END\n" + threeModels + "END\n");
     ASSERT_EQ(two.status, core::ResultStatus::Ok);
     EXPECT_EQ(two.message,
               "This file holds 2 structures given as model ensembles. For each one the first model was "
-              "imported and the rest were left out.");
+              "imported and the rest were left out. " +
+                  allSingleNote(1) + " " + allSingleNote(2));
 }
 
 TEST(PdbImport, AtomsLeftOpenAfterTheLastEndmdlCountAsAModel)
