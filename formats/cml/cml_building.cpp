@@ -3,6 +3,7 @@
 #include "core/element_table.h"
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/fresh_layout.h"
 #include "formats/common/quoted_text.h"
 #include "formats/common/xml_reading.h"
 
@@ -299,6 +300,29 @@ void sanitize(RDKit::RWMol& molecule, const BuildContext& context, bool anyAroma
     }
 }
 
+// A molecule given only in 3D is drawn afresh. Its chiral tags are read from the
+// geometry already; its double bonds not yet.
+void drawAfreshFrom3d(RDKit::RWMol& molecule, BuiltMolecule& built)
+{
+    formats_common::readDoubleBondStereoFrom3d(molecule);
+    const std::vector<unsigned int> kept = formats_common::layOutKeepingStereo(molecule);
+    std::vector<formats_common::FileHydrogenCount> counts;
+    counts.reserve(kept.size());
+    for (unsigned int index = 0; index < kept.size(); ++index) {
+        formats_common::FileHydrogenCount count = kept[index] < built.hydrogenCounts.size()
+                                                      ? built.hydrogenCounts[kept[index]]
+                                                      : formats_common::FileHydrogenCount{};
+        if (count.given) {
+            // The hydrogen atoms taken off join the count the file gave beside them.
+            count.count = static_cast<int>(molecule.getAtomWithIdx(index)->getTotalNumHs());
+        }
+        counts.push_back(count);
+    }
+    built.hydrogenCounts = std::move(counts);
+    built.laidOutAfresh = true;
+    formats_common::normaliseBondLength(molecule);
+}
+
 }  // namespace
 
 std::string describeMolecule(std::size_t index, std::size_t moleculeCount)
@@ -429,6 +453,10 @@ BuiltMolecule buildMolecule(const CmlMolecule& source, std::size_t index, std::s
     assignStereoFromDrawing(molecule, context, flags.wedgesToOrient);
     applyAtomParities(molecule, context);
     formats_common::perceiveStereoKeepingWedges(molecule);
+    if (context.mode == PositionMode::ThreeD) {
+        drawAfreshFrom3d(molecule, built);
+        return built;
+    }
     if (context.mode == PositionMode::None) {
         RDDepict::compute2DCoords(molecule);
     }

@@ -2,6 +2,7 @@
 
 #include "formats/cml/cml_format_plugin.h"
 #include "formats/common/failure_phrasing.h"
+#include "formats/common/fresh_layout.h"
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
@@ -143,9 +144,12 @@ core::ImportResult importMolecules(const std::string& text)
         core::ParsedStructure parsed = formats_common::toParsedStructure(*built.molecule);
         formats_common::reconcileHydrogenCounts(parsed, built.hydrogenCounts);
         result.structures.push_back(std::move(parsed));
-        const std::string note = unpairedElectronNote(built, moleculeName);
-        if (!note.empty()) {
-            message += message.empty() ? note : " " + note;
+        for (const std::string& note :
+             {unpairedElectronNote(built, moleculeName),
+              built.laidOutAfresh ? formats_common::freshLayoutNote(moleculeName) : std::string()}) {
+            if (!note.empty()) {
+                message += message.empty() ? note : " " + note;
+            }
         }
     }
     result.status = core::ResultStatus::Ok;

@@ -94,6 +94,8 @@ struct BuiltMolecule {
     // Unpaired electrons the molecule declares but does not place on an atom.
     std::int64_t unplacedUnpairedElectrons = 0;
     std::int64_t placedUnpairedElectrons = 0;
+    // Given only in 3D, so drawn afresh in 2D.
+    bool laidOutAfresh = false;
 };
 
 // "This file" when it holds one molecule, else "Molecule 2 of this file".

@@ -13,19 +13,32 @@ namespace formats_common {
 namespace {
 
 constexpr double kFlatTolerance = 1e-6;
+constexpr int kDefaultConformer = -1;
 
 // A 3D file spells out every hydrogen, and a 2D layout of them all crowds its
 // centres. Once the stereo is read, the hydrogens a drawing leaves to the automatic
 // count go, as they are absent from a paste; isotopes, bridging and lone hydrogens
 // stay, and so do those the library needs to name a double bond's geometry.
-void dropPlainHydrogens(RDKit::RWMol& molecule)
+std::vector<unsigned int> dropPlainHydrogens(RDKit::RWMol& molecule)
 {
+    const std::string kIndexBefore = "_indexBeforeLayout";
+    for (RDKit::Atom* atom : molecule.atoms()) {
+        atom->setProp<unsigned int>(kIndexBefore, atom->getIdx());
+    }
     RDKit::MolOps::RemoveHsParameters plainOnly;
     plainOnly.showWarnings = false;
     constexpr bool kSanitize = false;
     RDKit::MolOps::removeHs(molecule, plainOnly, kSanitize);
     molecule.updatePropertyCache(false);
     core::dropRedundantHydrogenSettings(molecule);
+
+    std::vector<unsigned int> kept;
+    kept.reserve(molecule.getNumAtoms());
+    for (RDKit::Atom* atom : molecule.atoms()) {
+        kept.push_back(atom->getProp<unsigned int>(kIndexBefore));
+        atom->clearProp(kIndexBefore);
+    }
+    return kept;
 }
 
 }  // namespace
@@ -45,21 +58,34 @@ bool hasDepth(const RDKit::ROMol& molecule)
     return false;
 }
 
-void layOutFrom3d(RDKit::RWMol& molecule)
+std::vector<unsigned int> layOutFrom3d(RDKit::RWMol& molecule)
 {
     for (RDKit::Bond* bond : molecule.bonds()) {
         bond->setBondDir(RDKit::Bond::NONE);
         bond->setStereo(RDKit::Bond::STEREONONE);
     }
     molecule.getConformer().set3D(true);
-    constexpr int kDefaultConformer = -1;
     constexpr bool kReplaceExistingStereo = true;
     RDKit::MolOps::assignStereochemistryFrom3D(molecule, kDefaultConformer, kReplaceExistingStereo);
-    dropPlainHydrogens(molecule);
+    return layOutKeepingStereo(molecule);
+}
+
+void readDoubleBondStereoFrom3d(RDKit::RWMol& molecule)
+{
+    RDKit::MolOps::detectBondStereochemistry(molecule, kDefaultConformer);
+    constexpr bool kCleanIt = true;
+    constexpr bool kForce = true;
+    RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce);
+}
+
+std::vector<unsigned int> layOutKeepingStereo(RDKit::RWMol& molecule)
+{
+    std::vector<unsigned int> kept = dropPlainHydrogens(molecule);
     // The directions that recorded the double bonds' geometry describe the 3D
     // conformer; the bonds' own stereo marks carry it into the new layout.
     RDKit::MolOps::clearSingleBondDirFlags(molecule);
     core::layOutWithWedges(molecule);
+    return kept;
 }
 
 std::string freshLayoutNote(std::string_view subject)

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace RDKit {
 class ROMol;
@@ -19,10 +20,19 @@ namespace formats_common {
 bool hasDepth(const RDKit::ROMol& molecule);
 
 // Reads tetrahedral and double-bond stereo from the 3D default conformer (whatever
-// wedges or stereo marks the file gave are replaced), then lays the molecule out in
-// 2D with wedges picked from the new layout. The property cache must be up to
-// date. Raises what the library raises.
-void layOutFrom3d(RDKit::RWMol& molecule);
+// wedges or stereo marks the file gave are replaced), then lays the molecule out as
+// `layOutKeepingStereo` does. The property cache must be up to date. Raises what the
+// library raises.
+std::vector<unsigned int> layOutFrom3d(RDKit::RWMol& molecule);
+
+// Reads the geometry of each double bond from the 3D default conformer, leaving the
+// atoms' chiral tags as they are.
+void readDoubleBondStereoFrom3d(RDKit::RWMol& molecule);
+
+// Lays out afresh in 2D a molecule whose stereo is already read: the hydrogens a
+// drawing leaves to the automatic count go, the rest is laid out as a paste is, with
+// wedges picked from the new layout. Returns, for each atom kept, its index before.
+std::vector<unsigned int> layOutKeepingStereo(RDKit::RWMol& molecule);
 
 // The note that tells the user the drawing is new, for the molecule or record the
 // subject names ("Record 2 of this file").
