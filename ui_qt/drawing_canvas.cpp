@@ -52,14 +52,15 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QGraphicsView(parent)
 
     auto* canvasScene = new QGraphicsScene(this);
     canvasScene->setSceneRect(kSceneRect);
-    // Painting asks the index for the items in view, so a frame costs what it shows,
-    // not the whole drawing; an edit updates the few items it changes.
-    canvasScene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    // The scene is rebuilt after every edit and hit tests read the recorded
+    // positions, so an item index would cost more to keep than it saves.
+    canvasScene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(canvasScene);
 
     setRenderHint(QPainter::Antialiasing, true);
-    // An edit changes a few items: only the region they cover is painted again.
-    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // A rebuild touches the whole drawing; tracking each item's dirty rectangle
+    // would cost more than repainting the viewport once.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(QColor(QStringLiteral("#FFFFFF")));
     setMouseTracking(true);
