@@ -1,4 +1,5 @@
 #include "core/parsed_structure.h"
+#include "core/restated_hydrogen_counts.h"
 #include "core/structure.h"
 
 #include <GraphMol/ROMol.h>
@@ -58,6 +59,13 @@ BondType parsedBondKind(const RDKit::Bond& bond)
 }
 
 ParsedStructure moleculeToParsedStructure(const RDKit::ROMol& molecule)
+{
+    ParsedStructure parsed = moleculeToPinnedParsedStructure(molecule);
+    releaseRestatedHydrogenCounts(parsed);
+    return parsed;
+}
+
+ParsedStructure moleculeToPinnedParsedStructure(const RDKit::ROMol& molecule)
 {
     const RDKit::Conformer& conformer = molecule.getConformer();
     ParsedStructure parsed;

@@ -24,6 +24,11 @@ struct ParsedAtom {
     bool operator==(const ParsedAtom&) const = default;
 };
 
+inline bool hasAnyOverride(const AtomPropertyOverrides& overrides)
+{
+    return overrides.charge || overrides.radicalElectrons || overrides.implicitHCount || overrides.isotope;
+}
+
 // A bond between two entries of ParsedStructure::atoms; Wedge and Hash start their
 // stereo mark at begin.
 struct ParsedBond {
@@ -60,7 +65,11 @@ std::string formattingFeatureName(FormattingFeature feature);
 BondType parsedBondKind(const RDKit::Bond& bond);
 
 // Reads a laid-out molecule through its default conformer. A hydrogen count becomes
-// an override only where the molecule pins it.
+// an override only where the molecule pins it and the editor would not arrive at
+// the same count by itself (restated_hydrogen_counts.h).
 ParsedStructure moleculeToParsedStructure(const RDKit::ROMol& molecule);
+
+// The same reading with every count the molecule pins kept as an override.
+ParsedStructure moleculeToPinnedParsedStructure(const RDKit::ROMol& molecule);
 
 }  // namespace core

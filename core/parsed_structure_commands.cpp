@@ -9,15 +9,6 @@
 
 namespace core {
 
-namespace {
-
-bool hasAnyOverride(const AtomPropertyOverrides& overrides)
-{
-    return overrides.charge || overrides.radicalElectrons || overrides.implicitHCount || overrides.isotope;
-}
-
-}  // namespace
-
 std::vector<PlaceAtomCommand*> addParsedStructureCommands(const ParsedStructure& parsed,
                                                           const ParsedPlacement& placement,
                                                           CompositeCommand& composite)

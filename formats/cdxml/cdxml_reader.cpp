@@ -131,7 +131,6 @@ core::ParsedStructure convert(const BuiltMolecule& built)
             parsed.atoms[i].overrides.implicitHCount.reset();
         }
     }
-    formats_common::reconcileHydrogenCounts(parsed, built.hydrogenCounts);
     return parsed;
 }
 

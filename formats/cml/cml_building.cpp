@@ -254,10 +254,8 @@ void addBond(RDKit::RWMol& molecule, const BuildContext& context, const CmlBond&
 }
 
 // Hydrogens the file counts on an atom include those it draws as atoms bonded to it.
-void applyHydrogenCounts(RDKit::RWMol& molecule, const BuildContext& context, const std::vector<int>& fileCounts,
-                         BuiltMolecule& built)
+void applyHydrogenCounts(RDKit::RWMol& molecule, const BuildContext& context, const std::vector<int>& fileCounts)
 {
-    built.hydrogenCounts.assign(fileCounts.size(), {});
     for (std::size_t k = 0; k < fileCounts.size(); ++k) {
         const int given = fileCounts[k];
         if (given == -1) {
@@ -275,7 +273,6 @@ void applyHydrogenCounts(RDKit::RWMol& molecule, const BuildContext& context, co
         }
         atom->setNoImplicit(true);
         atom->setNumExplicitHs(static_cast<unsigned int>(given - bondedHydrogens));
-        built.hydrogenCounts[k] = {given - bondedHydrogens, true};
     }
 }
 
@@ -305,20 +302,7 @@ void sanitize(RDKit::RWMol& molecule, const BuildContext& context, bool anyAroma
 void drawAfreshFrom3d(RDKit::RWMol& molecule, BuiltMolecule& built)
 {
     formats_common::readDoubleBondStereoFrom3d(molecule);
-    const std::vector<unsigned int> kept = formats_common::layOutKeepingStereo(molecule);
-    std::vector<formats_common::FileHydrogenCount> counts;
-    counts.reserve(kept.size());
-    for (unsigned int index = 0; index < kept.size(); ++index) {
-        formats_common::FileHydrogenCount count = kept[index] < built.hydrogenCounts.size()
-                                                      ? built.hydrogenCounts[kept[index]]
-                                                      : formats_common::FileHydrogenCount{};
-        if (count.given) {
-            // The hydrogen atoms taken off join the count the file gave beside them.
-            count.count = static_cast<int>(molecule.getAtomWithIdx(index)->getTotalNumHs());
-        }
-        counts.push_back(count);
-    }
-    built.hydrogenCounts = std::move(counts);
+    formats_common::layOutKeepingStereo(molecule);
     built.laidOutAfresh = true;
     formats_common::normaliseBondLength(molecule);
 }
@@ -431,7 +415,7 @@ BuiltMolecule buildMolecule(const CmlMolecule& source, std::size_t index, std::s
     if (const std::optional<core::BondGraphFinding> finding = graph.finding()) {
         refuseDenseBondGraph(context, *finding);
     }
-    applyHydrogenCounts(molecule, context, fileHydrogenCounts, built);
+    applyHydrogenCounts(molecule, context, fileHydrogenCounts);
 
     if (source.spinMultiplicity) {
         if (const std::optional<int> multiplicity = formats_common::parseWholeNumber(*source.spinMultiplicity)) {

@@ -141,9 +141,7 @@ core::ImportResult importMolecules(const std::string& text)
                                                      ", so none of it was imported.",
                                                  failure.what());
         }
-        core::ParsedStructure parsed = formats_common::toParsedStructure(*built.molecule);
-        formats_common::reconcileHydrogenCounts(parsed, built.hydrogenCounts);
-        result.structures.push_back(std::move(parsed));
+        result.structures.push_back(formats_common::toParsedStructure(*built.molecule));
         for (const std::string& note :
              {unpairedElectronNote(built, moleculeName),
               built.laidOutAfresh ? formats_common::freshLayoutNote(moleculeName) : std::string()}) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "formats/common/hydrogen_counts.h"
-
 #include <GraphMol/RWMol.h>
 
 #include <array>
@@ -90,7 +88,6 @@ struct CmlMolecule {
 
 struct BuiltMolecule {
     std::unique_ptr<RDKit::RWMol> molecule;
-    std::vector<formats_common::FileHydrogenCount> hydrogenCounts;
     // Unpaired electrons the molecule declares but does not place on an atom.
     std::int64_t unplacedUnpairedElectrons = 0;
     std::int64_t placedUnpairedElectrons = 0;

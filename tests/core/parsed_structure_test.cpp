@@ -35,7 +35,7 @@ TEST(ParsedStructure, PinnedHydrogensChargeRadicalAndIsotopeBecomeOverrides)
     // [NH4+] pins its four hydrogens; [13CH3] is a radical with an isotope; the
     // carbon of the methyl group in the middle pins nothing.
     const auto molecule = laidOutSmiles("[NH4+].[13CH3].C");
-    const core::ParsedStructure parsed = core::moleculeToParsedStructure(*molecule);
+    const core::ParsedStructure parsed = core::moleculeToPinnedParsedStructure(*molecule);
     ASSERT_EQ(parsed.atoms.size(), 3u);
 
     core::AtomPropertyOverrides ammonium;
@@ -50,6 +50,21 @@ TEST(ParsedStructure, PinnedHydrogensChargeRadicalAndIsotopeBecomeOverrides)
     EXPECT_EQ(parsed.atoms[1].overrides, methyl);
 
     EXPECT_EQ(parsed.atoms[2].overrides, core::AtomPropertyOverrides{});
+}
+
+TEST(ParsedStructure, OnlyPinnedCountsTheEditorWouldNotReachStayOverrides)
+{
+    // Ammonium and the methyl radical state the counts their charge and radical give
+    // anyway; a lone sulfur takes two hydrogens by itself, so [SH4] keeps its four.
+    const auto molecule = laidOutSmiles("[NH4+].[13CH3].[SH4]");
+    const core::ParsedStructure parsed = core::moleculeToParsedStructure(*molecule);
+    ASSERT_EQ(parsed.atoms.size(), 3u);
+    EXPECT_FALSE(parsed.atoms[0].overrides.implicitHCount.has_value());
+    EXPECT_EQ(parsed.atoms[0].overrides.charge, 1);
+    EXPECT_FALSE(parsed.atoms[1].overrides.implicitHCount.has_value());
+    EXPECT_EQ(parsed.atoms[1].overrides.radicalElectrons, 1);
+    EXPECT_EQ(parsed.atoms[1].overrides.isotope, 13u);
+    EXPECT_EQ(parsed.atoms[2].overrides.implicitHCount, 4u);
 }
 
 TEST(ParsedStructure, BondKindFollowsDirectionBeforeType)

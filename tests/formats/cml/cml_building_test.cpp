@@ -61,10 +61,7 @@ TEST(CmlBuilding, AtomValuesBecomeTheLibrarysAtoms)
     // The file's three hydrogens include the hydrogen atom drawn on the nitrogen.
     EXPECT_EQ(molecule.getAtomWithIdx(1)->getNumExplicitHs(), 2u);
     EXPECT_TRUE(molecule.getAtomWithIdx(1)->getNoImplicit());
-    ASSERT_EQ(built.hydrogenCounts.size(), 3u);
-    EXPECT_FALSE(built.hydrogenCounts[0].given);
-    EXPECT_TRUE(built.hydrogenCounts[1].given);
-    EXPECT_EQ(built.hydrogenCounts[1].count, 2);
+    EXPECT_FALSE(molecule.getAtomWithIdx(0)->getNoImplicit());
     EXPECT_EQ(built.placedUnpairedElectrons, 1);
     EXPECT_EQ(built.unplacedUnpairedElectrons, 0);
 }

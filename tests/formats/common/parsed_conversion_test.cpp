@@ -19,21 +19,25 @@ TEST(ParsedConversion, DirectionWinsOverBondOrder)
     EXPECT_EQ(formats_common::bondKindOf(*molecule->getBondWithIdx(1)), static_cast<int>(core::BondType::Hash));
 }
 
-TEST(ParsedConversion, FlipsYAndPinsOnlyHydrogenCountsTheMoleculeFixes)
+TEST(ParsedConversion, FlipsYAndPinsOnlyHydrogenCountsTheEditorWouldNotReach)
 {
-    // Two explicit hydrogens plus one implicit count as three; a plain carbon has no override.
+    // The first carbon's two explicit hydrogens plus one implicit make the three it
+    // has anyway, and the carbanion pins the two its charge gives it: neither is an
+    // override. The middle carbon fixed at one hydrogen is.
     auto molecule = moleculeAt("CC[13CH2-]", {{0, 1}, {1.5, -1}, {3, 0}});
     molecule->getAtomWithIdx(0)->setNumExplicitHs(2);
+    molecule->getAtomWithIdx(1)->setNumExplicitHs(1);
+    molecule->getAtomWithIdx(1)->setNoImplicit(true);
     molecule->updatePropertyCache(false);
     const core::ParsedStructure parsed = formats_common::toParsedStructure(*molecule);
 
     ASSERT_EQ(parsed.atoms.size(), 3u);
     EXPECT_DOUBLE_EQ(parsed.atoms[0].y, -1.0);
-    EXPECT_EQ(parsed.atoms[0].overrides.implicitHCount, 3u);
-    EXPECT_FALSE(parsed.atoms[1].overrides.implicitHCount.has_value());
+    EXPECT_FALSE(parsed.atoms[0].overrides.implicitHCount.has_value());
+    EXPECT_EQ(parsed.atoms[1].overrides.implicitHCount, 1u);
     EXPECT_EQ(parsed.atoms[2].overrides.charge, -1);
     EXPECT_EQ(parsed.atoms[2].overrides.isotope, 13u);
-    EXPECT_EQ(parsed.atoms[2].overrides.implicitHCount, 2u);
+    EXPECT_FALSE(parsed.atoms[2].overrides.implicitHCount.has_value());
     ASSERT_EQ(parsed.bonds.size(), 2u);
     EXPECT_EQ(parsed.bonds[1].begin, 1u);
     EXPECT_EQ(parsed.bonds[1].end, 2u);
