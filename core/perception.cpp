@@ -218,63 +218,10 @@ AromaticSystems aromaticSystemsAmong(const RDKit::ROMol& molecule, std::vector<s
     return aromatic;
 }
 
-namespace {
-
 AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule)
 {
     return aromaticSystemsAmong(molecule, ringSystems(molecule));
 }
-
-bool kekulizesOnCopy(const RDKit::RWMol& molecule, const SystemSelection& selection)
-{
-    RDKit::RWMol trial(molecule);
-    return kekulizeInPlace(trial, selection);
-}
-
-bool isHydrogenCandidate(const RDKit::Atom& atom)
-{
-    return atom.getIsAromatic() && atom.getAtomicNum() != 6 && atom.getAtomicNum() != 0 && atom.getDegree() == 2 &&
-           atom.getFormalCharge() == 0 && atom.getTotalNumHs(false) == 0;
-}
-
-bool kekulizesWithHydrogenOn(const RDKit::RWMol& base, const SystemSelection& selection, unsigned atomIndex)
-{
-    RDKit::RWMol trial(base);
-    try {
-        RDKit::Atom* atom = trial.getAtomWithIdx(atomIndex);
-        atom->setNumExplicitHs(1);
-        atom->setNoImplicit(true);
-        trial.updatePropertyCache(false);
-        kekulizeSystem(trial, selection);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// The same trial on a molecule that other trials share: the atom gets its settings
-// back, and the system's bonds are either kekulized or as they were, which no other
-// system's trial reads.
-bool kekulizesWithHydrogenInPlace(RDKit::RWMol& trial, const SystemSelection& selection, unsigned atomIndex)
-{
-    RDKit::Atom* atom = trial.getAtomWithIdx(atomIndex);
-    const unsigned hydrogens = atom->getNumExplicitHs();
-    const bool noImplicit = atom->getNoImplicit();
-    bool kekulized = false;
-    try {
-        atom->setNumExplicitHs(1);
-        atom->setNoImplicit(true);
-        atom->updatePropertyCache(false);
-        kekulized = tryKekulizeInPlace(trial, selection);
-    } catch (const std::exception&) {
-    }
-    atom->setNumExplicitHs(hydrogens);
-    atom->setNoImplicit(noImplicit);
-    atom->updatePropertyCache(false);
-    return kekulized;
-}
-
-}  // namespace
 
 std::vector<std::vector<unsigned>> ringSystems(const RDKit::ROMol& molecule)
 {
@@ -304,72 +251,6 @@ void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bo
 void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts)
 {
     kekulizeSystems(molecule, aromaticSystemsOf(molecule), shortcuts);
-}
-
-std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base, const AromaticSystems& aromatic,
-                                                             const std::set<unsigned>& excludedAtoms,
-                                                             const std::set<unsigned>& preferredAtoms,
-                                                             bool shortcuts)
-{
-    std::vector<std::pair<std::size_t, unsigned>> placements;
-    if (!aromatic.all.hasAromaticBond) {
-        return placements;
-    }
-    // With shortcuts the base molecule itself serves every trial: a trial leaves its
-    // own system's bonds either kekulized or as they were, no other system reads
-    // them, and a failed system's atoms are as they were for the candidate tests.
-    RDKit::RWMol& trial = base;
-    if (shortcuts && tryKekulizeInPlace(trial, aromatic.all)) {
-        return placements;
-    }
-    for (std::size_t s = 0; s < aromatic.systems.size(); ++s) {
-        const std::vector<unsigned>& system = aromatic.systems[s];
-        const SystemSelection& selection = aromatic.selections[s];
-        if (shortcuts ? tryKekulizeInPlace(trial, selection) : kekulizesOnCopy(base, selection)) {
-            continue;
-        }
-        std::vector<unsigned> candidates;
-        for (const unsigned index : system) {
-            if (isHydrogenCandidate(*base.getAtomWithIdx(index)) && !excludedAtoms.contains(index)) {
-                candidates.push_back(index);
-            }
-        }
-        std::sort(candidates.begin(), candidates.end(), [&](unsigned a, unsigned b) {
-            const bool aPreferred = preferredAtoms.contains(a);
-            const bool bPreferred = preferredAtoms.contains(b);
-            return aPreferred != bPreferred ? aPreferred : a < b;
-        });
-        const auto placed = std::find_if(candidates.begin(), candidates.end(), [&](unsigned index) {
-            return shortcuts ? kekulizesWithHydrogenInPlace(trial, selection, index)
-                             : kekulizesWithHydrogenOn(base, selection, index);
-        });
-        if (placed != candidates.end()) {
-            placements.emplace_back(s, *placed);
-        }
-    }
-    return placements;
-}
-
-std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
-                                             const std::map<unsigned, unsigned>& fixedHydrogenCounts,
-                                             const std::set<unsigned>& preferredAtoms, bool shortcuts)
-{
-    RDKit::RWMol base(molecule);
-    base.updatePropertyCache(false);
-    for (const auto& [index, count] : fixedHydrogenCounts) {
-        RDKit::Atom* atom = base.getAtomWithIdx(index);
-        atom->setNumExplicitHs(count);
-        atom->setNoImplicit(true);
-    }
-    if (!fixedHydrogenCounts.empty()) {
-        base.updatePropertyCache(false);
-    }
-    std::vector<unsigned> placements;
-    for (const auto& [system, atom] :
-         placeHydrogens(base, aromaticSystemsOf(base), excludedAtoms, preferredAtoms, shortcuts)) {
-        placements.push_back(atom);
-    }
-    return placements;
 }
 
 void refreshAtomAromaticFlag(RDKit::RWMol& molecule, unsigned atomIndex)

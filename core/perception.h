@@ -51,6 +51,9 @@ struct AromaticSystems {
 };
 AromaticSystems aromaticSystemsAmong(const RDKit::ROMol& molecule, std::vector<std::vector<unsigned>> systems);
 
+// The systems of ringSystems that have aromatic-typed bonds.
+AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule);
+
 // Kekulizes the selected atoms and bonds in place; when the library raises, puts
 // back the bond types and aromatic flags it may have written and answers false.
 bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection);
@@ -68,23 +71,34 @@ void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bo
 // are tried in one call first: the same result, one call instead of one per system.
 void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts);
 
-// For each aromatic ring system without a Kekulé form, the first candidate atom (an
-// aromatic non-carbon of degree 2, neutral, without hydrogens, not excluded;
-// preferred atoms first, then by index) whose single added hydrogen makes the
-// system kekulizable. At most one atom per system, in system order. With shortcuts,
-// all systems are tried in one call first and the trials share one molecule
-// instead of copying the whole molecule each: the same result.
+// Automatic hydrogens (hydrogen_placement.cpp). For each aromatic ring system, the
+// fewest candidate atoms (aromatic, of degree 2, without hydrogens, not excluded: a
+// neutral non-carbon, or a carbon of charge +1 or -1) whose one added hydrogen each
+// gives the system a Kekulé form that the library's aromaticity perception finds
+// aromatic again; none when the system has such a form as it is. Failing that, the
+// fewest that give it any Kekulé form, none when it has one as it is. Sets of one
+// size are tried in candidate order: heteroatoms before carbons, preferred atoms
+// first, then by index. The atoms in system order of their systems. With
+// shortcuts, all systems are tried in one call first and the trials share one
+// molecule instead of copying the whole molecule each: the same result.
 std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
                                              const std::map<unsigned, unsigned>& fixedHydrogenCounts,
                                              const std::set<unsigned>& preferredAtoms, bool shortcuts);
 
 // The placements of findHydrogenPlacements on a prepared base molecule, each with
 // its system's position in `aromatic.systems`. With shortcuts the trials run on
-// the base molecule itself and leave kekulized what they kekulize.
+// the base molecule itself and leave its ring systems as they were.
 std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base, const AromaticSystems& aromatic,
                                                              const std::set<unsigned>& excludedAtoms,
                                                              const std::set<unsigned>& preferredAtoms,
                                                              bool shortcuts);
+
+// Leaves the atom's hydrogen count to the library, as for an atom without overrides.
+inline void clearHydrogenSettings(RDKit::Atom& atom)
+{
+    atom.setNumExplicitHs(0);
+    atom.setNoImplicit(false);
+}
 
 // An atom is aromatic exactly when one of its bonds has the aromatic library type.
 void refreshAtomAromaticFlag(RDKit::RWMol& molecule, unsigned atomIndex);

@@ -153,7 +153,7 @@ void placeHydrogensOf(RDKit::RWMol& molecule, const std::vector<RDKit::Bond*>& b
     const AromaticSystems aromatic = aromaticAmong(molecule, systems);
     for (const auto& [position, atom] :
          placeHydrogens(molecule, aromatic, inputs.overridden, inputs.preferred, true)) {
-        systems[aromatic.positions[position]]->computed.placement = atom;
+        systems[aromatic.positions[position]]->computed.placements.push_back(atom);
     }
     std::vector<RunSystem*> withOverrides;
     for (RunSystem* system : systems) {
@@ -164,28 +164,38 @@ void placeHydrogensOf(RDKit::RWMol& molecule, const std::vector<RDKit::Bond*>& b
         }
     }
     // Only overridden atoms keep a placement of the second search, so systems
-    // without one need not run it.
+    // without one need not run it. It asks what they would get without their
+    // overrides.
+    for (RunSystem* system : withOverrides) {
+        for (const unsigned index : system->atoms) {
+            if (inputs.overridden.contains(index)) {
+                clearHydrogenSettings(*molecule.getAtomWithIdx(index));
+            }
+        }
+        updateAtomCaches(molecule, system->atoms);
+    }
     const AromaticSystems overriddenAromatic = aromaticAmong(molecule, withOverrides);
     for (const auto& [position, atom] :
          placeHydrogens(molecule, overriddenAromatic, {}, inputs.overridden, true)) {
         if (inputs.overridden.contains(atom)) {
-            withOverrides[overriddenAromatic.positions[position]]->computed.overriddenPlacement = atom;
+            withOverrides[overriddenAromatic.positions[position]]->computed.overriddenPlacements.push_back(atom);
         }
     }
     for (RunSystem* system : withOverrides) {
         putState(molecule, bonds, *system, system->computed.afterAromaticity);
+        updateAtomCaches(molecule, system->atoms);
     }
 }
 
-// The system's bond types after the Kekulé step with its placed hydrogen in, on the
+// The system's bond types after the Kekulé step with its placed hydrogens in, on the
 // molecule in its state after aromaticity perception, which is put back afterwards.
 LibraryBondTypes typesWithPlacedHydrogen(RDKit::RWMol& molecule, const RDKit::RingInfo& rings,
                                          const std::vector<RDKit::Bond*>& bonds, RunSystem& system,
                                          const Entry& entry)
 {
     installRingsOf(molecule, rings, {&system});
-    if (entry.placement) {
-        RDKit::Atom* atom = molecule.getAtomWithIdx(*entry.placement);
+    for (const unsigned index : entry.placements) {
+        RDKit::Atom* atom = molecule.getAtomWithIdx(index);
         atom->setNumExplicitHs(1);
         atom->setNoImplicit(true);
     }
@@ -346,12 +356,9 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
         for (std::size_t i = 0; i < system.bonds.size(); ++i) {
             outcome.preAromaticTypes[system.bonds[i]] = entry.kekulizedTypes[i];
         }
-        if (entry.placement) {
-            outcome.placed.push_back(*entry.placement);
-        }
-        if (entry.overriddenPlacement) {
-            outcome.overriddenPlaced.push_back(*entry.overriddenPlacement);
-        }
+        outcome.placed.insert(outcome.placed.end(), entry.placements.begin(), entry.placements.end());
+        outcome.overriddenPlaced.insert(outcome.overriddenPlaced.end(), entry.overriddenPlacements.begin(),
+                                        entry.overriddenPlacements.end());
     }
     // Bonds left aromatic by the Kekulé step take their type from a Kekulé form
     // with the placed hydrogens in, once any hydrogen was placed.

@@ -73,8 +73,8 @@ public:
     struct Entry {
         std::vector<RDKit::Bond::BondType> kekulizedTypes;
         SystemState afterAromaticity;
-        std::optional<unsigned> placement;
-        std::optional<unsigned> overriddenPlacement;
+        std::vector<unsigned> placements;
+        std::vector<unsigned> overriddenPlacements;
         // The system's bond types once the placed hydrogens are in, worked out
         // only when some system of the molecule received one.
         std::optional<std::vector<RDKit::Bond::BondType>> typesWithPlacedHydrogens;

@@ -170,7 +170,13 @@ SystemOutcome perceiveWholeMolecule(RDKit::RWMol& working, const PerceptionInput
     outcome.placed =
         findHydrogenPlacements(working, inputs.overridden, inputs.overriddenCounts, inputs.preferred, kShortcuts);
     if (!inputs.overridden.empty()) {
-        for (const unsigned index : findHydrogenPlacements(working, {}, {}, inputs.overridden, kShortcuts)) {
+        // What the overridden atoms would get without their overrides.
+        RDKit::RWMol withoutOverrides(working);
+        for (const unsigned index : inputs.overridden) {
+            clearHydrogenSettings(*withoutOverrides.getAtomWithIdx(index));
+        }
+        for (const unsigned index :
+             findHydrogenPlacements(withoutOverrides, {}, {}, inputs.overridden, kShortcuts)) {
             if (inputs.overridden.contains(index)) {
                 outcome.overriddenPlaced.push_back(index);
             }

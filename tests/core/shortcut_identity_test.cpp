@@ -29,6 +29,7 @@
 #include "core/composite_command.h"
 #include "core/document.h"
 #include "core/journal_format.h"
+#include "core/perception.h"
 #include "core/structure_summary.h"
 #include "core/valence.h"
 #include "tests/core/perceived_state.h"
@@ -193,6 +194,45 @@ public:
                 composite->add(std::make_unique<PlaceBondCommand>(s, atoms[static_cast<std::size_t>(i)],
                                                                   atoms[static_cast<std::size_t>((i + 1) % size)],
                                                                   types[static_cast<std::size_t>(i)]));
+            }
+            document.execute(std::move(composite));
+        });
+    }
+
+    // A ring drawn with aromatic bonds whose atoms are nitrogens and carbons, some
+    // carbons carrying a double-bonded oxygen: uracil, cyanuric acid and their kin,
+    // whose Kekulé form needs a hydrogen on two or three of the nitrogens.
+    void drawCarbonylRing(double x, double y)
+    {
+        const int size = pick(2) == 0 ? 5 : 6;
+        std::vector<int> kinds;  // 0 carbon, 1 nitrogen, 2 carbon with an oxygen
+        for (int i = 0; i < size; ++i) {
+            kinds.push_back(static_cast<int>(pick(3)));
+        }
+        forEach([&](Document& document) {
+            Structure* s = &document.structure;
+            auto composite = std::make_unique<CompositeCommand>(s);
+            std::vector<PlaceAtomCommand*> atoms;
+            for (int i = 0; i < size; ++i) {
+                const double angle = 2.0 * std::numbers::pi * i / size;
+                const double atX = x + 60.0 * std::cos(angle);
+                const double atY = y + 60.0 * std::sin(angle);
+                const int kind = kinds[static_cast<std::size_t>(i)];
+                auto atom = std::make_unique<PlaceAtomCommand>(s, kind == 1 ? "N" : "C", atX, atY);
+                atoms.push_back(atom.get());
+                composite->add(std::move(atom));
+                if (kind == 2) {
+                    auto oxygen = std::make_unique<PlaceAtomCommand>(s, "O", atX + 20.0 * std::cos(angle),
+                                                                     atY + 20.0 * std::sin(angle));
+                    PlaceAtomCommand* placed = oxygen.get();
+                    composite->add(std::move(oxygen));
+                    composite->add(std::make_unique<PlaceBondCommand>(s, atoms.back(), placed, Double));
+                }
+            }
+            for (int i = 0; i < size; ++i) {
+                composite->add(std::make_unique<PlaceBondCommand>(s, atoms[static_cast<std::size_t>(i)],
+                                                                  atoms[static_cast<std::size_t>((i + 1) % size)],
+                                                                  Aromatic));
             }
             document.execute(std::move(composite));
         });
@@ -376,7 +416,27 @@ struct Run {
     int substituents = 0;
     // Zinc among the elements drawn.
     bool metals = false;
+    // Starting rings of nitrogens and carbonyl carbons instead of any elements.
+    bool carbonylRings = false;
 };
+
+// The most automatic hydrogens perception gave one ring system of the structure.
+std::size_t mostHydrogensInOneSystem(const Structure& structure)
+{
+    std::set<unsigned> hydrogenAtoms;
+    for (const auto& [id, count] : structure.automaticHydrogens) {
+        if (const auto index = structure.atomIndexById.find(id); index != structure.atomIndexById.end()) {
+            hydrogenAtoms.insert(index->second);
+        }
+    }
+    std::size_t most = 0;
+    for (const std::vector<unsigned>& system : ringSystems(structure.molecule)) {
+        most = std::max<std::size_t>(most, std::count_if(system.begin(), system.end(), [&](unsigned atom) {
+                                         return hydrogenAtoms.contains(atom);
+                                     }));
+    }
+    return most;
+}
 
 // Whether a drawing shows a bond drawn aromatic beside one drawn double.
 bool mixesAromaticAndKekuleDrawing(const Structure& structure)
@@ -390,8 +450,9 @@ bool mixesAromaticAndKekuleDrawing(const Structure& structure)
 
 // Each step is compared; a failure names the run, the sequence and the step.
 // Returns how many steps, in runs with metals, drew a system aromatic beside
-// Kekulé ones.
-int runSequences(const Run& run)
+// Kekulé ones; counts, where asked, the most automatic hydrogens one ring system
+// received.
+int runSequences(const Run& run, std::size_t* mostHydrogens = nullptr)
 {
     int mixedDrawings = 0;
     for (std::uint32_t sequence = 0; sequence < run.sequences; ++sequence) {
@@ -407,7 +468,11 @@ int runSequences(const Run& run)
         }
         RandomEditor editor(run.sequences * 7919u + sequence, fast, plain, run.metals);
         for (int ring = 0; ring < run.startingRings; ++ring) {
-            editor.drawRing(200.0 * (ring % 10), 200.0 * (ring / 10));
+            if (run.carbonylRings) {
+                editor.drawCarbonylRing(200.0 * (ring % 10), 200.0 * (ring / 10));
+            } else {
+                editor.drawRing(200.0 * (ring % 10), 200.0 * (ring / 10));
+            }
         }
         editor.growSubstituents(run.substituents);
         for (int step = 0; step < run.steps; ++step) {
@@ -424,6 +489,9 @@ int runSequences(const Run& run)
             }
             if (run.metals && mixesAromaticAndKekuleDrawing(fast.structure)) {
                 ++mixedDrawings;
+            }
+            if (mostHydrogens != nullptr) {
+                *mostHydrogens = std::max(*mostHydrogens, mostHydrogensInOneSystem(fast.structure));
             }
         }
         fast.journal.reset();
@@ -464,6 +532,15 @@ TEST(ShortcutIdentity, RingSystemsWithoutKekuleFormGiveWhatThePlainAlgorithmGive
 TEST(ShortcutIdentity, DrawingsOfAFewHundredAtomsGiveWhatThePlainAlgorithmGives)
 {
     runSequences({"large drawings", 2, 50, 60});
+}
+
+// Ring systems whose Kekulé form needs hydrogens on two or three atoms, alone and
+// fused by the edits: the fewest hydrogens, placed the same way on both paths.
+TEST(ShortcutIdentity, SystemsNeedingSeveralHydrogensGiveWhatThePlainAlgorithmGives)
+{
+    std::size_t mostHydrogens = 0;
+    runSequences({"carbonyl rings", 40, 3, 40, 0, false, true}, &mostHydrogens);
+    EXPECT_GE(mostHydrogens, 3u);
 }
 
 // A neutral aromatic nitrogen with one explicit hydrogen (here by override) in a

@@ -82,6 +82,22 @@ inline DrawnRing kekulePyrroleWithoutHydrogen()
     return drawRing({"N", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single});
 }
 
+// A ring drawn with the given bonds in which the atoms marked in `carbonyls` carry
+// a double-bonded oxygen, as uracil (N, C, N, C, C, C with carbonyls at 1 and 3) is
+// drawn. No hydrogen is drawn anywhere.
+inline DrawnRing ringWithCarbonyls(const std::vector<std::string>& symbols,
+                                   const std::vector<core::BondType>& types,
+                                   const std::vector<std::size_t>& carbonyls)
+{
+    DrawnRing ring = drawRing(symbols, types);
+    for (const std::size_t position : carbonyls) {
+        const core::AtomRecord& carbon = *ring.structure.findAtom(ring.atoms[position]);
+        const core::AtomId oxygen = ring.structure.addAtom("O", carbon.x * 1.8, carbon.y * 1.8);
+        ring.structure.addBond(carbon.id, oxygen, core::BondType::Double);
+    }
+    return ring;
+}
+
 // Cyclohexane: a ring that perception must leave alone.
 inline DrawnRing cyclohexane()
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/structure.h"
+#include "core/structure_summary.h"
 #include "tests/core/perceived_state.h"
 #include "tests/core/structure_fixtures.h"
 
@@ -295,6 +296,109 @@ TEST(Perception, DeltaPutsThePreviousStateBackExactly)
 
         EXPECT_EQ(stateOf(ring.structure), before);
     }
+}
+
+// Rings whose Kekulé form needs a hydrogen on more than one atom get each of them,
+// and the formula counts them. Imidazolone drawn in Kekulé form has a Kekulé form
+// without its NH hydrogens too, but not an aromatic one.
+TEST(Perception, RingsNeedingSeveralHydrogensGetThemAll)
+{
+    const std::vector<BondType> aromatic6(6, Aromatic);
+    struct Case {
+        const char* name;
+        std::vector<std::string> symbols;
+        std::vector<BondType> types;
+        std::vector<std::size_t> carbonyls;
+        std::vector<std::size_t> hydrogenAtoms;
+        const char* formula;
+    };
+    const Case cases[] = {
+        {"uracil", {"N", "C", "N", "C", "C", "C"}, aromatic6, {1, 3}, {0, 2}, "C4H4N2O2"},
+        {"uracil drawn in Kekulé form",
+         {"N", "C", "N", "C", "C", "C"},
+         {Single, Single, Single, Single, Double, Single},
+         {1, 3},
+         {0, 2},
+         "C4H4N2O2"},
+        {"imidazolone drawn in Kekulé form",
+         {"N", "C", "N", "C", "C"},
+         {Single, Single, Single, Double, Single},
+         {1},
+         {0, 2},
+         "C3H4N2O"},
+        {"cyanuric acid", {"N", "C", "N", "C", "N", "C"}, aromatic6, {1, 3, 5}, {0, 2, 4}, "C3H3N3O3"},
+        {"pyrrole", {"N", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic), {}, {0}, "C4H5N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnRing ring = test_support::ringWithCarbonyls(c.symbols, c.types, c.carbonyls);
+        const PerceivedState before = stateOf(ring.structure);
+
+        const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+
+        ASSERT_TRUE(delta.valid);
+        HydrogenCountMap expected;
+        for (const std::size_t position : c.hydrogenAtoms) {
+            expected[ring.atoms[position]] = 1;
+        }
+        EXPECT_EQ(ring.structure.automaticHydrogens, expected);
+        for (const BondId id : ring.bonds) {
+            EXPECT_EQ(ring.structure.findBond(id)->type, Aromatic);
+            EXPECT_TRUE(ring.structure.kekuleTypes.contains(id));
+        }
+        EXPECT_TRUE(ring.structure.pinnedHydrogenAtoms().empty());
+        EXPECT_EQ(summarizeMolecule(ring.structure).formula, c.formula);
+
+        ring.structure.applyPerceptionDelta(delta);
+        EXPECT_EQ(stateOf(ring.structure), before);
+    }
+}
+
+// A ring carbanion or carbocation drawn with aromatic bonds keeps its ring CH.
+TEST(Perception, ChargedRingCarbonGetsItsHydrogen)
+{
+    struct Case {
+        const char* name;
+        std::size_t size;
+        std::int32_t charge;
+        const char* formula;
+    };
+    const Case cases[] = {
+        {"cyclopentadienide", 5, -1, "C5H5-"},
+        {"tropylium", 7, 1, "C7H7+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnRing ring =
+            test_support::drawRing(std::vector<std::string>(c.size, "C"), std::vector<BondType>(c.size, Aromatic));
+        AtomPropertyOverrides charged;
+        charged.charge = c.charge;
+        ring.structure.applyAtomPropertyOverrides(ring.atoms[0], charged);
+
+        ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+
+        EXPECT_EQ(ring.structure.automaticHydrogens, (HydrogenCountMap{{ring.atoms[0], 1}}));
+        EXPECT_EQ(ring.structure.kekuleTypes.size(), c.size);
+        EXPECT_EQ(summarizeMolecule(ring.structure).formula, c.formula);
+    }
+}
+
+// Nitrogens that carry the count a file gave them are shown with the automatic
+// count the same search finds, so restating it pins nothing.
+TEST(Perception, OverriddenNitrogensOfASystemNeedingSeveralAreAllShown)
+{
+    DrawnRing ring = test_support::ringWithCarbonyls({"N", "C", "N", "C", "C", "C"},
+                                                     std::vector<BondType>(6, Aromatic), {1, 3});
+    Structure& structure = ring.structure;
+    for (const std::size_t position : {0u, 2u}) {
+        structure.applyAtomPropertyOverrides(ring.atoms[position], {std::nullopt, std::nullopt, 1, std::nullopt});
+    }
+
+    ASSERT_TRUE(structure.perceiveAromaticity().valid);
+
+    EXPECT_TRUE(structure.automaticHydrogens.empty());
+    EXPECT_EQ(structure.overriddenAutomaticHydrogens, (HydrogenCountMap{{ring.atoms[0], 1}, {ring.atoms[2], 1}}));
+    EXPECT_TRUE(structure.pinnedHydrogenAtoms().empty());
 }
 
 }  // namespace

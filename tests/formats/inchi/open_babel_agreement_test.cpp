@@ -73,6 +73,13 @@ const std::vector<std::string> kSmiles = {
     "c1ccc2ccccc2c1",
     "c1cc[nH]c1",
     "c1ccncc1",
+    // ring systems whose Kekulé form needs hydrogens on several atoms
+    "O=C1C=CNC(=O)N1",
+    "Cc1c[nH]c(=O)[nH]c1=O",
+    "O=c1[nH]cnc2[nH]cnc12",
+    "O=c1[nH]c2ccccc2[nH]1",
+    "O=c1[nH]cc[nH]1",
+    "c1cc[cH-]c1",
 };
 
 // Open Babel's InChI ("inchi") or InChIKey ("inchikey") of each SMILES, one a line.
@@ -111,6 +118,13 @@ const DrawingDecides kDrawingDecides[] = {
     {"CC=CC", "InChI=1S/C4H8/c1-3-4-2/h3-4H,1-2H3/b4-3+", "InChI=1S/C4H8/c1-3-4-2/h3-4H,1-2H3"},
     {"C1=CC=CC=CC=C1", "InChI=1S/C8H8/c1-2-4-6-8-7-5-3-1/h1-8H/b2-1-,3-1-,4-2-,5-3-,6-4-,7-5-,8-6-,8-7-",
      "InChI=1S/C8H8/c1-2-4-6-8-7-5-3-1/h1-8H"},
+    // Protoporphyrin IX: the macrocycle's double bonds outside the aromatic rings.
+    {"CC1=C(C=C)C2=CC3=C(C)C(C=C)=C(N3)C=C4C(C)=C(CCC(=O)O)C(=N4)C=C5C(CCC(=O)O)=C(C)C(=N5)C=C1N2",
+     "InChI=1S/C34H34N4O4/c1-7-21-17(3)25-13-26-19(5)23(9-11-33(39)40)31(37-26)16-32-24(10-12-34(41)42)20(6)28(38-"
+     "32)15-30-22(8-2)18(4)27(36-30)14-29(21)35-25/h7-8,13-16,35-36H,1-2,9-12H2,3-6H3,(H,39,40)(H,41,42)/b25-13-,26-"
+     "13-,27-14-,28-15-,29-14-,30-15-,31-16-,32-16-",
+     "InChI=1S/C34H34N4O4/c1-7-21-17(3)25-13-26-19(5)23(9-11-33(39)40)31(37-26)16-32-24(10-12-34(41)42)20(6)28(38-"
+     "32)15-30-22(8-2)18(4)27(36-30)14-29(21)35-25/h7-8,13-16,35-36H,1-2,9-12H2,3-6H3,(H,39,40)(H,41,42)"},
 };
 
 std::string exportedInchi(const std::string& smiles)

@@ -1,5 +1,6 @@
 #include "formats/smiles/smiles_format_plugin.h"
 
+#include "core/structure_summary.h"
 #include "tests/formats/document_fixtures.h"
 
 #include <GraphMol/MolOps.h>
@@ -174,6 +175,37 @@ std::string centreLabel(const std::string& smiles)
         atom->getPropIfPresent(RDKit::common_properties::_CIPCode, label);
     }
     return label;
+}
+
+// Ring systems whose Kekulé form needs hydrogens on two or more atoms: the counts
+// the SMILES states are the counts the editor works out, so none is pinned.
+TEST(SmilesPlugin, RingHydrogensOfImportedHeterocyclesAreTheAutomaticOnes)
+{
+    struct Case {
+        const char* name;
+        const char* smiles;
+        const char* formula;
+    };
+    const Case cases[] = {
+        {"uracil", "O=C1C=CNC(=O)N1", "C4H4N2O2"},
+        {"thymine", "Cc1c[nH]c(=O)[nH]c1=O", "C5H6N2O2"},
+        {"hypoxanthine", "O=c1[nH]cnc2[nH]cnc12", "C5H4N4O"},
+        {"benzimidazolone", "O=c1[nH]c2ccccc2[nH]1", "C7H6N2O"},
+        {"imidazolone", "O=c1[nH]cc[nH]1", "C3H4N2O"},
+        {"cyanuric acid", "O=c1[nH]c(=O)[nH]c(=O)[nH]1", "C3H3N3O3"},
+        {"protoporphyrin IX",
+         "CC1=C(C=C)C2=CC3=C(C)C(C=C)=C(N3)C=C4C(C)=C(CCC(=O)O)C(=N4)C=C5C(CCC(=O)O)=C(C)C(=N5)C=C1N2",
+         "C34H34N4O4"},
+        {"cyclopentadienide", "c1cc[cH-]c1", "C5H5-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = formats_test::documentWith(formats_test::parsedFromSmiles(c.smiles));
+        const core::Structure& structure = document->structure;
+
+        EXPECT_EQ(core::summarizeMolecule(structure).formula, c.formula);
+        EXPECT_TRUE(structure.pinnedHydrogenAtoms().empty());
+    }
 }
 
 TEST(SmilesPlugin, ExportReadsTheCentreFromAHandDrawnWedge)
