@@ -123,6 +123,30 @@ std::string diagnoseRejectedSmiles(const std::string& smiles, std::string& detai
     return kNotValid;
 }
 
+// The writer leaves an atom of the organic subset out of brackets whenever it has
+// no hydrogens, yet a reader gives an atom out of brackets the hydrogens its lowest
+// valence leaves room for: a carbon set to none would come back a CH2, a sulfur set
+// to none an SH. Such atoms are written in brackets, which state the count.
+void bracketCountsAReaderWouldChange(RDKit::RWMol& molecule)
+{
+    molecule.updatePropertyCache(false);
+    for (RDKit::Atom* atom : molecule.atoms()) {
+        if (!atom->getNoImplicit() || atom->getTotalNumHs() != 0 || atom->getFormalCharge() != 0 ||
+            atom->getNumRadicalElectrons() != 0 || !RDKit::SmilesWrite::inOrganicSubset(atom->getAtomicNum())) {
+            continue;
+        }
+        atom->setNoImplicit(false);
+        atom->updatePropertyCache(false);
+        const unsigned readBack = atom->getTotalNumHs();
+        atom->setNoImplicit(true);
+        atom->updatePropertyCache(false);
+        if (readBack != 0) {
+            // The writer brackets every atom that has a symbol of its own.
+            atom->setProp(RDKit::common_properties::smilesSymbol, atom->getSymbol());
+        }
+    }
+}
+
 }  // namespace
 
 std::string_view SmilesFormatPlugin::formatId() const
@@ -178,6 +202,7 @@ core::ExportResult SmilesFormatPlugin::exportStructure(const core::Structure& st
         }
         RDKit::RWMol copy(structure.molecule);
         core::assignStereoFromDrawing(copy, core::kDefaultConformerId);
+        bracketCountsAReaderWouldChange(copy);
         result.text = RDKit::MolToSmiles(copy);
         // SMILES keeps no coordinates: every export drops the drawing's layout.
         result.status = core::ResultStatus::OkWithNotices;

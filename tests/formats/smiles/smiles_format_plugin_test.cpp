@@ -1,5 +1,6 @@
 #include "formats/smiles/smiles_format_plugin.h"
 
+#include "core/atom_commands.h"
 #include "core/structure_summary.h"
 #include "tests/formats/document_fixtures.h"
 
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -224,6 +228,71 @@ TEST(SmilesPlugin, ExportReadsTheCentreFromAHandDrawnWedge)
     EXPECT_EQ(centreLabel(SmilesFormatPlugin().exportStructure(wedged->structure).text), "R");
     EXPECT_EQ(centreLabel(SmilesFormatPlugin().exportStructure(hashed->structure).text), "S");
     EXPECT_EQ(SmilesFormatPlugin().exportStructure(plain->structure).text, "CC(N)O");
+}
+
+// Open Babel's molecular formula of a SMILES, empty when it cannot be run.
+std::string openBabelFormula(const std::string& smiles)
+{
+    const std::string command = "obabel -:'" + smiles + "' -otxt --append formula 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string output;
+    std::array<char, 256> buffer{};
+    while (pipe && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) {
+        output += buffer.data();
+    }
+    while (!output.empty() && std::isspace(static_cast<unsigned char>(output.back()))) {
+        output.pop_back();
+    }
+    return output;
+}
+
+// An atom set to fewer hydrogens than the usual count keeps that count through
+// the export, read back by our reader and by Open Babel; everything else is
+// written as before.
+TEST(SmilesPlugin, HydrogenCountsSetBelowTheUsualOneSurviveTheRoundTrip)
+{
+    struct Case {
+        const char* name;
+        const char* smiles;
+        std::vector<core::AtomId> withoutHydrogens;
+        const char* exported;  // null: only the formula is held
+        const char* formula;
+    };
+    const Case cases[] = {
+        {"propane, middle carbon without hydrogens", "CCC", {2}, "C[C]C", "C3H6"},
+        {"a thiol's sulfur without its hydrogen", "CC(C)(C)S", {5}, "CC(C)(C)[S]", "C4H9S"},
+        {"iodine alone without hydrogen", "I", {1}, "[I]", "I"},
+        {"adamantyl, a bridgehead without hydrogen", "C1C2CC3CC1CC(C2)C3", {2}, nullptr, "C10H15"},
+        // No longer aromatic: the drawing keeps the Kekulé form it was drawn with.
+        {"a benzene carbon without hydrogen", "c1ccccc1", {1}, "[C]1=CC=CC=C1", "C6H5"},
+        {"ethanol", "CCO", {}, "CCO", "C2H6O"},
+        {"pyrrole", "c1cc[nH]c1", {}, "c1cc[nH]c1", "C4H5N"},
+        {"acetate", "CC(=O)[O-]", {}, "CC(=O)[O-]", "C2H3O2-"},
+        {"uracil", "O=c1cc[nH]c(=O)[nH]1", {}, "O=c1cc[nH]c(=O)[nH]1", "C4H4N2O2"},
+    };
+    const bool openBabel = !openBabelFormula("C").empty();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = formats_test::documentWith(formats_test::parsedFromSmiles(c.smiles));
+        for (const core::AtomId atom : c.withoutHydrogens) {
+            core::AtomPropertyOverrides none;
+            none.implicitHCount = 0;
+            document->execute(std::make_unique<core::SetAtomPropertiesCommand>(&document->structure, atom, none));
+        }
+        ASSERT_EQ(core::summarizeMolecule(document->structure).formula, c.formula);
+
+        const core::ExportResult exported = SmilesFormatPlugin().exportStructure(document->structure);
+
+        ASSERT_TRUE(core::succeeded(exported.status));
+        if (c.exported != nullptr) {
+            EXPECT_EQ(exported.text, c.exported);
+        }
+        const auto readBack = formats_test::documentWith(formats_test::parsedFromSmiles(exported.text));
+        EXPECT_EQ(core::summarizeMolecule(readBack->structure).formula, c.formula);
+        if (openBabel) {
+            EXPECT_EQ(openBabelFormula(exported.text), c.formula);
+        }
+    }
 }
 
 TEST(SmilesPlugin, EmptyCanvasExportsNothingWithoutNotice)
