@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/journal_record.h"
+#include "core/perception_changes.h"
 #include "core/perception_delta.h"
+
+#include <memory>
 
 namespace core {
 
@@ -38,14 +41,19 @@ public:
 };
 
 // What perception changed after a command's first effective execution, so that
-// undo can put the bond types and perception maps back exactly.
+// undo can put the bond types and perception maps back exactly. Only the changed
+// entries are kept: a step holds what its edit changed, whatever the drawing's size.
 struct PerceptionSnapshot {
-    PerceptionDelta delta;
+    PerceptionChanges changes;
     bool captured = false;
+    // Without the structure's shortcuts, the first valid delta whole, applied as
+    // it stands: the plain way that tests hold the kept changes against.
+    std::unique_ptr<PerceptionDelta> wholeDelta;
 
-    // Runs perception every time; keeps only the first valid delta.
+    // Runs perception every time. Keeps the bond types of the first valid run and
+    // the map changes of the latest run.
     void capture(Structure& structure);
-    // Applies the kept delta, if any; the delta stays for later undos.
+    // Puts back what was kept, if anything; it stays for later undos.
     void restore(Structure& structure) const;
 };
 

@@ -45,13 +45,14 @@ struct Structure {
     HydrogenCountMap automaticHydrogens;
     HydrogenCountMap overriddenAutomaticHydrogens;
     std::int32_t batchDepth = 0;
-    // Ways to the same results with less work: ring searches remembered between
-    // the queries of one state, across edits that keep the bonds and for the bond
-    // layout before (undo), and a new layout searched by the library's steps done
+    // Ways to the same results with less work or memory: ring searches remembered
+    // between the queries of one state, across edits that keep the bonds and for the
+    // bond layout before (undo), and a new layout searched by the library's steps done
     // in linear bookkeeping; perception results, the drawn
     // Kekulé form and the summary's sanitisation remembered per ring system, that
-    // sanitisation without the steps it never reads, and Kekulé trials of all ring
-    // systems in one call. Tests switch them off to compare every result with the
+    // sanitisation without the steps it never reads, Kekulé trials of all ring
+    // systems in one call, and undo steps that keep only the perception entries
+    // their edit changed. Tests switch them off to compare every result with the
     // plain algorithm's; the program always uses them.
     bool shortcuts = true;
     mutable RingSearchMemo ringSearches;

@@ -7,6 +7,7 @@
 #include <GraphMol/MolOps.h>
 
 #include "core/perception.h"
+#include "core/perception_changes.h"
 #include "core/ring_system_memo.h"
 #include "core/structure.h"
 
@@ -351,17 +352,22 @@ void Structure::applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens)
     }
 }
 
-void Structure::applyPerceptionDelta(const PerceptionDelta& delta)
+void restoreBondTypes(Structure& structure, const std::vector<std::pair<BondId, BondType>>& previousTypes)
 {
-    for (const auto& [id, type] : delta.previousBondTypes) {
-        const auto record = bonds.find(id);
-        const auto index = bondIndexById.find(id);
-        if (record == bonds.end() || index == bondIndexById.end()) {
+    for (const auto& [id, type] : previousTypes) {
+        const auto record = structure.bonds.find(id);
+        const auto index = structure.bondIndexById.find(id);
+        if (record == structure.bonds.end() || index == structure.bondIndexById.end()) {
             continue;
         }
         record->second.type = type;
-        setLibraryBondType(libraryBondOf(*this, record->second), type);
+        setLibraryBondType(libraryBondOf(structure, record->second), type);
     }
+}
+
+void Structure::applyPerceptionDelta(const PerceptionDelta& delta)
+{
+    restoreBondTypes(*this, delta.previousBondTypes);
     kekuleTypes = delta.previousKekuleTypes;
     refreshAtomAromaticFlags(molecule);
     applyAutomaticHydrogens(delta.previousAutomaticHydrogens);

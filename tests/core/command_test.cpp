@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using core::BondType;
@@ -58,10 +61,10 @@ TEST(PerceptionSnapshot, KeepsOnlyTheFirstValidDelta)
     benzene.structure().addBond(benzene.lastBond.begin, benzene.lastBond.end, BondType::Double);
     snapshot.capture(benzene.structure());
     ASSERT_TRUE(snapshot.captured);
-    const auto firstPreviousTypes = snapshot.delta.previousBondTypes;
+    const auto firstPreviousTypes = snapshot.changes.previousBondTypes;
     EXPECT_EQ(firstPreviousTypes.size(), 6u);
     snapshot.capture(benzene.structure());
-    EXPECT_EQ(snapshot.delta.previousBondTypes, firstPreviousTypes);
+    EXPECT_EQ(snapshot.changes.previousBondTypes, firstPreviousTypes);
 }
 
 TEST(PerceptionSnapshot, ARemovedRingAtomComesBackWithTheAromaticRing)
@@ -90,6 +93,50 @@ TEST(PerceptionSnapshot, OverridesOnAPyrroleNitrogenUndoExactly)
     EXPECT_FALSE(ring.structure.automaticHydrogens.contains(nitrogen));
     pin.undo();
     EXPECT_EQ(stateOf(ring.structure), before);
+}
+
+std::size_t heldEntries(const core::PerceptionChanges& changes)
+{
+    const core::PerceptionMapChanges& maps = changes.maps;
+    return changes.previousBondTypes.size() + maps.kekuleTypes.previousEntries.size() +
+           maps.kekuleTypes.addedKeys.size() + maps.automaticHydrogens.previousEntries.size() +
+           maps.automaticHydrogens.addedKeys.size() + maps.overriddenAutomaticHydrogens.previousEntries.size() +
+           maps.overriddenAutomaticHydrogens.addedKeys.size();
+}
+
+// Twenty aromatic benzenes and a pyrrole beside the benzene that the edits touch:
+// a step keeps what perception changed in that ring, nothing of the others.
+TEST(PerceptionSnapshot, KeepsOnlyTheEntriesItsEditChanged)
+{
+    OpenBenzene benzene;
+    core::Structure& structure = benzene.structure();
+    const std::vector<std::string> carbons(6, "C");
+    for (int ring = 1; ring <= 20; ++ring) {
+        test_support::addRing(structure, carbons, std::vector<BondType>(6, BondType::Aromatic), 300.0 * ring, 0);
+    }
+    test_support::addRing(structure, {"N", "C", "C", "C", "C"}, std::vector<BondType>(5, BondType::Aromatic), 0,
+                          300);
+    structure.perceiveAromaticity();
+    ASSERT_EQ(structure.kekuleTypes.size(), 125u);
+    ASSERT_EQ(structure.automaticHydrogens.size(), 1u);
+    const auto before = stateOf(structure);
+
+    core::PlaceBondCommand close(&structure, benzene.lastBond.begin, benzene.lastBond.end, BondType::Double);
+    close.execute();
+    const core::PerceptionChanges& closed = close.snapshot.changes;
+    EXPECT_EQ(closed.previousBondTypes.size(), 6u);
+    EXPECT_EQ(closed.maps.kekuleTypes.addedKeys.size(), 6u);
+    EXPECT_EQ(heldEntries(closed), 12u);
+    const auto aromatic = stateOf(structure);
+
+    core::RelabelAtomCommand relabel(&structure, benzene.ring.atoms[3], "N");
+    relabel.execute();
+    EXPECT_EQ(heldEntries(relabel.snapshot.changes), 0u);
+    relabel.undo();
+    EXPECT_EQ(stateOf(structure), aromatic);
+
+    close.undo();
+    EXPECT_EQ(stateOf(structure), before);
 }
 
 TEST(CompositeCommand, PerceivesOnceAfterItsChildrenAndUndoesThatFirst)

@@ -4,6 +4,9 @@
 // plain algorithm gives. Random edit sequences run
 // through two documents, one with the shortcuts and one without, and everything a
 // user or a file can see is compared after every step, undo and redo included.
+// Undo steps keep only the perception entries their edit changed, where the plain
+// way keeps the earlier maps whole: long histories of every kind of edit are
+// undone to the start, redone to the end and replayed from the journal.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,9 @@
 #include "core/composite_command.h"
 #include "core/document.h"
 #include "core/journal_format.h"
+#include "core/journal_replay.h"
 #include "core/perception.h"
+#include "core/perception_changes.h"
 #include "core/structure_summary.h"
 #include "core/valence.h"
 #include "tests/core/perceived_state.h"
@@ -340,6 +345,68 @@ public:
         }
     }
 
+    // A few atoms moved or deleted as one step, as a selection is, or a few bonds
+    // retyped as one step, as an aromatic system is made explicit (inside a
+    // composite an aromatic bond does become single or double).
+    void editSelection()
+    {
+        const std::vector<AtomId> atoms = sortedAtomIds(documents[0]->structure);
+        std::vector<AtomId> selection;
+        for (std::size_t i = pick(atoms.size()); i < atoms.size(); i += 1 + pick(6)) {
+            selection.push_back(atoms[i]);
+        }
+        std::vector<BondId> bonds;
+        for (const auto& [id, record] : documents[0]->structure.bonds) {
+            if (std::find(selection.begin(), selection.end(), record.begin) != selection.end()) {
+                bonds.push_back(id);
+            }
+        }
+        std::sort(bonds.begin(), bonds.end());
+        std::vector<BondType> types;
+        for (std::size_t i = 0; i < bonds.size(); ++i) {
+            types.push_back(pick(2) == 0 ? Single : Double);
+        }
+        const std::size_t kind = pick(3);
+        forEach([&](Document& d) {
+            Structure* s = &d.structure;
+            auto composite = std::make_unique<CompositeCommand>(s);
+            if (kind == 0) {
+                for (const AtomId atom : selection) {
+                    composite->add(std::make_unique<MoveAtomCommand>(s, atom, 7.0, 3.0));
+                }
+            } else if (kind == 1) {
+                for (const AtomId atom : selection) {
+                    composite->add(std::make_unique<RemoveAtomCommand>(s, atom));
+                }
+            } else {
+                for (std::size_t i = 0; i < bonds.size(); ++i) {
+                    composite->add(std::make_unique<ChangeBondTypeCommand>(s, bonds[i], types[i]));
+                }
+            }
+            d.execute(std::move(composite));
+        });
+    }
+
+    // Every kind of edit the shell makes, undo and redo among them.
+    void editOfAnyKind()
+    {
+        if (sortedAtomIds(documents[0]->structure).size() >= 4 && pick(6) == 0) {
+            editSelection();
+        } else {
+            edit();
+        }
+    }
+
+    void undo()
+    {
+        forEach([](Document& d) { d.undo(); });
+    }
+
+    void redo()
+    {
+        forEach([](Document& d) { d.redo(); });
+    }
+
 private:
     std::size_t pick(std::size_t count) { return static_cast<std::size_t>(random() % count); }
 
@@ -541,6 +608,133 @@ TEST(ShortcutIdentity, SystemsNeedingSeveralHydrogensGiveWhatThePlainAlgorithmGi
     std::size_t mostHydrogens = 0;
     runSequences({"carbonyl rings", 40, 3, 40, 0, false, true}, &mostHydrogens);
     EXPECT_GE(mostHydrogens, 3u);
+}
+
+// Undoes every step of both documents to the start and redoes as many, comparing
+// them after each; at the end the drawing and its history are as they were.
+void undoAndRedoEverything(Document& fast, Document& plain, const std::string& where)
+{
+    const VisibleState end = visibleState(fast);
+    std::size_t undone = 0;
+    while (!fast.undoStack.empty()) {
+        fast.undo();
+        plain.undo();
+        ++undone;
+        const std::string differing = differences(fast, plain);
+        ASSERT_TRUE(differing.empty()) << where << ", undo " << undone << ":\n" << differing;
+    }
+    ASSERT_TRUE(plain.undoStack.empty()) << where;
+    ASSERT_TRUE(fast.structure.atoms.empty()) << where;
+    for (std::size_t redone = 1; redone <= undone; ++redone) {
+        fast.redo();
+        plain.redo();
+        const std::string differing = differences(fast, plain);
+        ASSERT_TRUE(differing.empty()) << where << ", redo " << redone << ":\n" << differing;
+    }
+    EXPECT_TRUE(visibleState(fast) == end) << where << ": undone and redone, the drawing is not as it was";
+}
+
+// A fresh document rebuilt from a journal, with or without the shortcuts.
+void replayInto(Document& document, const std::filesystem::path& journal, bool shortcuts)
+{
+    document.structure.shortcuts = shortcuts;
+    const JournalReplayResult result = document.replayJournal(journal);
+    EXPECT_TRUE(result.opened);
+    EXPECT_FALSE(result.tailDropped);
+}
+
+// Long histories of every kind of edit, compared after each step, then undone to
+// the start and redone to the end; then both journals are replayed, and the
+// replayed documents are undone and redone the same way.
+void runHistories(const Run& run)
+{
+    for (std::uint32_t sequence = 0; sequence < run.sequences; ++sequence) {
+        const std::string where = std::string(run.name) + ", sequence " + std::to_string(sequence);
+        Document fast;
+        Document plain;
+        plain.structure.shortcuts = false;
+        const test_support::TempDir scratch;
+        const auto fastJournal = scratch.path() / "fast.journal";
+        const auto plainJournal = scratch.path() / "plain.journal";
+        ASSERT_TRUE(fast.openJournal(fastJournal, {}));
+        ASSERT_TRUE(plain.openJournal(plainJournal, {}));
+        RandomEditor editor(run.sequences * 104729u + sequence, fast, plain);
+        for (int ring = 0; ring < run.startingRings; ++ring) {
+            editor.drawRing(200.0 * (ring % 10), 200.0 * (ring / 10));
+        }
+        for (int step = 0; step < run.steps; ++step) {
+            editor.editOfAnyKind();
+            const std::string differing = differences(fast, plain);
+            ASSERT_TRUE(differing.empty()) << where << ", step " << step << ":\n" << differing;
+        }
+        undoAndRedoEverything(fast, plain, where + ", as edited");
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
+        fast.journal.reset();
+        plain.journal.reset();
+        ASSERT_EQ(test_support::readFile(fastJournal), test_support::readFile(plainJournal)) << where;
+
+        Document replayedFast;
+        Document replayedPlain;
+        replayInto(replayedFast, fastJournal, true);
+        replayInto(replayedPlain, plainJournal, false);
+        EXPECT_TRUE(visibleState(replayedFast) == visibleState(fast)) << where << ": the replay differs";
+        EXPECT_EQ(differences(replayedFast, replayedPlain), "") << where << ", replayed";
+        undoAndRedoEverything(replayedFast, replayedPlain, where + ", replayed");
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(ShortcutIdentity, LongHistoriesUndoRedoAndReplayAsThePlainWayDoes)
+{
+    runHistories({"long histories", 12, 1, 150});
+}
+
+TEST(ShortcutIdentity, LongHistoriesAmongManyRingSystemsUndoRedoAndReplayAsThePlainWayDoes)
+{
+    runHistories({"long histories among many ring systems", 3, 12, 200});
+}
+
+// An undo step that kept too little of what perception changed is seen.
+TEST(ShortcutIdentity, AnUndoStepThatForgetsAChangeIsFound)
+{
+    struct Plant {
+        const char* what;
+        std::function<void(PerceptionChanges&)> forget;
+    };
+    const std::vector<Plant> plants{
+        {"a bond's earlier type",
+         [](PerceptionChanges& c) { c.previousBondTypes.erase(c.previousBondTypes.begin()); }},
+        {"a Kekulé type the run added", [](PerceptionChanges& c) { c.maps.kekuleTypes.addedKeys.pop_back(); }},
+    };
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.what);
+        Document fast;
+        Document plain;
+        plain.structure.shortcuts = false;
+        for (Document* d : {&fast, &plain}) {
+            // A Kekulé benzene beside one with a bond missing, which the step closes.
+            const std::vector<std::string> carbons(6, "C");
+            const std::vector<BondType> kekule{Single, Double, Single, Double, Single, Double};
+            test_support::addRing(d->structure, carbons, kekule, 300, 0);
+            const test_support::RingIds open = test_support::addRing(d->structure, carbons, kekule);
+            const BondRecord closing = *d->structure.findBond(open.bonds.back());
+            d->structure.removeBond(closing.id);
+            d->structure.perceiveAromaticity();
+            d->execute(
+                std::make_unique<PlaceBondCommand>(&d->structure, closing.begin, closing.end, closing.type));
+        }
+        ASSERT_EQ(differences(fast, plain), "");
+        plant.forget(dynamic_cast<PlaceBondCommand&>(*fast.undoStack.back()).snapshot.changes);
+
+        fast.undo();
+        plain.undo();
+
+        EXPECT_NE(differences(fast, plain), "");
+    }
 }
 
 // A neutral aromatic nitrogen with one explicit hydrogen (here by override) in a
