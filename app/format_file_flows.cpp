@@ -19,7 +19,6 @@
 
 #include <QStringList>
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -28,39 +27,35 @@ namespace app {
 
 namespace {
 
-enum class FileReading {
-    Read,
-    NotOpened,
-    NotReadToEnd
+struct Refusal {
+    QString title;
+    QString text;
 };
 
-// The whole file as bytes, with line ends as stored.
-FileReading readWholeFile(const std::filesystem::path& path, std::string& bytes)
+// Why a file's bytes are not there to import; nothing when they are.
+std::optional<Refusal> unreadFileRefusal(core::WholeFileOutcome outcome)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return FileReading::NotOpened;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileReading::NotOpened;
-    return core::readStreamToEnd(in, bytes) ? FileReading::Read : FileReading::NotReadToEnd;
-}
-
-// Why a file is refused before a byte of it is read; nothing when it may be read
-// (a missing file is reported by the read itself).
-std::optional<QString> refusalBeforeReading(const std::filesystem::path& path)
-{
-    switch (core::admitFileForReading(path)) {
-    case core::FileAdmission::NotRegular:
-        return tabManagerText("This is not a file with contents Tessaform can read but a folder, a device or a "
-                              "pipe, so nothing was imported.");
-    case core::FileAdmission::TooLarge:
-        return tabManagerText("This file is larger than %1 MB, far larger than any chemistry file, so none "
-                              "of it was imported.")
-            .arg(static_cast<qulonglong>(core::kLargestReadableFile >> 20));
-    case core::FileAdmission::Readable:
-    case core::FileAdmission::Unopenable:
+    switch (outcome) {
+    case core::WholeFileOutcome::Read:
         break;
+    case core::WholeFileOutcome::NotRegular:
+        return Refusal{tabManagerText("Could Not Import"),
+                       tabManagerText("This is not a file with contents Tessaform can read but a folder, a device "
+                                      "or a pipe, so nothing was imported.")};
+    case core::WholeFileOutcome::TooLarge:
+        return Refusal{
+            tabManagerText("Could Not Import"),
+            tabManagerText("This file is larger than %1 MB, far larger than any chemistry file, so none "
+                           "of it was imported.")
+                .arg(static_cast<qulonglong>(core::kLargestReadableFile >> 20))};
+    case core::WholeFileOutcome::NotOpened:
+        return Refusal{tabManagerText("Could Not Open"),
+                       tabManagerText("This file could not be read. It may have been moved, or you may not have "
+                                      "permission to open it.")};
+    case core::WholeFileOutcome::NotReadToEnd:
+        return Refusal{tabManagerText("Could Not Open"),
+                       tabManagerText("This file could not be read to the end. It may have been disconnected or "
+                                      "damaged while it was being read.")};
     }
     return std::nullopt;
 }
@@ -147,27 +142,13 @@ bool FormatFileFlows::importFile(const std::filesystem::path& path)
     if (session == nullptr || session->busy)
         return false;
 
-    if (const std::optional<QString> refusal = refusalBeforeReading(path)) {
-        showRefused(&window, tabManagerText("Could Not Import"), *refusal);
+    const core::WholeFile file = core::readWholeFile(path);
+    if (const std::optional<Refusal> refusal = unreadFileRefusal(file.outcome)) {
+        showRefused(&window, refusal->title, refusal->text);
         return false;
-    }
-    std::string bytes;
-    switch (readWholeFile(path, bytes)) {
-    case FileReading::NotOpened:
-        showRefused(&window, tabManagerText("Could Not Open"),
-                    tabManagerText("This file could not be read. It may have been moved, or you may not have "
-                                   "permission to open it."));
-        return false;
-    case FileReading::NotReadToEnd:
-        showRefused(&window, tabManagerText("Could Not Open"),
-                    tabManagerText("This file could not be read to the end. It may have been disconnected or "
-                                   "damaged while it was being read."));
-        return false;
-    case FileReading::Read:
-        break;
     }
 
-    const auto [reader, result] = importWithRegistry(path, bytes);
+    const auto [reader, result] = importWithRegistry(path, file.bytes);
     if (!core::succeeded(result.status)) {
         showRefused(&window,
                     result.refusalKind == core::RefusalKind::UnsupportedFormat

@@ -68,18 +68,35 @@ FileAdmission admitFileForReading(const std::filesystem::path& path)
     return size > kLargestReadableFile ? FileAdmission::TooLarge : FileAdmission::Readable;
 }
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& path)
+WholeFile readWholeFile(const std::filesystem::path& path)
 {
-    if (admitFileForReading(path) != FileAdmission::Readable)
-        return std::nullopt;
+    switch (admitFileForReading(path)) {
+    case FileAdmission::Readable:
+        break;
+    case FileAdmission::NotRegular:
+        return {WholeFileOutcome::NotRegular, {}};
+    case FileAdmission::TooLarge:
+        return {WholeFileOutcome::TooLarge, {}};
+    case FileAdmission::Unopenable:
+        return {WholeFileOutcome::NotOpened, {}};
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
+        return {WholeFileOutcome::NotOpened, {}};
+    WholeFile file{WholeFileOutcome::Read, {}};
+    if (!readStreamToEnd(in, file.bytes))
+        return {WholeFileOutcome::NotReadToEnd, {}};
+    if (file.bytes.size() > kLargestReadableFile)
+        return {WholeFileOutcome::TooLarge, {}};
+    return file;
+}
+
+std::optional<std::string> readFileBytes(const std::filesystem::path& path)
+{
+    WholeFile file = readWholeFile(path);
+    if (file.outcome != WholeFileOutcome::Read)
         return std::nullopt;
-    std::string bytes;
-    // A file that grew after it was admitted is refused all the same.
-    if (!readStreamToEnd(in, bytes) || bytes.size() > kLargestReadableFile)
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 bool readStreamToEnd(std::istream& in, std::string& bytes)

@@ -26,8 +26,21 @@ enum class FileAdmission {
 };
 FileAdmission admitFileForReading(const std::filesystem::path& path);
 
-// The whole file as bytes, or nothing when it is not admitted for reading, cannot
-// be opened or cannot be read to its end.
+// What reading a whole file came to; the bytes are kept only when it was read.
+enum class WholeFileOutcome {
+    Read,
+    NotRegular,
+    TooLarge,  // also a file that grew past the limit while it was read
+    NotOpened,
+    NotReadToEnd,
+};
+struct WholeFile {
+    WholeFileOutcome outcome = WholeFileOutcome::NotOpened;
+    std::string bytes;
+};
+WholeFile readWholeFile(const std::filesystem::path& path);
+
+// The whole file as bytes, or nothing when it could not be read whole.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
 // Appends the stream's bytes up to its end; false when a read failed on the way

@@ -47,6 +47,7 @@ TEST(FileIo, AReadThatFailsMidwayStopsEarlyInsteadOfRaising)
 
     // A kernel file that refuses to be read once opened.
     EXPECT_FALSE(core::readFileBytes("/proc/self/mem"));
+    EXPECT_EQ(core::readWholeFile("/proc/self/mem").outcome, core::WholeFileOutcome::NotReadToEnd);
 }
 
 TEST(FileIo, ReadBufferTellsAndSeeksByteOffsets)
@@ -119,19 +120,25 @@ TEST(FileIo, ReadsOnlyRegularFilesUpToTheLimit)
     struct Case {
         std::filesystem::path path;
         core::FileAdmission admission;
+        core::WholeFileOutcome outcome;
     };
     const Case cases[] = {
-        {dir.file("small.smi"), core::FileAdmission::Readable},
-        {dir.file("x.smi"), core::FileAdmission::NotRegular},
-        {"/dev/zero", core::FileAdmission::NotRegular},
-        {dir.path(), core::FileAdmission::NotRegular},
-        {dir.file("large.sdf"), core::FileAdmission::TooLarge},
-        {dir.file("none.smi"), core::FileAdmission::Unopenable},
+        {dir.file("small.smi"), core::FileAdmission::Readable, core::WholeFileOutcome::Read},
+        {dir.file("x.smi"), core::FileAdmission::NotRegular, core::WholeFileOutcome::NotRegular},
+        {"/dev/zero", core::FileAdmission::NotRegular, core::WholeFileOutcome::NotRegular},
+        {dir.path(), core::FileAdmission::NotRegular, core::WholeFileOutcome::NotRegular},
+        {dir.file("large.sdf"), core::FileAdmission::TooLarge, core::WholeFileOutcome::TooLarge},
+        {dir.file("none.smi"), core::FileAdmission::Unopenable, core::WholeFileOutcome::NotOpened},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         EXPECT_EQ(core::admitFileForReading(c.path), c.admission);
+        const core::WholeFile file = core::readWholeFile(c.path);
+        EXPECT_EQ(file.outcome, c.outcome);
         EXPECT_EQ(core::readFileBytes(c.path).has_value(), c.admission == core::FileAdmission::Readable);
+        if (c.outcome != core::WholeFileOutcome::Read) {
+            EXPECT_TRUE(file.bytes.empty());
+        }
     }
     std::filesystem::resize_file(dir.file("large.sdf"), core::kLargestReadableFile);
     EXPECT_EQ(core::readFileBytes(dir.file("large.sdf"))->size(), core::kLargestReadableFile);
