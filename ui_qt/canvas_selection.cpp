@@ -5,6 +5,7 @@
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QPolygonF>
 #include <QTimer>
 
 #include <algorithm>
@@ -61,19 +62,20 @@ void DrawingCanvas::selectInRect(const QRectF& rect)
 
 bool DrawingCanvas::selectionBoxContains(const QPointF& point) const
 {
-    std::optional<QRectF> box;
+    // Bounded by a polygon of the positions: QRectF::united drops rectangles of zero
+    // size, so uniting single points would keep only one of them.
+    QPolygonF positions;
     for (const core::AtomId atom : selection) {
         const auto position = atomPositions.constFind(atom);
-        if (position == atomPositions.constEnd()) {
-            continue;
+        if (position != atomPositions.constEnd()) {
+            positions.append(*position);
         }
-        const QRectF spot(*position, *position);
-        box = box ? box->united(spot) : spot;
     }
-    if (!box) {
+    if (positions.isEmpty()) {
         return false;
     }
-    return box->adjusted(-kSelectionBoxMargin, -kSelectionBoxMargin, kSelectionBoxMargin, kSelectionBoxMargin)
+    return positions.boundingRect()
+        .adjusted(-kSelectionBoxMargin, -kSelectionBoxMargin, kSelectionBoxMargin, kSelectionBoxMargin)
         .contains(point);
 }
 
