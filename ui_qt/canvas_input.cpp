@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <variant>
 
 #include "ui_qt/canvas_items.h"
 
@@ -119,7 +121,7 @@ void DrawingCanvas::pressLeft(QMouseEvent* event, const QPointF& point)
         pressCtrlLeft(point);
     } else {
         resetGesture();
-        ctrlToggleAtom.reset();
+        lastCtrlToggle.reset();
         if (ringTemplateMode) {
             pressRingTemplate(point);
         } else {
@@ -131,19 +133,14 @@ void DrawingCanvas::pressLeft(QMouseEvent* event, const QPointF& point)
 void DrawingCanvas::pressCtrlLeft(const QPointF& point)
 {
     resetGesture();
-    pressedAtom.reset();
-    ghostCommitArmed = false;
     commitRelabel();
     clearRelabelTarget();
     if (const std::optional<core::AtomId> atom = atomAt(point)) {
         toggleAtomSelected(*atom);
         return;
     }
-    pressPoint = point;
-    rubberBandPending = true;
-    additiveRubberBand = true;
-    pressSelection = selection;
-    ctrlToggleAtom.reset();
+    currentGesture = gesture::EmptyPress{point, false, std::nullopt, true, selection};
+    lastCtrlToggle.reset();
 }
 
 void DrawingCanvas::pressRingTemplate(const QPointF& point)
@@ -151,12 +148,8 @@ void DrawingCanvas::pressRingTemplate(const QPointF& point)
     commitRelabel();
     clearRelabelTarget();
     clearSelection();
-    pressedAtom.reset();
-    ghostCommitArmed = false;
-    pressPoint = point;
-    ringPressPending = true;
-    ringPressAtom = atomAt(point);
-    ringPressBond = ringPressAtom ? std::nullopt : bondAt(point);
+    const std::optional<core::AtomId> atom = atomAt(point);
+    currentGesture = gesture::RingPress{point, atom, atom ? std::nullopt : bondAt(point)};
 }
 
 void DrawingCanvas::pressPlainLeft(const QPointF& point)
@@ -167,56 +160,41 @@ void DrawingCanvas::pressPlainLeft(const QPointF& point)
     commitRelabel();
     clearRelabelTarget();
 
-    pressedAtom = atomAt(point);
-    ghostCommitArmed = shownCandidate && !ghostCandidates.isEmpty() && ghostAtom && pressedAtom == ghostAtom;
-    if (ghostCommitArmed) {
-        ghostCommitPosition = *shownCandidate;
-    }
-
-    if (pressedAtom && selection.contains(*pressedAtom)) {
-        moveAnchor = pressedAtom;
-        pressedAtom.reset();
-        ghostCommitArmed = false;
-        pressPoint = point;
-        selectionVisibleAtPress = wasVisible;
-        moving = true;
-        moveDelta = QPointF();
-        return;
-    }
-    if (pressedAtom) {
-        const core::AtomId atom = *pressedAtom;
+    // Listeners of the commit may have rebuilt the scene and dropped the ghost.
+    if (const std::optional<core::AtomId> atom = atomAt(point)) {
+        if (selection.contains(*atom)) {
+            currentGesture = gesture::SelectionMove{point, atom, wasVisible, std::nullopt, false};
+            return;
+        }
+        const bool onGhost = shownCandidate && !ghostCandidates.isEmpty() && ghostAtom == atom;
+        currentGesture = gesture::BondDrag{*atom, onGhost ? shownCandidate : std::nullopt};
         clearSelection();
         if (!activeElement.isEmpty() && !activeBondType) {
-            pressedAtom.reset();
-            ghostCommitArmed = false;
+            resetGesture();
             const QString element = activeElement;
-            emit atomRetypeRequested(atom, element);
+            emit atomRetypeRequested(*atom, element);
         }
         return;
     }
 
+    std::optional<std::pair<core::BondId, core::BondType>> bondRetype;
     if (activeBondType) {
         if (const std::optional<core::BondId> bond = bondAt(point)) {
-            pendingBondRetype = std::make_pair(*bond, *activeBondType);
+            bondRetype = std::make_pair(*bond, *activeBondType);
         }
     }
-    pressPoint = point;
-    selectionVisibleAtPress = wasVisible;
     if (!selection.isEmpty() && selectionBoxContains(point)) {
-        moving = true;
-        moveDelta = QPointF();
+        currentGesture = gesture::SelectionMove{point, std::nullopt, wasVisible, bondRetype, false};
     } else {
         clearSelection();
-        rubberBandPending = true;
+        currentGesture = gesture::EmptyPress{point, wasVisible, bondRetype, false, {}};
     }
 }
 
 void DrawingCanvas::pressRight(QMouseEvent* event, const QPointF& point)
 {
-    if (panning) {
-        panning = false;
-        panButton = Qt::NoButton;
-        restoreCursor();
+    if (isPanning()) {
+        resetGesture();
     }
     commitRelabel();
     if (const std::optional<core::AtomId> atom = atomAt(point)) {
@@ -227,24 +205,20 @@ void DrawingCanvas::pressRight(QMouseEvent* event, const QPointF& point)
 void DrawingCanvas::startPan(QMouseEvent* event)
 {
     resetGesture();
-    pressedAtom.reset();
-    ghostCommitArmed = false;
     commitRelabel();
-    panning = true;
-    panButton = event->button();
-    lastPanPosition = event->position().toPoint();
+    currentGesture = gesture::Pan{event->button(), event->position().toPoint()};
     viewport()->setCursor(Qt::ClosedHandCursor);
 }
 
 void DrawingCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    if (panning) {
+    if (auto* pan = std::get_if<gesture::Pan>(&currentGesture)) {
         const QPoint position = event->position().toPoint();
+        const QPoint step = std::exchange(pan->lastPosition, position) - position;
         QScrollBar* horizontal = horizontalScrollBar();
         QScrollBar* vertical = verticalScrollBar();
-        horizontal->setValue(horizontal->value() + lastPanPosition.x() - position.x());
-        vertical->setValue(vertical->value() + lastPanPosition.y() - position.y());
-        lastPanPosition = position;
+        horizontal->setValue(horizontal->value() + step.x());
+        vertical->setValue(vertical->value() + step.y());
     } else {
         moveWithoutPan(scenePoint(event->position()));
     }
@@ -253,21 +227,23 @@ void DrawingCanvas::mouseMoveEvent(QMouseEvent* event)
 
 void DrawingCanvas::moveWithoutPan(const QPointF& point)
 {
-    if (rubberBandPending && distance(point, pressPoint) > dragThreshold()) {
-        rubberBandPending = false;
-        rubberBandActive = true;
-        rubberBand = addRubberBand(*scene(), pressPoint);
-    }
-    if (rubberBandActive) {
-        const QRectF band = QRectF(pressPoint, point).normalized();
-        rubberBand->setRect(band);
-        selectInRect(band);
-    } else if (moving) {
-        moveDelta = point - pressPoint;
-        if (distance(point, pressPoint) > dragThreshold()) {
-            movedBeyondThreshold = true;
+    if (const auto* press = std::get_if<gesture::EmptyPress>(&currentGesture)) {
+        if (distance(point, press->pressPoint) <= dragThreshold()) {
+            return;
         }
-    } else if (!pressedAtom && !rubberBandPending && !ringPressPending) {
+        gesture::RubberBand band{press->pressPoint, press->additive, press->pressSelection, nullptr};
+        band.item.reset(addRubberBand(*scene(), band.pressPoint));
+        currentGesture = std::move(band);
+    }
+    if (auto* band = std::get_if<gesture::RubberBand>(&currentGesture)) {
+        const QRectF rect = QRectF(band->pressPoint, point).normalized();
+        band->item->setRect(rect);
+        selectInRect(rect, band->additive ? band->pressSelection : QSet<core::AtomId>());
+    } else if (auto* move = std::get_if<gesture::SelectionMove>(&currentGesture)) {
+        if (distance(point, move->pressPoint) > dragThreshold()) {
+            move->movedBeyondThreshold = true;
+        }
+    } else if (std::holds_alternative<gesture::Idle>(currentGesture)) {
         updateHover(point);
     }
 }
@@ -290,94 +266,76 @@ void DrawingCanvas::updateHover(const QPointF& point)
 
 void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (panning && event->button() == panButton) {
-        panning = false;
-        panButton = Qt::NoButton;
-        restoreCursor();
+    const auto* pan = std::get_if<gesture::Pan>(&currentGesture);
+    if (pan && pan->button == event->button()) {
+        resetGesture();
     } else if (event->button() == Qt::LeftButton) {
         releaseLeft(scenePoint(event->position()));
     }
     QGraphicsView::mouseReleaseEvent(event);
 }
 
-void DrawingCanvas::endLeftGesture()
-{
-    resetGesture();
-    ghostCommitArmed = false;
-    pressedAtom.reset();
-}
-
+// Each branch copies what it needs and ends the gesture before any signal leaves.
 void DrawingCanvas::releaseLeft(const QPointF& point)
 {
-    if (ringPressPending) {
-        const std::optional<core::AtomId> atom = ringPressAtom;
-        const std::optional<core::BondId> bond = ringPressBond;
-        const QPointF at = pressPoint;
-        endLeftGesture();
-        if (atom) {
-            emit ringTemplateOnAtomRequested(*atom);
-        } else if (bond) {
-            emit ringTemplateOnBondRequested(*bond);
+    if (const auto* ring = std::get_if<gesture::RingPress>(&currentGesture)) {
+        const gesture::RingPress pressed = *ring;
+        resetGesture();
+        if (pressed.atom) {
+            emit ringTemplateOnAtomRequested(*pressed.atom);
+        } else if (pressed.bond) {
+            emit ringTemplateOnBondRequested(*pressed.bond);
         } else {
-            emit ringTemplateRequested(at);
+            emit ringTemplateRequested(pressed.pressPoint);
         }
-    } else if (pressedAtom) {
-        const core::AtomId begin = *pressedAtom;
-        const bool commitGhost = ghostCommitArmed;
-        const QPointF ghostPosition = ghostCommitPosition;
-        endLeftGesture();
+    } else if (const auto* drag = std::get_if<gesture::BondDrag>(&currentGesture)) {
+        const gesture::BondDrag dragged = *drag;
+        resetGesture();
         const std::optional<core::AtomId> released = atomAt(point);
         if (!released) {
-            emit bondDraggedToEmptySpace(begin, point);
-        } else if (*released != begin) {
-            emit bondDraggedToAtom(begin, *released);
-        } else if (commitGhost) {
-            emit ghostPreviewCommitted(begin, ghostPosition);
+            emit bondDraggedToEmptySpace(dragged.from, point);
+        } else if (*released != dragged.from) {
+            emit bondDraggedToAtom(dragged.from, *released);
+        } else if (dragged.ghostCommit) {
+            emit ghostPreviewCommitted(dragged.from, *dragged.ghostCommit);
         } else {
-            setRelabelTarget(begin);
+            setRelabelTarget(dragged.from);
         }
-    } else if (rubberBandPending) {
-        const auto retype = pendingBondRetype;
-        const bool quiet = selectionVisibleAtPress || additiveRubberBand;
-        const QPointF at = pressPoint;
-        endLeftGesture();
-        if (retype) {
-            emit bondRetypeRequested(retype->first, retype->second);
-        } else if (!quiet) {
-            emit canvasClicked(at);
+    } else if (const auto* press = std::get_if<gesture::EmptyPress>(&currentGesture)) {
+        const gesture::EmptyPress pressed = *press;
+        resetGesture();
+        if (pressed.bondRetype) {
+            emit bondRetypeRequested(pressed.bondRetype->first, pressed.bondRetype->second);
+        } else if (!pressed.selectionVisibleAtPress && !pressed.additive) {
+            emit canvasClicked(pressed.pressPoint);
         }
-    } else if (moving && !rubberBandActive) {
-        releaseMove(point);
+    } else if (const auto* move = std::get_if<gesture::SelectionMove>(&currentGesture)) {
+        const gesture::SelectionMove moved = *move;
+        resetGesture();
+        releaseMove(moved, point);
     } else {
-        endLeftGesture();
+        // A rubber band selected while it was dragged; a pan by another button ends too.
+        resetGesture();
     }
 }
 
-void DrawingCanvas::releaseMove(const QPointF& point)
+void DrawingCanvas::releaseMove(const gesture::SelectionMove& move, const QPointF& point)
 {
-    moveDelta = point - pressPoint;
-    const QPointF delta = moveDelta;
-    const bool wentBeyond = movedBeyondThreshold;
-    const std::optional<core::AtomId> anchor = moveAnchor;
-    const auto retype = pendingBondRetype;
-    const bool quiet = selectionVisibleAtPress;
-    const QPointF at = pressPoint;
-    endLeftGesture();
-
-    if (wentBeyond && std::hypot(delta.x(), delta.y()) > dragThreshold()) {
+    const QPointF delta = point - move.pressPoint;
+    if (move.movedBeyondThreshold && std::hypot(delta.x(), delta.y()) > dragThreshold()) {
         emit selectionMoveCommitted(QList<core::AtomId>(selection.cbegin(), selection.cend()), delta);
-    } else if (anchor) {
-        setRelabelTarget(*anchor);
+    } else if (move.anchor) {
+        setRelabelTarget(*move.anchor);
     } else {
         clearSelection();
         // Only a press that never left its threshold counts as a click as well.
-        if (wentBeyond) {
+        if (move.movedBeyondThreshold) {
             return;
         }
-        if (retype) {
-            emit bondRetypeRequested(retype->first, retype->second);
-        } else if (!quiet) {
-            emit canvasClicked(at);
+        if (move.bondRetype) {
+            emit bondRetypeRequested(move.bondRetype->first, move.bondRetype->second);
+        } else if (!move.selectionVisibleAtPress) {
+            emit canvasClicked(move.pressPoint);
         }
     }
 }
@@ -390,13 +348,13 @@ void DrawingCanvas::mouseDoubleClickEvent(QMouseEvent* event)
         if (const std::optional<core::AtomId> atom = atomAt(point)) {
             // The first click of the pair toggled the atom; the double-click asks for
             // its whole component instead, so that toggle is taken back silently.
-            if (ctrlToggleAtom == atom) {
-                if (ctrlToggleAdded) {
+            if (lastCtrlToggle && lastCtrlToggle->atom == *atom) {
+                if (lastCtrlToggle->added) {
                     selection.remove(*atom);
                 } else {
                     selection.insert(*atom);
                 }
-                ctrlToggleAtom.reset();
+                lastCtrlToggle.reset();
             }
             emit componentSelectionRequested(*atom);
             QGraphicsView::mouseDoubleClickEvent(event);
@@ -430,24 +388,17 @@ void DrawingCanvas::leaveEvent(QEvent* event)
     QGraphicsView::leaveEvent(event);
 }
 
+bool DrawingCanvas::isPanning() const
+{
+    return std::holds_alternative<gesture::Pan>(currentGesture);
+}
+
+// The one way back to Idle: a rubber band takes its item along, a pan its cursor.
 void DrawingCanvas::resetGesture()
 {
-    delete rubberBand;
-    rubberBand = nullptr;
-    rubberBandPending = false;
-    rubberBandActive = false;
-    moving = false;
-    movedBeyondThreshold = false;
-    selectionVisibleAtPress = false;
-    pendingBondRetype.reset();
-    ringPressPending = false;
-    ringPressAtom.reset();
-    ringPressBond.reset();
-    moveAnchor.reset();
-    additiveRubberBand = false;
-    if (panning) {
-        panning = false;
-        panButton = Qt::NoButton;
+    const bool wasPanning = isPanning();
+    currentGesture = gesture::Idle{};
+    if (wasPanning) {
         restoreCursor();
     }
 }

@@ -12,7 +12,7 @@ void DrawingCanvas::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
         if (!event->isAutoRepeat()) {
             spaceHeld = true;
-            if (!panning) {
+            if (!isPanning()) {
                 viewport()->setCursor(Qt::OpenHandCursor);
             }
         }
@@ -73,7 +73,7 @@ void DrawingCanvas::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
         spaceHeld = false;
-        if (!panning) {
+        if (!isPanning()) {
             viewport()->unsetCursor();
         }
     }
@@ -104,8 +104,9 @@ void DrawingCanvas::forgetPanning()
     // Without focus or visibility the Space release and the button release may
     // never arrive.
     spaceHeld = false;
-    panning = false;
-    panButton = Qt::NoButton;
+    if (isPanning()) {
+        resetGesture();
+    }
     viewport()->unsetCursor();
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/element_table.h"
 #include "ui_qt/canvas_geometry.h"
@@ -39,18 +40,18 @@ void DrawingCanvas::toggleAtomSelected(core::AtomId atom)
     if (!atomPositions.contains(atom)) {
         return;
     }
-    ctrlToggleAdded = !selection.remove(atom);
-    if (ctrlToggleAdded) {
+    const bool added = !selection.remove(atom);
+    if (added) {
         selection.insert(atom);
     }
-    ctrlToggleAtom = atom;
+    lastCtrlToggle = gesture::CtrlToggle{atom, added};
     refreshSelectionRings();
     emit selectionChanged();
 }
 
-void DrawingCanvas::selectInRect(const QRectF& rect)
+void DrawingCanvas::selectInRect(const QRectF& rect, QSet<core::AtomId> base)
 {
-    selection = additiveRubberBand ? pressSelection : QSet<core::AtomId>();
+    selection = std::move(base);
     for (auto it = atomPositions.constBegin(); it != atomPositions.constEnd(); ++it) {
         if (rect.contains(it.value())) {
             selection.insert(it.key());

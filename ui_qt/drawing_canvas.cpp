@@ -360,13 +360,10 @@ bool DrawingCanvas::resetToolsForRebuild()
     selectionRings.clear();
     const bool hadSelection = !selection.isEmpty();
     selection.clear();
-    delete rubberBand;
-    rubberBand = nullptr;
-    rubberBandPending = false;
-    rubberBandActive = false;
-    moving = false;
-    movedBeyondThreshold = false;
-    ctrlToggleAtom.reset();
+    if (gesture::worksOnSelection(currentGesture)) {
+        resetGesture();
+    }
+    lastCtrlToggle.reset();
     return hadSelection;
 }
 

@@ -15,12 +15,12 @@
 #include <utility>
 
 #include "core/structure_types.h"
+#include "ui_qt/canvas_gesture.h"
 #include "ui_qt/core_meta_types.h"
 
 class QGraphicsEllipseItem;
 class QGraphicsItem;
 class QGraphicsItemGroup;
-class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QTimer;
 
@@ -169,7 +169,7 @@ private:
     // Selection, relabelling and previews (canvas_selection.cpp).
     void clearSelection();
     void toggleAtomSelected(core::AtomId atom);
-    void selectInRect(const QRectF& rect);
+    void selectInRect(const QRectF& rect, QSet<core::AtomId> base);
     bool selectionBoxContains(const QPointF& point) const;
     bool selectionVisible() const;
     void refreshSelectionRings();
@@ -191,11 +191,11 @@ private:
     void pressRingTemplate(const QPointF& point);
     void pressRight(QMouseEvent* event, const QPointF& point);
     void startPan(QMouseEvent* event);
-    void releaseLeft(const QPointF& point);
-    void releaseMove(const QPointF& point);
-    void endLeftGesture();
     void moveWithoutPan(const QPointF& point);
     void updateHover(const QPointF& point);
+    void releaseLeft(const QPointF& point);
+    void releaseMove(const gesture::SelectionMove& move, const QPointF& point);
+    bool isPanning() const;
     void resetGesture();
     void restoreCursor();
 
@@ -242,34 +242,13 @@ private:
 
     QSet<core::AtomId> selection;
     QList<QGraphicsEllipseItem*> selectionRings;
-    QGraphicsRectItem* rubberBand = nullptr;
     double zoomFactor = 1.0;
 
-    // State of the gesture under way.
-    std::optional<std::pair<core::BondId, core::BondType>> pendingBondRetype;
-    std::optional<core::AtomId> moveAnchor;
-    bool ringPressPending = false;
-    std::optional<core::AtomId> ringPressAtom;
-    std::optional<core::BondId> ringPressBond;
-    std::optional<core::AtomId> pressedAtom;
+    // The pointer gesture under way and the input state around it (canvas_input.cpp).
+    gesture::Gesture currentGesture;
+    std::optional<gesture::CtrlToggle> lastCtrlToggle;
     std::optional<core::AtomId> hoveredAtom;
-    QPointF pressPoint;
-    bool rubberBandPending = false;
-    bool rubberBandActive = false;
-    bool moving = false;
-    QPointF moveDelta;
-    bool movedBeyondThreshold = false;
-    bool selectionVisibleAtPress = false;
-    std::optional<core::AtomId> ctrlToggleAtom;
-    bool ctrlToggleAdded = false;
-    bool additiveRubberBand = false;
-    QSet<core::AtomId> pressSelection;
-    QPointF ghostCommitPosition;
-    bool ghostCommitArmed = false;
     bool spaceHeld = false;
-    bool panning = false;
-    QPoint lastPanPosition;
-    Qt::MouseButton panButton = Qt::NoButton;
 };
 
 }  // namespace ui_qt
