@@ -3,6 +3,7 @@
 #include "formats/cdxml/cdxml_abbreviations.h"
 #include "formats/cdxml/cdxml_node_reading.h"
 #include "formats/common/quoted_text.h"
+#include "formats/common/text_values.h"
 
 #include <unordered_set>
 

@@ -5,7 +5,8 @@
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
-#include "formats/common/xml_reading.h"
+#include "formats/common/molecule_sanitising.h"
+#include "formats/common/stereo_keeping_wedges.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/FileParsers/MolFileStereochem.h>

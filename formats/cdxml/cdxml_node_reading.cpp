@@ -3,6 +3,7 @@
 #include "core/element_table.h"
 #include "formats/cdxml/cdxml_limits.h"
 #include "formats/common/quoted_text.h"
+#include "formats/common/text_values.h"
 
 namespace formats_cdxml {
 

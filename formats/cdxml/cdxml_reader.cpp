@@ -7,6 +7,7 @@
 #include "formats/common/import_limits.h"
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/plugin_results.h"
+#include "formats/common/text_values.h"
 
 #include <GraphMol/RWMol.h>
 

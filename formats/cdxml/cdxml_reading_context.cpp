@@ -2,6 +2,7 @@
 
 #include "formats/common/import_limits.h"
 #include "formats/common/number_text.h"
+#include "formats/common/text_values.h"
 
 #include <cmath>
 

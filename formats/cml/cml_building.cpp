@@ -4,8 +4,10 @@
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/fresh_layout.h"
+#include "formats/common/molecule_sanitising.h"
 #include "formats/common/quoted_text.h"
-#include "formats/common/xml_reading.h"
+#include "formats/common/stereo_keeping_wedges.h"
+#include "formats/common/text_values.h"
 
 #include <GraphMol/Conformer.h>
 #include <GraphMol/Depictor/RDDepictor.h>

@@ -1,6 +1,6 @@
 #include "formats/cml/cml_building.h"
 
-#include "formats/common/xml_reading.h"
+#include "formats/common/text_values.h"
 
 #include <GraphMol/Chirality.h>
 #include <GraphMol/Conformer.h>

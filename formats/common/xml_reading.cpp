@@ -2,17 +2,10 @@
 
 #include "core/file_io.h"
 
-#include "formats/common/four_bond_nitrogen.h"
 #include "formats/common/plugin_results.h"
-
-#include <GraphMol/MolOps.h>
-#include <GraphMol/RWMol.h>
-#include <GraphMol/SanitException.h>
 
 #include <boost/property_tree/xml_parser.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <sstream>
 
 namespace formats_common {
@@ -26,7 +19,6 @@ constexpr std::uint64_t kDeepestNesting = 100;
 // atoms with every label and style needs some tens of thousands; this many take
 // under a hundred megabytes.
 constexpr std::uint64_t kMostNodes = 200'000;
-constexpr double kLargestWholeNumber = 1e9;
 
 bool isXmlSpace(char c)
 {
@@ -215,15 +207,6 @@ private:
     NestingScan result;
 };
 
-// Drops a "+" sign that std::from_chars would not take; "+-7" and "++7" keep it.
-std::string_view withoutPlusSign(std::string_view text)
-{
-    if (text.size() >= 2 && text[0] == '+' && text[1] != '+' && text[1] != '-') {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::uint64_t maxElementDepth(std::string_view text)
@@ -256,7 +239,9 @@ XmlDocument readXmlDocument(const std::string& text, std::string_view generalSen
     }
     try {
         std::istringstream stream(text);
-        boost::property_tree::read_xml(stream, document.tree, 0);
+        // No flag set: character data is joined and kept untrimmed, and comments stay.
+        constexpr int kKeepTextAndComments = 0;
+        boost::property_tree::read_xml(stream, document.tree, kKeepTextAndComments);
     } catch (const boost::property_tree::xml_parser_error& error) {
         document.tree.clear();
         document.refusal = refusedImport("This file is not well-formed XML: its markup breaks on line " +
@@ -292,105 +277,6 @@ std::string_view localName(std::string_view key)
 {
     const std::size_t colon = key.find(':');
     return colon == std::string_view::npos ? key : key.substr(colon + 1);
-}
-
-std::string_view trimAsciiWhitespace(std::string_view text)
-{
-    while (!text.empty() && isXmlSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isXmlSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::optional<double> parseReal(std::string_view text)
-{
-    const std::string_view number = withoutPlusSign(trimAsciiWhitespace(text));
-    if (number.empty()) {
-        return std::nullopt;
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<int> parseWholeNumber(std::string_view text)
-{
-    const std::optional<double> value = parseReal(text);
-    if (!value || !std::isfinite(*value) || *value != std::floor(*value) ||
-        std::fabs(*value) > kLargestWholeNumber) {
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
-}
-
-std::vector<std::string> splitOnWhitespace(std::string_view text)
-{
-    const auto separates = [](char c) { return isXmlSpace(c) || c == '\v' || c == '\f'; };
-    std::vector<std::string> tokens;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        while (position < text.size() && separates(text[position])) {
-            ++position;
-        }
-        const std::size_t start = position;
-        while (position < text.size() && !separates(text[position])) {
-            ++position;
-        }
-        if (position > start) {
-            tokens.emplace_back(text.substr(start, position - start));
-        }
-    }
-    return tokens;
-}
-
-void sanitizeWithOperations(RDKit::RWMol& molecule, unsigned int operations)
-{
-    molecule.updatePropertyCache(false);
-    unsigned int failedOperation = 0;
-    RDKit::MolOps::sanitizeMol(molecule, failedOperation, operations);
-}
-
-void sanitizeBuiltMolecule(RDKit::RWMol& molecule, bool fileGaveAromaticBond)
-{
-    chargeFourBondNitrogens(molecule);
-    RDKit::RWMol sanitized(molecule);
-    try {
-        sanitizeWithOperations(sanitized, kSanitizeAllButRadicals);
-    } catch (const RDKit::AtomKekulizeException&) {
-        throw;
-    } catch (const RDKit::KekulizeException&) {
-        if (!fileGaveAromaticBond) {
-            throw;
-        }
-        sanitizeWithOperations(molecule, kSanitizeAllButRadicalsAndKekulize);
-        return;
-    }
-    // Copy-assigned: assigning a molecule by move would leak the atoms it replaces.
-    molecule = sanitized;
-}
-
-void perceiveStereoKeepingWedges(RDKit::RWMol& molecule)
-{
-    std::vector<RDKit::Bond::BondDir> directions;
-    for (const RDKit::Bond* bond : molecule.bonds()) {
-        directions.push_back(bond->getBondDir());
-    }
-    constexpr bool kCleanIt = true;
-    constexpr bool kForce = true;
-    constexpr bool kFlagPossibleCentres = false;
-    RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce, kFlagPossibleCentres);
-    for (RDKit::Bond* bond : molecule.bonds()) {
-        const RDKit::Bond::BondDir drawn = directions[bond->getIdx()];
-        if (drawn == RDKit::Bond::BEGINWEDGE || drawn == RDKit::Bond::BEGINDASH) {
-            bond->setBondDir(drawn);
-        }
-    }
 }
 
 }  // namespace formats_common

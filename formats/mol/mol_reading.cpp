@@ -7,9 +7,10 @@
 #include "formats/common/four_bond_nitrogen.h"
 #include "formats/common/fresh_layout.h"
 #include "formats/common/import_limits.h"
+#include "formats/common/molecule_sanitising.h"
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/plugin_results.h"
-#include "formats/common/xml_reading.h"
+#include "formats/common/text_values.h"
 #include "formats/mol/aromatic_bond_repair.h"
 #include "formats/mol/either_double_bonds.h"
 

@@ -5,10 +5,10 @@
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/fresh_layout.h"
+#include "formats/common/molecule_sanitising.h"
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
-#include "formats/common/xml_reading.h"
 #include "formats/pdb/pdb_records.h"
 
 #include <GraphMol/Conformer.h>

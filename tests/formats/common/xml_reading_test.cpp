@@ -1,8 +1,5 @@
 #include "formats/common/xml_reading.h"
 
-#include <GraphMol/RWMol.h>
-#include <GraphMol/SanitException.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -162,90 +159,6 @@ TEST(XmlDocumentReading, KeepsAttributesCommentsAndUntrimmedText)
     EXPECT_EQ(formats_common::localName("cml:atom"), "atom");
     EXPECT_EQ(formats_common::localName("atom"), "atom");
     EXPECT_EQ(formats_common::localName("a:"), "");
-}
-
-TEST(XmlNumbers, RealsAndWholeNumbers)
-{
-    struct RealCase {
-        std::string text;
-        std::optional<double> value;
-    };
-    const RealCase reals[] = {
-        {"  1.5\n", 1.5},        {"+2", 2.0},           {"-2", -2.0},
-        {"+", std::nullopt},     {"", std::nullopt},    {"1,5", std::nullopt},
-        {"1e400", std::nullopt}, {"+-7", std::nullopt}, {"2.5e1", 25.0},
-    };
-    for (const RealCase& c : reals) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(formats_common::parseReal(c.text), c.value);
-    }
-    const auto infinity = formats_common::parseReal("inf");
-    ASSERT_TRUE(infinity.has_value());
-    EXPECT_TRUE(std::isinf(*infinity));
-
-    struct WholeCase {
-        std::string text;
-        std::optional<int> value;
-    };
-    const WholeCase wholes[] = {
-        {"-0", 0},
-        {"1000000000", 1000000000},
-        {"1000000001", std::nullopt},
-        {"-1000000001", std::nullopt},
-        {" 4 ", 4},
-        {"3.0", 3},
-        {"1e3", 1000},
-        {"+7", 7},
-        {"2.5", std::nullopt},
-        {"1e10", std::nullopt},
-        {"0x10", std::nullopt},
-        {"nan", std::nullopt},
-    };
-    for (const WholeCase& c : wholes) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(formats_common::parseWholeNumber(c.text), c.value);
-    }
-}
-
-TEST(XmlText, TokensAndTrim)
-{
-    EXPECT_EQ(formats_common::splitOnWhitespace("a1 \t a2\n"), (std::vector<std::string>{"a1", "a2"}));
-    EXPECT_EQ(formats_common::splitOnWhitespace("x\vy"), (std::vector<std::string>{"x", "y"}));
-    EXPECT_TRUE(formats_common::splitOnWhitespace(" \r\n").empty());
-    EXPECT_EQ(formats_common::trimAsciiWhitespace("\v a \t"), "\v a");
-    EXPECT_EQ(formats_common::trimAsciiWhitespace(" \r\n"), "");
-}
-
-// Benzene's six atoms joined by aromatic bonds, and a five-ring with no Kekulé form.
-RDKit::RWMol aromaticRing(int size)
-{
-    RDKit::RWMol molecule;
-    for (int i = 0; i < size; ++i) {
-        auto* atom = new RDKit::Atom(6);
-        atom->setIsAromatic(true);
-        molecule.addAtom(atom, false, true);
-    }
-    for (int i = 0; i < size; ++i) {
-        const unsigned int a = i;
-        const unsigned int b = (i + 1) % size;
-        molecule.addBond(a, b, RDKit::Bond::AROMATIC);
-        molecule.getBondBetweenAtoms(a, b)->setIsAromatic(true);
-    }
-    return molecule;
-}
-
-TEST(XmlSanitizing, KeepsAromaticRingsWithoutKekuleFormOnlyWhenTheFileDrewThem)
-{
-    RDKit::RWMol benzene = aromaticRing(6);
-    formats_common::sanitizeBuiltMolecule(benzene, true);
-    EXPECT_EQ(benzene.getNumAtoms(), 6u);
-
-    RDKit::RWMol drawnAromatic = aromaticRing(5);
-    EXPECT_NO_THROW(formats_common::sanitizeBuiltMolecule(drawnAromatic, true));
-    EXPECT_EQ(drawnAromatic.getBondWithIdx(0)->getBondType(), RDKit::Bond::AROMATIC);
-
-    RDKit::RWMol notDrawnAromatic = aromaticRing(5);
-    EXPECT_THROW(formats_common::sanitizeBuiltMolecule(notDrawnAromatic, false), RDKit::KekulizeException);
 }
 
 }  // namespace
