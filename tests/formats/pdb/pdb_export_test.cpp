@@ -1,8 +1,12 @@
 #include "formats/pdb/pdb_format_plugin.h"
 
 #include "core/structure.h"
+#include "formats/pdb/pdb_export_refusal.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -140,6 +144,43 @@ TEST(PdbExport, RoundingThatMovesCloseAtomsReportsTheLayout)
         ASSERT_TRUE(core::succeeded(result.status)) << result.message;
         EXPECT_EQ(result.status, c.dropped ? core::ResultStatus::OkWithNotices : core::ResultStatus::Ok);
         EXPECT_EQ(result.droppedFormatting.size(), c.dropped ? 1u : 0u);
+    }
+}
+
+TEST(PdbExport, AnAromaticRingWithoutAKekuleFormIsRefusedWithItsOwnSentence)
+{
+    struct Case {
+        const char* name;
+        int ringSize;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"five carbons", 5,
+         "This structure cannot be saved as PDB: one of its aromatic rings has no alternating single/double form, "
+         "and the format stores only that, so it was not saved."},
+        {"benzene", 6, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::Structure structure;
+        std::vector<core::AtomId> ring;
+        for (int i = 0; i < c.ringSize; ++i) {
+            const double angle = 2.0 * M_PI * i / c.ringSize;
+            ring.push_back(structure.addAtom("C", 1.3 * std::cos(angle), 1.3 * std::sin(angle)));
+        }
+        for (int i = 0; i < c.ringSize; ++i) {
+            structure.addBond(ring[i], ring[(i + 1) % c.ringSize], core::BondType::Aromatic);
+        }
+        const core::ExportResult result = kPlugin.exportStructure(structure);
+        EXPECT_EQ(result.message, c.message);
+        if (c.message.empty()) {
+            EXPECT_TRUE(core::succeeded(result.status));
+        } else {
+            EXPECT_EQ(result.status, core::ResultStatus::Refused);
+            EXPECT_EQ(result.refusalKind, core::RefusalKind::ExportRefused);
+            EXPECT_FALSE(result.details.empty());
+            EXPECT_TRUE(result.text.empty());
+        }
     }
 }
 

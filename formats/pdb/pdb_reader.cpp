@@ -1,4 +1,4 @@
-#include "formats/pdb/pdb_format_plugin.h"
+#include "formats/pdb/pdb_reader.h"
 
 #include "core/element_table.h"
 #include "formats/common/bond_graph_phrasing.h"
@@ -18,6 +18,7 @@
 #include <GraphMol/RWMol.h>
 
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 
@@ -121,6 +122,28 @@ bool everyBondSingle(const RDKit::ROMol& molecule)
             heavyBond || (bond->getBeginAtom()->getAtomicNum() != 1 && bond->getEndAtom()->getAtomicNum() != 1);
     }
     return heavyBond;
+}
+
+// Sanitises a parsed record (radicals left as drawn). A record given in 3D is laid
+// out afresh with the stereo of its geometry; a flat one becomes a 2D drawing as it
+// stands. Either way wedges are chosen from the drawing. Throws what the library
+// throws.
+std::unique_ptr<RDKit::RWMol> finishMolecule(std::unique_ptr<RDKit::RWMol> molecule)
+{
+    formats_common::sanitizeWithOperations(*molecule, formats_common::kSanitizeAllButRadicals);
+    if (formats_common::hasDepth(*molecule)) {
+        formats_common::layOutFrom3d(*molecule);
+    } else if (molecule->getNumConformers() > 0) {
+        RDKit::Conformer& conformer = molecule->getConformer();
+        for (unsigned int i = 0; i < molecule->getNumAtoms(); ++i) {
+            RDGeom::Point3D position = conformer.getAtomPos(i);
+            position.z = 0.0;
+            conformer.setAtomPos(i, position);
+        }
+        conformer.set3D(false);
+        RDKit::WedgeMolBonds(*molecule, &conformer);
+    }
+    return molecule;
 }
 
 RecordOutcome readRecord(const std::string& record, const RecordSummary& summary, std::uint64_t number)
@@ -276,35 +299,7 @@ core::ImportResult importRecords(const std::string& text)
 
 }  // namespace
 
-std::string_view PdbFormatPlugin::formatId() const
-{
-    return "pdb";
-}
-
-std::vector<std::string> PdbFormatPlugin::fileExtensions() const
-{
-    return {"pdb", "ent"};
-}
-
-std::unique_ptr<RDKit::RWMol> finishMolecule(std::unique_ptr<RDKit::RWMol> molecule)
-{
-    formats_common::sanitizeWithOperations(*molecule, formats_common::kSanitizeAllButRadicals);
-    if (formats_common::hasDepth(*molecule)) {
-        formats_common::layOutFrom3d(*molecule);
-    } else if (molecule->getNumConformers() > 0) {
-        RDKit::Conformer& conformer = molecule->getConformer();
-        for (unsigned int i = 0; i < molecule->getNumAtoms(); ++i) {
-            RDGeom::Point3D position = conformer.getAtomPos(i);
-            position.z = 0.0;
-            conformer.setAtomPos(i, position);
-        }
-        conformer.set3D(false);
-        RDKit::WedgeMolBonds(*molecule, &conformer);
-    }
-    return molecule;
-}
-
-core::ImportResult PdbFormatPlugin::importStructure(const std::string& text) const
+core::ImportResult readPdb(const std::string& text)
 {
     return formats_common::guardedImport(formats_common::kUnreadableFile, [&] {
         try {

@@ -1,12 +1,13 @@
-#include "formats/pdb/pdb_format_plugin.h"
+#include "formats/pdb/pdb_writer.h"
 
 #include "core/structure.h"
 #include "formats/common/bond_length.h"
-#include "formats/common/counted_phrases.h"
 #include "formats/common/plugin_results.h"
+#include "formats/pdb/pdb_export_refusal.h"
 
 #include <GraphMol/Conformer.h>
 #include <GraphMol/FileParsers/FileParsers.h>
+#include <GraphMol/SanitException.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,34 +20,9 @@ namespace {
 constexpr std::string_view kUnwritable = "This structure could not be written as PDB, so it was not saved.";
 // The coordinate field holds eight characters with three decimals.
 constexpr double kLargestCoordinate = 999.999;
-constexpr int kLargestWrittenCharge = 9;
 // Rounding to the format's three decimals counts as a change of layout once it moves
 // an atom by this share of the closest distance between two atoms.
 constexpr double kNoticeableRoundingShare = 0.01;
-
-std::vector<ExportRefusalRow> countUncarriedFeatures(const core::Structure& structure)
-{
-    std::uint64_t isotopes = 0;
-    std::uint64_t radicals = 0;
-    std::uint64_t charges = 0;
-    for (const auto& [id, atom] : structure.atoms) {
-        const core::AtomPropertyOverrides& overrides = atom.overrides;
-        isotopes += overrides.isotope.has_value() ? 1 : 0;
-        radicals += overrides.radicalElectrons.value_or(0) != 0 ? 1 : 0;
-        charges += std::abs(overrides.charge.value_or(0)) > kLargestWrittenCharge ? 1 : 0;
-    }
-    const std::uint64_t stereocentres = structure.cipLabels().atomLabels.size();
-    const std::uint64_t wedges = stereocentres == 0 ? formats_common::countWedgeAndHashBonds(structure) : 0;
-    return {
-        {stereocentres, "stereocentre", "stereocentres"},
-        {wedges, "wedge or hash bond", "wedge and hash bonds"},
-        {isotopes, "labelled isotope", "labelled isotopes"},
-        {radicals, "radical", "radicals"},
-        {structure.pinnedHydrogenAtoms().size(), "atom with a pinned hydrogen count",
-         "atoms with a pinned hydrogen count"},
-        {charges, "charge outside the range -9 to +9", "charges outside the range -9 to +9"},
-    };
-}
 
 double roundedToThreeDecimals(double value)
 {
@@ -116,15 +92,13 @@ core::ExportResult exportMolecule(const core::Structure& structure)
         constexpr int kDefaultConformer = -1;
         constexpr unsigned int kFlavour = 0;
         result.text = RDKit::MolToPDBBlock(copy, kDefaultConformer, kFlavour);
+    } catch (const RDKit::KekulizeException& failure) {
+        return formats_common::refusedExport(
+            "This structure cannot be saved as PDB: one of its aromatic rings has no alternating single/double "
+            "form, and the format stores only that, so it was not saved.",
+            failure.what());
     } catch (const std::exception& failure) {
-        const std::string what = failure.what();
-        if (what.find("ekulize") != std::string::npos) {
-            return formats_common::refusedExport(
-                "This structure cannot be saved as PDB: one of its aromatic rings has no alternating single/double "
-                "form, and the format stores only that, so it was not saved.",
-                what);
-        }
-        return formats_common::refusedExport(std::string(kUnwritable), what);
+        return formats_common::refusedExport(std::string(kUnwritable), failure.what());
     }
     result.status = result.droppedFormatting.empty() ? core::ResultStatus::Ok : core::ResultStatus::OkWithNotices;
     result.refusalKind = core::RefusalKind::None;
@@ -133,40 +107,7 @@ core::ExportResult exportMolecule(const core::Structure& structure)
 
 }  // namespace
 
-std::string joinCountedPhrases(const std::vector<ExportRefusalRow>& rows)
-{
-    std::vector<std::string> phrases;
-    for (const ExportRefusalRow& row : rows) {
-        if (row.count != 0) {
-            phrases.push_back(formats_common::countedPhrase(row.count, row.singular, row.plural));
-        }
-    }
-    return formats_common::joinPhrases(phrases);
-}
-
-std::string describeExportRefusal(const std::vector<ExportRefusalRow>& rows)
-{
-    std::size_t nonZero = 0;
-    std::uint64_t onlyCount = 0;
-    for (const ExportRefusalRow& row : rows) {
-        if (row.count != 0) {
-            ++nonZero;
-            onlyCount = row.count;
-        }
-    }
-    std::string tail;
-    if (nonZero >= 3) {
-        tail = "and the format carries none of them";
-    } else if (nonZero == 2) {
-        tail = "and the format carries neither";
-    } else {
-        tail = onlyCount == 1 ? "and the format cannot carry it" : "and the format cannot carry them";
-    }
-    return "This structure cannot be saved as PDB: it has " + joinCountedPhrases(rows) + ", " + tail +
-           ", so it was not saved.";
-}
-
-core::ExportResult PdbFormatPlugin::exportStructure(const core::Structure& structure) const
+core::ExportResult writePdb(const core::Structure& structure)
 {
     return formats_common::guardedExport(kUnwritable, [&] { return exportMolecule(structure); });
 }
