@@ -8,6 +8,8 @@
 #include "formats/common/quoted_text.h"
 #include "formats/common/stereo_keeping_wedges.h"
 #include "formats/common/text_values.h"
+#include "formats/cml/cml_build_context.h"
+#include "formats/cml/cml_stereo.h"
 
 #include <GraphMol/Conformer.h>
 #include <GraphMol/Depictor/RDDepictor.h>
@@ -54,6 +56,59 @@ void requireWithin(const BuildContext& context, long long value, long long lowes
                             inQuotes(text) + ", outside the range Tessaform can draw (" + std::to_string(lowest) +
                             " to " + std::to_string(highest) + ")");
     }
+}
+
+// The tests look at whether an attribute was given, not at its text.
+bool everyAtomHas2dPosition(const std::vector<CmlAtom>& atoms)
+{
+    return std::all_of(atoms.begin(), atoms.end(), [](const CmlAtom& a) { return a.x2 && a.y2; });
+}
+
+bool everyAtomHas3dPosition(const std::vector<CmlAtom>& atoms)
+{
+    return std::all_of(atoms.begin(), atoms.end(), [](const CmlAtom& a) { return a.x3 && a.y3 && a.z3; });
+}
+
+bool anyAtomHasPosition(const std::vector<CmlAtom>& atoms)
+{
+    return std::any_of(atoms.begin(), atoms.end(),
+                       [](const CmlAtom& a) { return a.x2 || a.y2 || a.x3 || a.y3 || a.z3; });
+}
+
+// True when every z lies within 1e-6 of the first point's z, and for no points.
+bool allPointsShareZ(const std::vector<RDGeom::Point3D>& points)
+{
+    constexpr double kFlatness = 1e-6;
+    return std::all_of(points.begin(), points.end(),
+                       [&](const RDGeom::Point3D& p) { return std::fabs(p.z - points.front().z) < kFlatness; });
+}
+
+// A whole number given for atom k, or a refusal naming the value by its words
+// ("formal charge").
+int readWholeNumber(const BuildContext& context, const std::string& text, std::string_view words,
+                    std::size_t atomIndex)
+{
+    if (const std::optional<int> value = formats_common::parseWholeNumber(text)) {
+        return *value;
+    }
+    // A whole number too large to be read is still whole: held at a value beyond
+    // every range, it is refused by the caller's range check, which names it.
+    const std::optional<double> real = formats_common::parseReal(text);
+    if (real && std::isfinite(*real) && *real == std::floor(*real)) {
+        return *real > 0 ? kBeyondEveryRange : -kBeyondEveryRange;
+    }
+    refuse(context, "gives " + context.atomName(atomIndex) + " a " + std::string(words) + " of " + inQuotes(text) +
+                        ", which is not a whole number");
+}
+
+// The index of the atom a bond names, or a refusal.
+unsigned int findAtomIndex(const BuildContext& context, const std::string& id)
+{
+    const auto found = context.idMap.find(id);
+    if (found == context.idMap.end()) {
+        refuse(context, "has a bond to " + inQuotes(id) + ", which is not an atom of the same molecule");
+    }
+    return found->second;
 }
 
 void registerIds(BuildContext& context)
@@ -310,64 +365,6 @@ void drawAfreshFrom3d(RDKit::RWMol& molecule, BuiltMolecule& built)
 }
 
 }  // namespace
-
-std::string describeMolecule(std::size_t index, std::size_t moleculeCount)
-{
-    return moleculeCount == 1 ? "This file" : "Molecule " + std::to_string(index + 1) + " of this file";
-}
-
-std::string describeAtom(const CmlAtom& atom, std::size_t index)
-{
-    return atom.id.empty() ? "atom " + std::to_string(index + 1) : "atom " + inQuotes(atom.id);
-}
-
-bool everyAtomHas2dPosition(const std::vector<CmlAtom>& atoms)
-{
-    return std::all_of(atoms.begin(), atoms.end(), [](const CmlAtom& a) { return a.x2 && a.y2; });
-}
-
-bool everyAtomHas3dPosition(const std::vector<CmlAtom>& atoms)
-{
-    return std::all_of(atoms.begin(), atoms.end(), [](const CmlAtom& a) { return a.x3 && a.y3 && a.z3; });
-}
-
-bool anyAtomHasPosition(const std::vector<CmlAtom>& atoms)
-{
-    return std::any_of(atoms.begin(), atoms.end(),
-                       [](const CmlAtom& a) { return a.x2 || a.y2 || a.x3 || a.y3 || a.z3; });
-}
-
-bool allPointsShareZ(const std::vector<RDGeom::Point3D>& points)
-{
-    constexpr double kFlatness = 1e-6;
-    return std::all_of(points.begin(), points.end(),
-                       [&](const RDGeom::Point3D& p) { return std::fabs(p.z - points.front().z) < kFlatness; });
-}
-
-int readWholeNumber(const BuildContext& context, const std::string& text, std::string_view words,
-                    std::size_t atomIndex)
-{
-    if (const std::optional<int> value = formats_common::parseWholeNumber(text)) {
-        return *value;
-    }
-    // A whole number too large to be read is still whole: held at a value beyond
-    // every range, it is refused by the caller's range check, which names it.
-    const std::optional<double> real = formats_common::parseReal(text);
-    if (real && std::isfinite(*real) && *real == std::floor(*real)) {
-        return *real > 0 ? kBeyondEveryRange : -kBeyondEveryRange;
-    }
-    refuse(context, "gives " + context.atomName(atomIndex) + " a " + std::string(words) + " of " + inQuotes(text) +
-                        ", which is not a whole number");
-}
-
-unsigned int findAtomIndex(const BuildContext& context, const std::string& id)
-{
-    const auto found = context.idMap.find(id);
-    if (found == context.idMap.end()) {
-        refuse(context, "has a bond to " + inQuotes(id) + ", which is not an atom of the same molecule");
-    }
-    return found->second;
-}
 
 std::optional<RDKit::Bond::BondType> bondTypeFromOrder(std::string_view order, bool& aromatic)
 {

@@ -1,6 +1,6 @@
 #include "formats/cml/cml_reader.h"
 
-#include "formats/cml/cml_format_plugin.h"
+#include "formats/cml/cml_building.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/fresh_layout.h"
 #include "formats/common/parsed_conversion.h"
@@ -32,6 +32,17 @@ void forEachElement(const formats_common::XmlTree& node, Visitor&& visit)
             visit(std::string_view(key), child);
         }
     }
+}
+
+// Refuses CML 1's "builtin" children.
+void refuseCml1Builtins(const formats_common::XmlTree& node)
+{
+    forEachElement(node, [](std::string_view, const formats_common::XmlTree& child) {
+        if (formats_common::findAttribute(child, "builtin")) {
+            throw Refusal("This file is written in CML 1's older form (properties given as \"builtin\" children), "
+                          "which Tessaform does not read, so none of it was imported.");
+        }
+    });
 }
 
 CmlAtom readAtomElement(const formats_common::XmlTree& element)
@@ -107,6 +118,104 @@ std::string unpairedElectronNote(const BuiltMolecule& built, const std::string& 
     return moleculeName + " says it carries " + std::to_string(placed + unplaced) +
            " unpaired electrons but places only " + std::to_string(placed) +
            " on its atoms, so the structure was imported without the others.";
+}
+
+// One column of the array form: a value per listed id, or nothing when the array
+// does not give the attribute.
+std::optional<std::vector<std::string>> readAtomArrayColumn(const formats_common::XmlTree& atomArray,
+                                                            std::size_t idCount, std::string_view attribute)
+{
+    const std::optional<std::string> text = formats_common::findAttribute(atomArray, attribute);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::vector<std::string> values = formats_common::splitOnWhitespace(*text);
+    if (values.size() != idCount) {
+        throw Refusal("This file's atom array lists " + std::to_string(idCount) + " atoms but " +
+                      std::to_string(values.size()) + " values for \"" + std::string(attribute) +
+                      "\", so it cannot say which value belongs to which atom and none of it was imported.");
+    }
+    return values;
+}
+
+void readAtomArray(const formats_common::XmlTree& atomArray, CmlMolecule& molecule)
+{
+    const std::optional<std::string> idList = formats_common::findAttribute(atomArray, "atomID");
+    if (!idList) {
+        if (formats_common::findAttribute(atomArray, "elementType") ||
+            formats_common::findAttribute(atomArray, "x2") || formats_common::findAttribute(atomArray, "x3")) {
+            throw Refusal(
+                "This file's atom array lists its atoms' properties but not their ids (\"atomID\"), so its "
+                "bonds cannot say which atom they join and none of it was imported.");
+        }
+        return;
+    }
+    const std::vector<std::string> ids = formats_common::splitOnWhitespace(*idList);
+    std::vector<CmlAtom> atoms(ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        atoms[k].id = ids[k];
+    }
+    if (const auto elements = readAtomArrayColumn(atomArray, ids.size(), "elementType")) {
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            atoms[k].elementType = (*elements)[k];
+        }
+    }
+    for (const CmlAtomAttribute& attribute : kOptionalAtomAttributes) {
+        if (const auto values = readAtomArrayColumn(atomArray, ids.size(), attribute.name)) {
+            for (std::size_t k = 0; k < ids.size(); ++k) {
+                atoms[k].*attribute.field = (*values)[k];
+            }
+        }
+    }
+    molecule.atoms.insert(molecule.atoms.end(), std::make_move_iterator(atoms.begin()),
+                          std::make_move_iterator(atoms.end()));
+}
+
+// The atoms of one "atomArray": its array form first, then its "atom" children.
+void readAtoms(const formats_common::XmlTree& atomArray, CmlMolecule& molecule)
+{
+    refuseCml1Builtins(atomArray);
+    readAtomArray(atomArray, molecule);
+    forEachElement(atomArray, [&](std::string_view key, const formats_common::XmlTree& element) {
+        if (!isNamed(key, "atom")) {
+            return;
+        }
+        refuseCml1Builtins(element);
+        CmlAtom atom = readAtomElement(element);
+        forEachElement(element, [&](std::string_view childKey, const formats_common::XmlTree& child) {
+            if (isNamed(childKey, "atomParity")) {
+                molecule.parities.push_back(
+                    {atom.id, formats_common::findAttribute(child, "atomRefs4").value_or(""), child.data()});
+            }
+        });
+        molecule.atoms.push_back(std::move(atom));
+    });
+}
+
+// The bonds of one "bondArray": its array form first, then its "bond" children.
+void readBonds(const formats_common::XmlTree& bondArray, CmlMolecule& molecule)
+{
+    refuseCml1Builtins(bondArray);
+    if (formats_common::findAttribute(bondArray, "atomRef1")) {
+        const auto column = [&](std::string_view name) {
+            return formats_common::splitOnWhitespace(formats_common::findAttribute(bondArray, name).value_or(""));
+        };
+        const std::vector<std::string> first = column("atomRef1");
+        const std::vector<std::string> second = column("atomRef2");
+        const std::vector<std::string> orders = column("order");
+        if (first.size() != second.size() || first.size() != orders.size()) {
+            throw Refusal("This file's bond array lists different numbers of first atoms, second atoms and bond "
+                          "orders, so it cannot say which bond is which and none of it was imported.");
+        }
+        for (std::size_t k = 0; k < first.size(); ++k) {
+            molecule.bonds.push_back({first[k], second[k], orders[k], {}, std::nullopt});
+        }
+    }
+    forEachElement(bondArray, [&](std::string_view key, const formats_common::XmlTree& element) {
+        if (isNamed(key, "bond")) {
+            molecule.bonds.push_back(readBondElement(element));
+        }
+    });
 }
 
 core::ImportResult importMolecules(const std::string& text)
@@ -187,121 +296,7 @@ void collectMolecules(const formats_common::XmlTree& node, std::vector<CmlMolecu
     });
 }
 
-void refuseCml1Builtins(const formats_common::XmlTree& node)
-{
-    forEachElement(node, [](std::string_view, const formats_common::XmlTree& child) {
-        if (formats_common::findAttribute(child, "builtin")) {
-            throw Refusal("This file is written in CML 1's older form (properties given as \"builtin\" children), "
-                          "which Tessaform does not read, so none of it was imported.");
-        }
-    });
-}
-
-void readAtoms(const formats_common::XmlTree& atomArray, CmlMolecule& molecule)
-{
-    refuseCml1Builtins(atomArray);
-    readAtomArray(atomArray, molecule);
-    forEachElement(atomArray, [&](std::string_view key, const formats_common::XmlTree& element) {
-        if (!isNamed(key, "atom")) {
-            return;
-        }
-        refuseCml1Builtins(element);
-        CmlAtom atom = readAtomElement(element);
-        forEachElement(element, [&](std::string_view childKey, const formats_common::XmlTree& child) {
-            if (isNamed(childKey, "atomParity")) {
-                molecule.parities.push_back(
-                    {atom.id, formats_common::findAttribute(child, "atomRefs4").value_or(""), child.data()});
-            }
-        });
-        molecule.atoms.push_back(std::move(atom));
-    });
-}
-
-void readAtomArray(const formats_common::XmlTree& atomArray, CmlMolecule& molecule)
-{
-    const std::optional<std::string> idList = formats_common::findAttribute(atomArray, "atomID");
-    if (!idList) {
-        if (formats_common::findAttribute(atomArray, "elementType") ||
-            formats_common::findAttribute(atomArray, "x2") || formats_common::findAttribute(atomArray, "x3")) {
-            throw Refusal(
-                "This file's atom array lists its atoms' properties but not their ids (\"atomID\"), so its "
-                "bonds cannot say which atom they join and none of it was imported.");
-        }
-        return;
-    }
-    const std::vector<std::string> ids = formats_common::splitOnWhitespace(*idList);
-    std::vector<CmlAtom> atoms(ids.size());
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        atoms[k].id = ids[k];
-    }
-    if (const auto elements = readAtomArrayColumn(atomArray, ids.size(), "elementType")) {
-        for (std::size_t k = 0; k < ids.size(); ++k) {
-            atoms[k].elementType = (*elements)[k];
-        }
-    }
-    for (const CmlAtomAttribute& attribute : kOptionalAtomAttributes) {
-        if (const auto values = readAtomArrayColumn(atomArray, ids.size(), attribute.name)) {
-            for (std::size_t k = 0; k < ids.size(); ++k) {
-                atoms[k].*attribute.field = (*values)[k];
-            }
-        }
-    }
-    molecule.atoms.insert(molecule.atoms.end(), std::make_move_iterator(atoms.begin()),
-                          std::make_move_iterator(atoms.end()));
-}
-
-std::optional<std::vector<std::string>> readAtomArrayColumn(const formats_common::XmlTree& atomArray,
-                                                            std::size_t idCount, std::string_view attribute)
-{
-    const std::optional<std::string> text = formats_common::findAttribute(atomArray, attribute);
-    if (!text) {
-        return std::nullopt;
-    }
-    std::vector<std::string> values = formats_common::splitOnWhitespace(*text);
-    if (values.size() != idCount) {
-        throw Refusal("This file's atom array lists " + std::to_string(idCount) + " atoms but " +
-                      std::to_string(values.size()) + " values for \"" + std::string(attribute) +
-                      "\", so it cannot say which value belongs to which atom and none of it was imported.");
-    }
-    return values;
-}
-
-void readBonds(const formats_common::XmlTree& bondArray, CmlMolecule& molecule)
-{
-    refuseCml1Builtins(bondArray);
-    if (formats_common::findAttribute(bondArray, "atomRef1")) {
-        const auto column = [&](std::string_view name) {
-            return formats_common::splitOnWhitespace(formats_common::findAttribute(bondArray, name).value_or(""));
-        };
-        const std::vector<std::string> first = column("atomRef1");
-        const std::vector<std::string> second = column("atomRef2");
-        const std::vector<std::string> orders = column("order");
-        if (first.size() != second.size() || first.size() != orders.size()) {
-            throw Refusal("This file's bond array lists different numbers of first atoms, second atoms and bond "
-                          "orders, so it cannot say which bond is which and none of it was imported.");
-        }
-        for (std::size_t k = 0; k < first.size(); ++k) {
-            molecule.bonds.push_back({first[k], second[k], orders[k], {}, std::nullopt});
-        }
-    }
-    forEachElement(bondArray, [&](std::string_view key, const formats_common::XmlTree& element) {
-        if (isNamed(key, "bond")) {
-            molecule.bonds.push_back(readBondElement(element));
-        }
-    });
-}
-
-std::string_view CmlFormatPlugin::formatId() const
-{
-    return "cml";
-}
-
-std::vector<std::string> CmlFormatPlugin::fileExtensions() const
-{
-    return {"cml"};
-}
-
-core::ImportResult CmlFormatPlugin::importStructure(const std::string& text) const
+core::ImportResult readCml(const std::string& text)
 {
     return formats_common::guardedImport(formats_common::kUnreadableFile, [&] {
         try {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <GraphMol/RWMol.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -86,25 +84,10 @@ struct CmlMolecule {
     std::optional<std::string> spinMultiplicity;
 };
 
-struct BuiltMolecule {
-    std::unique_ptr<RDKit::RWMol> molecule;
-    // Unpaired electrons the molecule declares but does not place on an atom.
-    std::int64_t unplacedUnpairedElectrons = 0;
-    std::int64_t placedUnpairedElectrons = 0;
-    // Given only in 3D, so drawn afresh in 2D.
-    bool laidOutAfresh = false;
-};
-
 // "This file" when it holds one molecule, else "Molecule 2 of this file".
 std::string describeMolecule(std::size_t index, std::size_t moleculeCount);
 
 // "atom \"a3\"" by its id, or "atom 3" by its place when it has none.
 std::string describeAtom(const CmlAtom& atom, std::size_t index);
-
-// Turns one collected molecule into a sanitised library molecule with 2D positions,
-// stereochemistry and the file's hydrogen counts. Every value is checked: a value
-// the file gets wrong throws a Refusal naming the molecule and atom; other library
-// failures pass on for the reader to explain.
-BuiltMolecule buildMolecule(const CmlMolecule& molecule, std::size_t index, std::size_t moleculeCount);
 
 }  // namespace formats_cml

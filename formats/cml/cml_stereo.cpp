@@ -1,4 +1,4 @@
-#include "formats/cml/cml_building.h"
+#include "formats/cml/cml_stereo.h"
 
 #include "formats/common/text_values.h"
 
@@ -43,6 +43,64 @@ bool startsWedge(const RDKit::Bond& bond, unsigned int atom)
 {
     return bond.getBeginAtomIdx() == atom &&
            (bond.getBondDir() == RDKit::Bond::BEGINWEDGE || bond.getBondDir() == RDKit::Bond::BEGINDASH);
+}
+
+// Turns wedges drawn from their outer end towards a stereocentre round so that they
+// start at the centre, then sets chiral tags from the wedges.
+void pointWedgesAtStereocentres(const std::vector<unsigned int>& wedgesToOrient, RDKit::RWMol& molecule)
+{
+    if (!wedgesToOrient.empty()) {
+        const std::set<unsigned int> centres = potentialTetrahedralCentres(molecule);
+        for (unsigned int index : wedgesToOrient) {
+            RDKit::Bond* bond = molecule.getBondWithIdx(index);
+            const unsigned int begin = bond->getBeginAtomIdx();
+            const unsigned int end = bond->getEndAtomIdx();
+            if (centres.contains(begin) || !centres.contains(end)) {
+                continue;
+            }
+            bool centreHasWedge = false;
+            for (const RDKit::Bond* other : molecule.atomBonds(molecule.getAtomWithIdx(end))) {
+                centreHasWedge = centreHasWedge || (other != bond && startsWedge(*other, end));
+            }
+            if (!centreHasWedge) {
+                bond->setEndAtomIdx(begin);
+                bond->setBeginAtomIdx(end);
+            }
+        }
+    }
+    setTagsFromWedges(molecule);
+}
+
+// The tag an "atomParity" gives the centre; a value of -1 stands for its implicit
+// hydrogen. The references are in the order the file lists them.
+RDKit::Atom::ChiralType chiralTagFromParity(const RDKit::ROMol& molecule, unsigned int centre,
+                                            const std::array<int, 4>& references, bool positiveParity)
+{
+    std::vector<int> neighbours;
+    for (const RDKit::Bond* bond : molecule.atomBonds(molecule.getAtomWithIdx(centre))) {
+        neighbours.push_back(static_cast<int>(bond->getOtherAtomIdx(centre)));
+    }
+    if (neighbours.size() == 3) {
+        neighbours.push_back(kImplicitHydrogen);
+    }
+    std::array<std::ptrdiff_t, 4> positions{};
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        positions[i] = std::find(neighbours.begin(), neighbours.end(), references[i]) - neighbours.begin();
+    }
+    int inversions = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        for (std::size_t j = i + 1; j < positions.size(); ++j) {
+            inversions += positions[i] > positions[j] ? 1 : 0;
+        }
+    }
+    const bool even = inversions % 2 == 0;
+    return even == positiveParity ? RDKit::Atom::CHI_TETRAHEDRAL_CW : RDKit::Atom::CHI_TETRAHEDRAL_CCW;
+}
+
+[[noreturn]] void refuseParityNeighbours(const BuildContext& context, const std::string& centreName)
+{
+    throw Refusal(context.moleculeName + " describes the stereocentre at " + centreName +
+                  " with atoms that are not its four neighbours, so none of it was imported.");
 }
 
 // The 3D geometry decides; the wedges fill in centres it leaves open.
@@ -115,60 +173,6 @@ std::array<int, 4> parityReferences(const RDKit::ROMol& molecule, const BuildCon
 }
 
 }  // namespace
-
-void pointWedgesAtStereocentres(const std::vector<unsigned int>& wedgesToOrient, RDKit::RWMol& molecule)
-{
-    if (!wedgesToOrient.empty()) {
-        const std::set<unsigned int> centres = potentialTetrahedralCentres(molecule);
-        for (unsigned int index : wedgesToOrient) {
-            RDKit::Bond* bond = molecule.getBondWithIdx(index);
-            const unsigned int begin = bond->getBeginAtomIdx();
-            const unsigned int end = bond->getEndAtomIdx();
-            if (centres.contains(begin) || !centres.contains(end)) {
-                continue;
-            }
-            bool centreHasWedge = false;
-            for (const RDKit::Bond* other : molecule.atomBonds(molecule.getAtomWithIdx(end))) {
-                centreHasWedge = centreHasWedge || (other != bond && startsWedge(*other, end));
-            }
-            if (!centreHasWedge) {
-                bond->setEndAtomIdx(begin);
-                bond->setBeginAtomIdx(end);
-            }
-        }
-    }
-    setTagsFromWedges(molecule);
-}
-
-RDKit::Atom::ChiralType chiralTagFromParity(const RDKit::ROMol& molecule, unsigned int centre,
-                                            const std::array<int, 4>& references, bool positiveParity)
-{
-    std::vector<int> neighbours;
-    for (const RDKit::Bond* bond : molecule.atomBonds(molecule.getAtomWithIdx(centre))) {
-        neighbours.push_back(static_cast<int>(bond->getOtherAtomIdx(centre)));
-    }
-    if (neighbours.size() == 3) {
-        neighbours.push_back(kImplicitHydrogen);
-    }
-    std::array<std::ptrdiff_t, 4> positions{};
-    for (std::size_t i = 0; i < references.size(); ++i) {
-        positions[i] = std::find(neighbours.begin(), neighbours.end(), references[i]) - neighbours.begin();
-    }
-    int inversions = 0;
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        for (std::size_t j = i + 1; j < positions.size(); ++j) {
-            inversions += positions[i] > positions[j] ? 1 : 0;
-        }
-    }
-    const bool even = inversions % 2 == 0;
-    return even == positiveParity ? RDKit::Atom::CHI_TETRAHEDRAL_CW : RDKit::Atom::CHI_TETRAHEDRAL_CCW;
-}
-
-void refuseParityNeighbours(const BuildContext& context, const std::string& centreName)
-{
-    throw Refusal(context.moleculeName + " describes the stereocentre at " + centreName +
-                  " with atoms that are not its four neighbours, so none of it was imported.");
-}
 
 void assignStereoFromDrawing(RDKit::RWMol& molecule, const BuildContext& context,
                              const std::vector<unsigned int>& wedgesToOrient)

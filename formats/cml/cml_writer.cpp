@@ -1,7 +1,6 @@
 #include "formats/cml/cml_writer.h"
 
 #include "core/structure.h"
-#include "formats/cml/cml_format_plugin.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/number_text.h"
 #include "formats/common/plugin_results.h"
@@ -234,7 +233,7 @@ std::string escapeXml(std::string_view text)
     return escaped;
 }
 
-core::ExportResult CmlFormatPlugin::exportStructure(const core::Structure& structure) const
+core::ExportResult writeCml(const core::Structure& structure)
 {
     return formats_common::guardedExport(kUnwritable, [&] {
         core::ExportResult result;
