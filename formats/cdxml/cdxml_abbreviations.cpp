@@ -30,6 +30,16 @@ void indexBond(BondsByEnd& index, const CdxmlBond& bond, std::size_t bondIndex)
     }
 }
 
+// The abbreviation "Ph" (the atom with id 12), or an abbreviation (the atom with id 12).
+std::string describeAbbreviation(const CdxmlAbbreviation& abbreviation)
+{
+    const std::string atom = " (" + describeAtom(abbreviation.id) + ")";
+    if (abbreviation.label.empty()) {
+        return "an abbreviation" + atom;
+    }
+    return "the abbreviation " + formats_common::quotedFileText(abbreviation.label) + atom;
+}
+
 [[noreturn]] void refuseAttachment(const CdxmlAbbreviation& abbreviation, const FragmentContext& context)
 {
     throw Refusal(context.name + " attaches " + describeAbbreviation(abbreviation) +
@@ -175,17 +185,7 @@ void mergeAbbreviation(CdxmlAbbreviation& abbreviation, CdxmlFragment& outer,
     }
 }
 
-}  // namespace
-
-std::string describeAbbreviation(const CdxmlAbbreviation& abbreviation)
-{
-    const std::string atom = " (" + describeAtom(abbreviation.id) + ")";
-    if (abbreviation.label.empty()) {
-        return "an abbreviation" + atom;
-    }
-    return "the abbreviation " + formats_common::quotedFileText(abbreviation.label) + atom;
-}
-
+// Refuses what belongs to atoms (a charge, a mass number, ...) on the abbreviation's node.
 void checkAbbreviationAttributes(const formats_common::XmlTree& node, const CdxmlAbbreviation& abbreviation,
                                  const FragmentContext& context)
 {
@@ -207,6 +207,8 @@ void checkAbbreviationAttributes(const formats_common::XmlTree& node, const Cdxm
     throw Refusal(context.name + " gives " + describeAbbreviation(abbreviation) + " " + what +
                   " that belongs to none of the atoms it stands for, so none of it was imported.");
 }
+
+}  // namespace
 
 CdxmlAbbreviation readAbbreviation(const formats_common::XmlTree& node, int id, FragmentContext& context)
 {

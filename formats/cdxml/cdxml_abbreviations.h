@@ -19,13 +19,6 @@ struct CdxmlAbbreviation {
     CdxmlFragment inner;
 };
 
-// The abbreviation "Ph" (the atom with id 12), or an abbreviation (the atom with id 12).
-std::string describeAbbreviation(const CdxmlAbbreviation& abbreviation);
-
-// Refuses what belongs to atoms (a charge, a mass number, ...) on the abbreviation's node.
-void checkAbbreviationAttributes(const formats_common::XmlTree& node, const CdxmlAbbreviation& abbreviation,
-                                 const FragmentContext& context);
-
 // Reads an abbreviation node with its one inner fragment, whose own abbreviations
 // are expanded as it is read.
 CdxmlAbbreviation readAbbreviation(const formats_common::XmlTree& node, int id, FragmentContext& context);

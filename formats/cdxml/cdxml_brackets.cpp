@@ -99,6 +99,17 @@ void moveNode(CdxmlNode& node, const Point& step, double times)
     }
 }
 
+// The end of a crossing bond inside the group, and the one outside it.
+int insideEnd(const std::set<int>& group, const CdxmlBond& bond)
+{
+    return group.contains(bond.begin) ? bond.begin : bond.end;
+}
+
+int outsideEnd(const std::set<int>& group, const CdxmlBond& bond)
+{
+    return group.contains(bond.begin) ? bond.end : bond.begin;
+}
+
 // Expands one repeated group of n >= 2 copies in place.
 class GroupExpansion {
 public:
@@ -255,6 +266,12 @@ private:
     std::unordered_set<int> farSide;
 };
 
+bool allBracketsAreSru(const std::vector<const CdxmlBracket*>& brackets)
+{
+    return std::all_of(brackets.begin(), brackets.end(),
+                       [](const CdxmlBracket* bracket) { return bracket->usage == "SRU"; });
+}
+
 std::string droppedBracketsNote(const std::vector<const CdxmlBracket*>& dropped, const std::string& fragmentName)
 {
     const std::string cannotDraw = ", which Tessaform cannot draw, so ";
@@ -351,22 +368,6 @@ void applyBrackets(CdxmlFragment& fragment, FileBrackets& fileBrackets, Expansio
     if (!dropped.empty()) {
         notes.push_back(droppedBracketsNote(dropped, fragmentName));
     }
-}
-
-bool allBracketsAreSru(const std::vector<const CdxmlBracket*>& brackets)
-{
-    return std::all_of(brackets.begin(), brackets.end(),
-                       [](const CdxmlBracket* bracket) { return bracket->usage == "SRU"; });
-}
-
-int insideEnd(const std::set<int>& group, const CdxmlBond& bond)
-{
-    return group.contains(bond.begin) ? bond.begin : bond.end;
-}
-
-int outsideEnd(const std::set<int>& group, const CdxmlBond& bond)
-{
-    return group.contains(bond.begin) ? bond.end : bond.begin;
 }
 
 }  // namespace formats_cdxml

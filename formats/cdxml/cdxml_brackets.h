@@ -50,10 +50,4 @@ CdxmlBracket readBracket(const formats_common::XmlTree& bracketElement);
 void applyBrackets(CdxmlFragment& fragment, FileBrackets& fileBrackets, ExpansionBudget& budget,
                    const std::string& fragmentName, std::vector<std::string>& notes);
 
-bool allBracketsAreSru(const std::vector<const CdxmlBracket*>& brackets);
-
-// The end of a crossing bond inside the group, and the one outside it.
-int insideEnd(const std::set<int>& group, const CdxmlBond& bond);
-int outsideEnd(const std::set<int>& group, const CdxmlBond& bond);
-
 }  // namespace formats_cdxml

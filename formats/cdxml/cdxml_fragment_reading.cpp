@@ -81,8 +81,7 @@ void checkWavyBonds(const CdxmlFragment& fragment, const FragmentContext& contex
     }
 }
 
-}  // namespace
-
+// The "B" or "E" id of a bond.
 int readBondEnd(const formats_common::XmlTree& bondElement, std::string_view end, const FragmentContext& context)
 {
     const auto text = formats_common::findAttribute(bondElement, end);
@@ -93,6 +92,7 @@ int readBondEnd(const formats_common::XmlTree& bondElement, std::string_view end
     return *id;
 }
 
+// Words that follow a quoted bond order the editor cannot draw; may be empty.
 std::string explainBondOrder(std::string_view order)
 {
     if (order.find(' ') != std::string_view::npos) {
@@ -116,6 +116,7 @@ std::string explainBondOrder(std::string_view order)
     return {};
 }
 
+// Every stored wedge starts at the bond's begin atom.
 CdxmlBond readBond(const formats_common::XmlTree& bondElement, const FragmentContext& context)
 {
     CdxmlBond bond;
@@ -144,6 +145,8 @@ CdxmlBond readBond(const formats_common::XmlTree& bondElement, const FragmentCon
     bond.wavy = display == "Wavy";
     return bond;
 }
+
+}  // namespace
 
 CdxmlFragment readFragment(const formats_common::XmlTree& fragmentElement, FragmentContext& context)
 {

@@ -42,6 +42,23 @@ std::string knownSymbolOf(int atomicNumber)
                             " a list of alternative elements, which is a query rather than one structure");
 }
 
+// Absent when the node has no such attribute; refused when its text is no whole
+// number. `what` names the value in the sentence ("a charge").
+std::optional<int> readWholeNumberAttribute(const formats_common::XmlTree& node, std::string_view attributeName,
+                                            std::string_view what, int id, const FragmentContext& context)
+{
+    const std::optional<std::string> text = formats_common::findAttribute(node, attributeName);
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::optional<int> value = formats_common::parseWholeNumber(*text);
+    if (!value) {
+        refuseAtom(context, "gives " + describeAtom(id) + " " + std::string(what) + " of " + quoted(*text) +
+                                ", which is not a whole number");
+    }
+    return value;
+}
+
 int readAtomicNumber(const formats_common::XmlTree& node, int id, const FragmentContext& context)
 {
     const std::optional<int> element = readWholeNumberAttribute(node, "Element", "an element number", id, context);
@@ -93,21 +110,6 @@ void checkEnhancedStereo(const formats_common::XmlTree& node, int id, const Frag
 }
 
 }  // namespace
-
-std::optional<int> readWholeNumberAttribute(const formats_common::XmlTree& node, std::string_view attributeName,
-                                            std::string_view what, int id, const FragmentContext& context)
-{
-    const std::optional<std::string> text = formats_common::findAttribute(node, attributeName);
-    if (!text) {
-        return std::nullopt;
-    }
-    const std::optional<int> value = formats_common::parseWholeNumber(*text);
-    if (!value) {
-        refuseAtom(context, "gives " + describeAtom(id) + " " + std::string(what) + " of " + quoted(*text) +
-                                ", which is not a whole number");
-    }
-    return value;
-}
 
 CdxmlNode readNodeAttributes(const formats_common::XmlTree& node, int id, const FragmentContext& context)
 {

@@ -19,11 +19,6 @@ CdxmlNode readNodeAttributes(const formats_common::XmlTree& node, int id, const 
 [[noreturn]] void refuseNodeType(std::string_view nodeType, const formats_common::XmlTree& node, int id,
                                  const FragmentContext& context);
 
-// Absent when the node has no such attribute; refused when its text is no whole
-// number. `what` names the value in the sentence ("a charge").
-std::optional<int> readWholeNumberAttribute(const formats_common::XmlTree& node, std::string_view attributeName,
-                                            std::string_view what, int id, const FragmentContext& context);
-
 // The node's drawn label: the texts of its "t"/"s" children, joined and trimmed.
 std::string nodeLabelText(const formats_common::XmlTree& node);
 

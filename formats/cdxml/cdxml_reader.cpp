@@ -1,5 +1,6 @@
 #include "formats/cdxml/cdxml_reader.h"
 
+#include "formats/cdxml/cdxml_brackets.h"
 #include "formats/cdxml/cdxml_fragment_reading.h"
 #include "formats/cdxml/cdxml_molecule_building.h"
 #include "formats/cdxml/cdxml_reading_context.h"
@@ -8,12 +9,14 @@
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/plugin_results.h"
 #include "formats/common/text_values.h"
+#include "formats/common/xml_reading.h"
 
 #include <GraphMol/RWMol.h>
 
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace formats_cdxml {
 
@@ -46,6 +49,18 @@ bool namesAtomMap(const formats_common::XmlTree& step)
     return false;
 }
 
+// Whether an arrow or curve draws a head at either end.
+bool hasArrowhead(const formats_common::XmlTree& element)
+{
+    for (std::string_view end : {"ArrowheadHead", "ArrowheadTail"}) {
+        const auto head = trimmedAttribute(element, end);
+        if (head && *head != "None" && *head != "Unspecified") {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool drawsReactionArrow(std::string_view key, const formats_common::XmlTree& element)
 {
     if (key == "scheme" || key == "step") {
@@ -64,6 +79,59 @@ bool drawsReactionArrow(std::string_view key, const formats_common::XmlTree& ele
         return arrowType && *arrowType != "NoHead";
     }
     return false;
+}
+
+// What the walk over the document finds outside the fragments themselves.
+struct CdxmlDocument {
+    // Top-level fragments, in document order; they point into the parsed tree.
+    std::vector<const formats_common::XmlTree*> fragments;
+    bool hasReaction = false;
+    bool hasAtomMap = false;
+    std::vector<CdxmlBracket> brackets;
+};
+
+// Walks the element's children, not into fragments, text or nodes.
+void scanDocument(const formats_common::XmlTree& element, CdxmlDocument& document)
+{
+    for (const auto& [key, child] : element) {
+        if (formats_common::isMetadataKey(key) || key == "t" || key == "n") {
+            continue;
+        }
+        if (key == "fragment") {
+            if (hasChildNamed(child, "n")) {
+                document.fragments.push_back(&child);
+            }
+            continue;
+        }
+        if (key == "altgroup") {
+            throw Refusal("This file defines the groups an R-group stands for, which is a query rather than one "
+                          "structure, so none of it was imported.");
+        }
+        if (key == "bracketedgroup") {
+            document.brackets.push_back(readBracket(child));
+        }
+        if (drawsReactionArrow(key, child)) {
+            document.hasReaction = true;
+        }
+        if (key == "step" && namesAtomMap(child)) {
+            document.hasAtomMap = true;
+        }
+        scanDocument(child, document);
+    }
+}
+
+// Adds the element nodes anywhere below the element, nested abbreviations included.
+void countElementNodes(const formats_common::XmlTree& element, std::int64_t& count)
+{
+    for (const auto& [key, child] : element) {
+        if (formats_common::isMetadataKey(key)) {
+            continue;
+        }
+        if (key == "n" && trimmedAttribute(child, "NodeType").value_or("Element") == "Element") {
+            ++count;
+        }
+        countElementNodes(child, count);
+    }
 }
 
 // Fragments read one after another, with the file-wide state their reading shares.
@@ -217,59 +285,6 @@ core::ImportResult readCdxml(const std::string& text)
             return formats_common::refusedImport(refusal.what());
         }
     });
-}
-
-void scanDocument(const formats_common::XmlTree& element, CdxmlDocument& document)
-{
-    for (const auto& [key, child] : element) {
-        if (formats_common::isMetadataKey(key) || key == "t" || key == "n") {
-            continue;
-        }
-        if (key == "fragment") {
-            if (hasChildNamed(child, "n")) {
-                document.fragments.push_back(&child);
-            }
-            continue;
-        }
-        if (key == "altgroup") {
-            throw Refusal("This file defines the groups an R-group stands for, which is a query rather than one "
-                          "structure, so none of it was imported.");
-        }
-        if (key == "bracketedgroup") {
-            document.brackets.push_back(readBracket(child));
-        }
-        if (drawsReactionArrow(key, child)) {
-            document.hasReaction = true;
-        }
-        if (key == "step" && namesAtomMap(child)) {
-            document.hasAtomMap = true;
-        }
-        scanDocument(child, document);
-    }
-}
-
-bool hasArrowhead(const formats_common::XmlTree& element)
-{
-    for (std::string_view end : {"ArrowheadHead", "ArrowheadTail"}) {
-        const auto head = trimmedAttribute(element, end);
-        if (head && *head != "None" && *head != "Unspecified") {
-            return true;
-        }
-    }
-    return false;
-}
-
-void countElementNodes(const formats_common::XmlTree& element, std::int64_t& count)
-{
-    for (const auto& [key, child] : element) {
-        if (formats_common::isMetadataKey(key)) {
-            continue;
-        }
-        if (key == "n" && trimmedAttribute(child, "NodeType").value_or("Element") == "Element") {
-            ++count;
-        }
-        countElementNodes(child, count);
-    }
 }
 
 }  // namespace formats_cdxml

@@ -34,25 +34,7 @@ bool sameColor(const CdxmlColor& first, const CdxmlColor& second)
            std::fabs(first.b - second.b) <= kSameChannel;
 }
 
-}  // namespace
-
-ColorTable readColorTable(const formats_common::XmlTree& cdxmlElement)
-{
-    ColorTable table;
-    for (const auto& [key, colorTable] : cdxmlElement) {
-        if (key != "colortable") {
-            continue;
-        }
-        table.clear();
-        for (const auto& [colorKey, color] : colorTable) {
-            if (colorKey == "color") {
-                table.push_back({channelOrZero(color, "r"), channelOrZero(color, "g"), channelOrZero(color, "b")});
-            }
-        }
-    }
-    return table;
-}
-
+// Indexes 0 and 1 are black and white; the table starts at 2.
 std::optional<CdxmlColor> colorAt(const ColorTable& table, int index)
 {
     if (index == 0) {
@@ -72,6 +54,25 @@ std::optional<CdxmlColor> colorAt(const ColorTable& table, int index)
         return kBlack;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+ColorTable readColorTable(const formats_common::XmlTree& cdxmlElement)
+{
+    ColorTable table;
+    for (const auto& [key, colorTable] : cdxmlElement) {
+        if (key != "colortable") {
+            continue;
+        }
+        table.clear();
+        for (const auto& [colorKey, color] : colorTable) {
+            if (colorKey == "color") {
+                table.push_back({channelOrZero(color, "r"), channelOrZero(color, "g"), channelOrZero(color, "b")});
+            }
+        }
+    }
+    return table;
 }
 
 bool differsFromForeground(const ColorTable& table, std::string_view colorText)

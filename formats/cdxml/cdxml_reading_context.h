@@ -48,9 +48,6 @@ struct FragmentContext {
 // The last "colortable" child of the CDXML element wins.
 ColorTable readColorTable(const formats_common::XmlTree& cdxmlElement);
 
-// Indexes 0 and 1 are black and white; the table starts at 2.
-std::optional<CdxmlColor> colorAt(const ColorTable& table, int index);
-
 // Whether a node's or bond's "color" text names anything but the foreground colour;
 // an index that names no colour counts as a change.
 bool differsFromForeground(const ColorTable& table, std::string_view colorText);
