@@ -2,12 +2,7 @@
 
 #include "core/format_plugin.h"
 
-#include <cstddef>
-
 namespace formats_inchi {
-
-// A file may bring at most this many InChI strings.
-inline constexpr std::size_t kMaxInchiStrings = 1000;
 
 // InChI files: every line that begins "InChI=" is read and laid out; the active
 // structure is written as one standard InChI.

@@ -2,6 +2,7 @@
 
 #include "core/structure.h"
 #include "tests/formats/inchi/drawn_structures.h"
+#include "formats/inchi/inchi_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,52 @@
+#include "formats/inchi/inchi_writer.h"
+
+#include "core/structure.h"
+#include "formats/common/plugin_results.h"
+#include "formats/inchi/library_messages.h"
+#include "formats/inchi/structure_inchi.h"
+#include "formats/inchi/unrecorded_features.h"
+
+#include <string_view>
+
+namespace formats_inchi {
+
+namespace {
+
+constexpr std::string_view kUnwritableStructure =
+    "This structure could not be written as InChI, so it was not saved.";
+
+core::ExportResult exportStandardInchi(const core::Structure& structure)
+{
+    if (structure.atoms.empty()) {
+        return formats_common::refusedExport(
+            "There is nothing on the canvas, and an InChI has to describe a molecule, so nothing "
+            "was saved.");
+    }
+    if (auto refusal = describeExportRefusal(countUnrecordedFeatures(structure)); !refusal.empty()) {
+        return formats_common::refusedExport(std::move(refusal));
+    }
+    auto output = standardInchiOf(structure);
+    if (output.inchi.empty()) {
+        return formats_common::refusedExport(
+            "The InChI library could not describe this structure, so it was not saved.",
+            std::move(output.message));
+    }
+    core::ExportResult result;
+    result.status = core::ResultStatus::OkWithNotices;
+    result.text = output.inchi + "\n";
+    result.droppedFormatting = {core::FormattingFeature::Layout};
+    result.message = translateLibraryMessage(output.message);
+    if (!result.message.empty()) {
+        result.details = std::move(output.message);
+    }
+    return result;
+}
+
+}  // namespace
+
+core::ExportResult writeInchi(const core::Structure& structure)
+{
+    return formats_common::guardedExport(kUnwritableStructure, [&] { return exportStandardInchi(structure); });
+}
+
+}  // namespace formats_inchi
