@@ -1,63 +1,9 @@
 #include "formats/mol/mol_format_plugin.h"
 
-#include "core/cip_labels.h"
-#include "core/structure.h"
-#include "formats/common/bond_length.h"
-#include "formats/common/plugin_results.h"
-#include "formats/common/text_shape.h"
-#include "formats/mol/mol_reading.h"
-
-#include <GraphMol/FileParsers/FileParsers.h>
-#include <GraphMol/FileParsers/MolWriters.h>
-#include <GraphMol/MolOps.h>
-#include <GraphMol/RWMol.h>
-
-#include <cmath>
+#include "formats/mol/mol_reader.h"
+#include "formats/mol/mol_writer.h"
 
 namespace formats_mol {
-
-namespace {
-
-constexpr bool kIncludeStereo = true;
-constexpr bool kKekulize = true;
-constexpr bool kForceV3000 = true;
-
-std::string molBlockOf(const RDKit::ROMol& molecule)
-{
-    return RDKit::MolToMolBlock(molecule, kIncludeStereo, core::kDefaultConformerId, kKekulize, kForceV3000);
-}
-
-// One record per disconnected fragment, in the library's fragment order.
-std::string sdRecordsOf(const RDKit::ROMol& molecule)
-{
-    constexpr bool kSanitizeFragments = false;
-    constexpr bool kCopyConformers = true;
-    constexpr int kNoMoleculeId = -1;
-    const auto fragments =
-        RDKit::MolOps::getMolFrags(molecule, kSanitizeFragments, nullptr, nullptr, kCopyConformers);
-    std::string text;
-    for (const auto& fragment : fragments) {
-        text += RDKit::SDWriter::getText(*fragment, core::kDefaultConformerId, kKekulize, kForceV3000,
-                                         kNoMoleculeId, nullptr);
-    }
-    return text;
-}
-
-// A coordinate that rounds to zero is written as zero, without the minus sign the
-// editor's flipped y axis would give it.
-void clearNegativeZeros(RDKit::Conformer& conformer)
-{
-    constexpr double kBelowWrittenPrecision = 5e-7;
-    for (RDGeom::Point3D& position : conformer.getPositions()) {
-        for (double* value : {&position.x, &position.y, &position.z}) {
-            if (std::abs(*value) < kBelowWrittenPrecision) {
-                *value = 0.0;
-            }
-        }
-    }
-}
-
-}  // namespace
 
 MolFormatPlugin::MolFormatPlugin(int flavour) : flavour_(flavour == Sd ? Sd : Mol) {}
 
@@ -73,34 +19,12 @@ std::vector<std::string> MolFormatPlugin::fileExtensions() const
 
 core::ImportResult MolFormatPlugin::importStructure(const std::string& text) const
 {
-    if (formats_common::isUtf16Text(text)) {
-        return formats_common::refusedImport(std::string(formats_common::kUtf16Text));
-    }
-    if (formats_common::endsLinesWithCarriageReturnsOnly(text)) {
-        return formats_common::refusedImport(std::string(formats_common::kCarriageReturnLineEnds));
-    }
-    return readMolRecords(text);
+    return readMol(text);
 }
 
 core::ExportResult MolFormatPlugin::exportStructure(const core::Structure& structure) const
 {
-    const std::string_view failure = flavour_ == Sd
-                                         ? "This structure could not be written as SDF, so it was not saved."
-                                         : "This structure could not be written as MOL, so it was not saved.";
-    return formats_common::guardedExport(failure, [&]() {
-        core::ExportResult result;
-        result.status = core::ResultStatus::Ok;
-        result.refusalKind = core::RefusalKind::None;
-        if (structure.molecule.getNumAtoms() == 0) {
-            return result;
-        }
-        RDKit::RWMol copy(structure.molecule);
-        copy.updatePropertyCache(false);
-        formats_common::normaliseBondLength(copy);
-        clearNegativeZeros(copy.getConformer());
-        result.text = flavour_ == Sd ? sdRecordsOf(copy) : molBlockOf(copy);
-        return result;
-    });
+    return flavour_ == Sd ? writeSdRecords(structure) : writeMolBlock(structure);
 }
 
 }  // namespace formats_mol

@@ -1,4 +1,4 @@
-#include "formats/mol/mol_reading.h"
+#include "formats/mol/mol_reader.h"
 
 #include "core/element_table.h"
 #include "formats/common/bond_graph_phrasing.h"
@@ -10,6 +10,7 @@
 #include "formats/common/molecule_sanitising.h"
 #include "formats/common/parsed_conversion.h"
 #include "formats/common/plugin_results.h"
+#include "formats/common/text_shape.h"
 #include "formats/common/text_values.h"
 #include "formats/mol/aromatic_bond_repair.h"
 #include "formats/mol/either_double_bonds.h"
@@ -300,8 +301,14 @@ core::ImportResult readAllRecords(const std::string& text)
 
 }  // namespace
 
-core::ImportResult readMolRecords(const std::string& text)
+core::ImportResult readMol(const std::string& text)
 {
+    if (formats_common::isUtf16Text(text)) {
+        return formats_common::refusedImport(std::string(formats_common::kUtf16Text));
+    }
+    if (formats_common::endsLinesWithCarriageReturnsOnly(text)) {
+        return formats_common::refusedImport(std::string(formats_common::kCarriageReturnLineEnds));
+    }
     return formats_common::guardedImport(formats_common::kUnreadableFile, [&]() { return readAllRecords(text); });
 }
 
