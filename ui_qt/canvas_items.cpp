@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "ui_qt/canvas_geometry.h"
 #include "ui_qt/theme.h"
@@ -99,6 +100,37 @@ void setExactPolygon(QGraphicsPolygonItem& item, const QPolygonF& polygon)
     }
     item.setPolygon(polygon);
 }
+
+// A bond stroke that keeps its bounding rectangle. The toolkit works out a wide
+// line's rectangle from its stroked outline every time it is asked, and painting asks
+// for every item of the drawing on every frame.
+class BondLineItem : public QGraphicsLineItem {
+public:
+    using QGraphicsLineItem::QGraphicsLineItem;
+
+    QRectF boundingRect() const override
+    {
+        const QLineF shown = line();
+        const bool stale = !bounds || !sameCoordinates(shown, boundsLine) || pen().widthF() != boundsPenWidth;
+        if (stale) {
+            bounds = QGraphicsLineItem::boundingRect();
+            boundsLine = shown;
+            boundsPenWidth = pen().widthF();
+        }
+        return *bounds;
+    }
+
+private:
+    // Exact, unlike the toolkit's fuzzy comparison of points.
+    static bool sameCoordinates(const QLineF& a, const QLineF& b)
+    {
+        return a.x1() == b.x1() && a.y1() == b.y1() && a.x2() == b.x2() && a.y2() == b.y2();
+    }
+
+    mutable std::optional<QRectF> bounds;
+    mutable QLineF boundsLine;
+    mutable qreal boundsPenWidth = 0.0;
+};
 
 QColor withAlpha(QColor color, qreal alpha)
 {
@@ -215,9 +247,13 @@ QGraphicsItem* addBondPiece(QGraphicsScene& scene, const BondPiece& piece)
     // up exactly alike.
     QGraphicsItem* item = nullptr;
     switch (piece.kind) {
-    case BondPiece::Kind::Line:
-        item = scene.addLine(QLineF(), canvasPen(kInk, kBondPenWidth));
+    case BondPiece::Kind::Line: {
+        auto* line = new BondLineItem;
+        line->setPen(canvasPen(kInk, kBondPenWidth));
+        scene.addItem(line);
+        item = line;
         break;
+    }
     case BondPiece::Kind::Circle:
         item = scene.addEllipse(QRectF(), canvasPen(kInk, kAromaticCirclePenWidth), Qt::NoBrush);
         break;
