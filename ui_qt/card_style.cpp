@@ -1,8 +1,8 @@
 #include "ui_qt/card_style.h"
 
+#include "ui_qt/cached_drop_shadow.h"
 #include "ui_qt/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QWidget>
 
 namespace ui_qt {
@@ -29,7 +29,7 @@ void applyCardStyle(QWidget* card)
 {
     applyCardFrame(card);
 
-    auto* shadow = new QGraphicsDropShadowEffect(card);
+    auto* shadow = new CachedDropShadowEffect(card);
     shadow->setBlurRadius(kShadowBlurRadius);
     shadow->setOffset(kShadowOffset);
     shadow->setColor(QColor(0, 0, 0, kShadowAlpha));
