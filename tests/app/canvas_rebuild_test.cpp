@@ -1,5 +1,5 @@
 // After any edit the canvas, updated in place, shows what a canvas filled afresh
-// from the same document shows.
+// from the same document shows, item for item and pixel for pixel.
 #include "tests/app/edit_handler_support.h"
 #include "tests/ui_qt/scene_comparison.h"
 
@@ -112,6 +112,8 @@ TEST_F(CanvasRebuild, EveryEditShowsWhatAFreshFillShows)
         app::populateCanvas(document(0), fresh, window->implicitHydrogensAction->isChecked());
         const auto difference = test_support::sceneDifference(*canvas().scene(), *fresh.scene());
         ASSERT_FALSE(difference) << *difference;
+        const auto painted = test_support::paintedDifference(*canvas().scene(), *fresh.scene());
+        ASSERT_FALSE(painted) << *painted;
     }
     EXPECT_GT(structure().atoms.size(), 10u);
 }

@@ -21,6 +21,7 @@ namespace {
 using core::AtomId;
 using core::BondId;
 using core::BondType;
+using test_support::paintedDifference;
 using test_support::sceneDifference;
 using ui_qt::AtomDrawing;
 using ui_qt::BondDrawing;
@@ -357,6 +358,8 @@ TEST_F(CanvasSceneUpdate, RandomEditsShowWhatAFreshFillShows)
             fillAfresh(drawing.atoms, drawing.bonds());
             const auto difference = sceneDifference(*updated.scene(), *fresh.scene());
             ASSERT_FALSE(difference) << *difference;
+            const auto painted = paintedDifference(*updated.scene(), *fresh.scene());
+            ASSERT_FALSE(painted) << *painted;
             EXPECT_TRUE(updated.selectedAtoms().isEmpty());
             EXPECT_FALSE(updated.relabelTarget());
             if (step % 5 == 4) {
@@ -492,6 +495,37 @@ TEST_F(CanvasSceneUpdate, APlantedDifferenceIsCaught)
         ASSERT_FALSE(sceneDifference(*updated.scene(), *fresh.scene()));
         plant.apply(*updated.scene());
         EXPECT_TRUE(sceneDifference(*updated.scene(), *fresh.scene()));
+        updated.clearScene();
+    }
+}
+
+// The painted comparison sees a stroke a fraction of a pixel off, and a stroke
+// that is not painted at all.
+TEST_F(CanvasSceneUpdate, APaintedDifferenceIsCaught)
+{
+    const QList<AtomDrawing> atoms{{1, "C", {0.0, 0.0}, {}, std::nullopt, false},
+                                   {2, "N", {70.0, 0.0}, {}, std::nullopt, false}};
+    const QList<BondDrawing> bonds{{1, {0.0, 0.0}, {70.0, 0.0}, BondType::Double}};
+    struct Plant {
+        const char* name;
+        std::function<void(QGraphicsLineItem&)> apply;
+    };
+    const Plant plants[] = {
+        {"a line a third of a pixel off",
+         [](QGraphicsLineItem& line) { line.setLine(line.line().translated(0.0, 1.0 / 3.0)); }},
+        {"a line not painted", [](QGraphicsLineItem& line) { line.hide(); }},
+    };
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.name);
+        updated.updateScene(atoms, bonds);
+        fresh.updateScene(atoms, bonds);
+        ASSERT_FALSE(paintedDifference(*updated.scene(), *fresh.scene()));
+        const QList<QGraphicsItem*> items = test_support::itemsInDrawingOrder(*updated.scene());
+        QGraphicsItem* line = *std::find_if(items.cbegin(), items.cend(), [](QGraphicsItem* item) {
+            return item->type() == QGraphicsLineItem::Type;
+        });
+        plant.apply(static_cast<QGraphicsLineItem&>(*line));
+        EXPECT_TRUE(paintedDifference(*updated.scene(), *fresh.scene()));
         updated.clearScene();
     }
 }

@@ -13,6 +13,8 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QPainter>
 #include <QPen>
 
 #include <optional>
@@ -173,6 +175,40 @@ inline std::optional<std::string> sceneDifference(const QGraphicsScene& actual, 
         if (const auto difference = scene_comparison_detail::itemDifference(*shown[i], *wanted[i])) {
             return "item " + std::to_string(i) + " (" + scene_comparison_detail::describe(*shown[i]) + " vs " +
                    scene_comparison_detail::describe(*wanted[i]) + "): " + *difference;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first pixel at which two scenes, painted as the canvas paints them, differ;
+// none when every pixel of the area their items cover is the same.
+inline std::optional<std::string> paintedDifference(QGraphicsScene& actual, QGraphicsScene& expected)
+{
+    constexpr qreal kMargin = 8.0;
+    const QRectF area = actual.itemsBoundingRect()
+                            .united(expected.itemsBoundingRect())
+                            .adjusted(-kMargin, -kMargin, kMargin, kMargin)
+                            .toAlignedRect();
+    const auto paint = [&area](QGraphicsScene& scene) {
+        QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(image.rect()), area);
+        return image;
+    };
+    // The toolkit draws a glyph it has not cached yet a shade differently from one it
+    // has: both scenes are painted once before the frames that count.
+    paint(actual);
+    paint(expected);
+    const QImage shown = paint(actual);
+    const QImage wanted = paint(expected);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != wanted.pixel(x, y)) {
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of the area at (" +
+                       std::to_string(area.x()) + ", " + std::to_string(area.y()) + ")";
+            }
         }
     }
     return std::nullopt;
