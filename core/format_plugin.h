@@ -27,12 +27,31 @@ enum class RefusalKind : std::int32_t {
     ExportRefused = 3,
 };
 
+// What a note of a successful import tells the user, which names the notice it
+// is shown under.
+enum class ImportNoteKind : std::int32_t {
+    StructureChanged = 0,
+    PartLeftOut = 1,
+    UnpairedElectronsNotPlaced = 2,
+    RepeatingUnitImportedOnce = 3,
+};
+
+struct ImportNote {
+    ImportNoteKind kind = ImportNoteKind::StructureChanged;
+    std::string text;
+
+    bool operator==(const ImportNote&) const = default;
+};
+
 // What an import brought in. A default record is a refusal with nothing to say.
 struct ImportResult {
     ResultStatus status = ResultStatus::Refused;
     RefusalKind refusalKind = RefusalKind::None;
-    // Whole sentences for the user, without a title.
+    // Whole sentences for the user, without a title. After a successful import,
+    // the notes' texts joined with one space.
     std::string message;
+    // The notes of a successful import, in the order they stand in the message.
+    std::vector<ImportNote> notes;
     // A library's or an exception's own words, for the notice's Details.
     std::string details;
     std::vector<FormattingFeature> droppedFormatting;

@@ -266,8 +266,8 @@ core::ImportResult readOrRefuse(const std::string& text)
     if (document.hasAtomMap) {
         result.droppedFormatting.push_back(core::FormattingFeature::AtomMapping);
     }
-    for (const std::string& note : notes) {
-        result.message += (result.message.empty() ? "" : " ") + note;
+    for (std::string& note : notes) {
+        formats_common::addImportNote(result, core::ImportNoteKind::RepeatingUnitImportedOnce, std::move(note));
     }
     result.status = result.droppedFormatting.empty() ? core::ResultStatus::Ok : core::ResultStatus::OkWithNotices;
     result.refusalKind = core::RefusalKind::None;

@@ -237,7 +237,6 @@ core::ImportResult importMolecules(const std::string& text)
     }
 
     core::ImportResult result;
-    std::string message;
     for (std::size_t i = 0; i < molecules.size(); ++i) {
         const std::string moleculeName = describeMolecule(i, molecules.size());
         BuiltMolecule built;
@@ -252,17 +251,15 @@ core::ImportResult importMolecules(const std::string& text)
                                                  failure.what());
         }
         result.structures.push_back(formats_common::toParsedStructure(*built.molecule));
-        for (const std::string& note :
-             {unpairedElectronNote(built, moleculeName),
-              built.laidOutAfresh ? formats_common::freshLayoutNote(moleculeName) : std::string()}) {
-            if (!note.empty()) {
-                message += message.empty() ? note : " " + note;
-            }
+        formats_common::addImportNote(result, core::ImportNoteKind::UnpairedElectronsNotPlaced,
+                                      unpairedElectronNote(built, moleculeName));
+        if (built.laidOutAfresh) {
+            formats_common::addImportNote(result, core::ImportNoteKind::StructureChanged,
+                                          formats_common::freshLayoutNote(moleculeName));
         }
     }
     result.status = core::ResultStatus::Ok;
     result.refusalKind = core::RefusalKind::None;
-    result.message = std::move(message);
     return result;
 }
 

@@ -22,6 +22,15 @@ core::ImportResult refusedImport(std::string message, std::string details)
     return refusal<core::ImportResult>(core::RefusalKind::ImportRefused, std::move(message), std::move(details));
 }
 
+void addImportNote(core::ImportResult& result, core::ImportNoteKind kind, std::string text)
+{
+    if (text.empty()) {
+        return;
+    }
+    result.message += (result.message.empty() ? "" : " ") + text;
+    result.notes.push_back({kind, std::move(text)});
+}
+
 core::ExportResult refusedExport(std::string message, std::string details)
 {
     return refusal<core::ExportResult>(core::RefusalKind::ExportRefused, std::move(message), std::move(details));

@@ -15,6 +15,10 @@ inline constexpr std::string_view kUnreadableFile = "This file could not be read
 inline constexpr std::string_view kNoStructures = "This file contains no structures, so nothing was imported.";
 
 core::ImportResult refusedImport(std::string message, std::string details = {});
+
+// Adds a note to a successful import's notes and its message; an empty text adds
+// nothing.
+void addImportNote(core::ImportResult& result, core::ImportNoteKind kind, std::string text);
 core::ExportResult refusedExport(std::string message, std::string details = {});
 
 // Runs a plug-in's import; an exception that escapes it becomes a refusal with the

@@ -290,8 +290,8 @@ core::ImportResult readAllRecords(const std::string& text)
             return std::move(*outcome.refusal);
         }
         result.structures.push_back(std::move(*outcome.structure));
-        for (const std::string& note : outcome.notes) {
-            result.message += (result.message.empty() ? "" : " ") + note;
+        for (std::string& note : outcome.notes) {
+            formats_common::addImportNote(result, core::ImportNoteKind::StructureChanged, std::move(note));
         }
     }
     result.status = core::ResultStatus::Ok;

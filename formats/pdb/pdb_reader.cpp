@@ -282,18 +282,19 @@ core::ImportResult importRecords(const std::string& text)
         return formats_common::refusedImport(std::string(formats_common::kNoStructures));
     }
 
-    std::string message = ensembleNote(ensembles, modelsOfLastEnsemble);
+    formats_common::addImportNote(result, core::ImportNoteKind::PartLeftOut,
+                                  ensembleNote(ensembles, modelsOfLastEnsemble));
     if (lateConectBondedFromPositions) {
-        message += message.empty() ? "" : " ";
-        message += "Its CONECT records come after the first ENDMDL, where this format's readers stop looking, so "
-                   "the bonds shown were worked out from the atom positions instead.";
+        formats_common::addImportNote(
+            result, core::ImportNoteKind::StructureChanged,
+            "Its CONECT records come after the first ENDMDL, where this format's readers stop looking, so the "
+            "bonds shown were worked out from the atom positions instead.");
     }
-    for (const std::string& note : recordNotes) {
-        message += (message.empty() ? "" : " ") + note;
+    for (std::string& note : recordNotes) {
+        formats_common::addImportNote(result, core::ImportNoteKind::StructureChanged, std::move(note));
     }
     result.status = core::ResultStatus::Ok;
     result.refusalKind = core::RefusalKind::None;
-    result.message = std::move(message);
     return result;
 }
 

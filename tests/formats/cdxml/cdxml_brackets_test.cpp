@@ -195,6 +195,10 @@ TEST(CdxmlBrackets, OtherBracketsAreDroppedWithANote)
         const core::ImportResult result = formats_cdxml::readCdxml(c.file);
         EXPECT_EQ(result.status, core::ResultStatus::Ok);
         EXPECT_EQ(result.message, c.message);
+        ASSERT_FALSE(result.notes.empty());
+        for (const core::ImportNote& note : result.notes) {
+            EXPECT_EQ(note.kind, core::ImportNoteKind::RepeatingUnitImportedOnce);
+        }
         EXPECT_TRUE(result.droppedFormatting.empty());
         EXPECT_EQ(result.structures.front().atoms.size(), 3u) << "imported as drawn";
     }

@@ -97,6 +97,11 @@ TEST(CmlReader, UnplacedUnpairedElectronsAreNoted)
         EXPECT_EQ(result.status, core::ResultStatus::Ok);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(result.structures.size(), 1u);
+        if (!c.message.empty()) {
+            const std::vector<core::ImportNote> notes = {
+                {core::ImportNoteKind::UnpairedElectronsNotPlaced, c.message}};
+            EXPECT_EQ(result.notes, notes);
+        }
     }
 }
 

@@ -110,6 +110,12 @@ TEST(PdbImport, EnsemblesBringTheirFirstModelWithANote)
               "This file holds 3 models of the same molecule. The first was imported; the others were "
               "left out. " +
                   allSingleNote(1));
+    const std::vector<core::ImportNote> notes = {
+        {core::ImportNoteKind::PartLeftOut,
+         "This file holds 3 models of the same molecule. The first was imported; the others were left out."},
+        {core::ImportNoteKind::StructureChanged, allSingleNote(1)},
+    };
+    EXPECT_EQ(one.notes, notes);
 
     const core::ImportResult two = import(threeModels + "END\n" + threeModels + "END\n");
     ASSERT_EQ(two.status, core::ResultStatus::Ok);
