@@ -3,6 +3,7 @@
 
 #include "app/background_jobs.h"
 
+#include "app/incoming_structures.h"
 #include "app/shell_text.h"
 #include "app/tab_refresh.h"
 #include "app/tab_sessions.h"
@@ -50,12 +51,6 @@ std::vector<core::LayoutJob> pasteJobsFromText(const std::string& text)
         jobs.push_back(core::unparsedSmilesLayoutJob(text));
     }
     return jobs;
-}
-
-bool hasAnyAtom(const std::vector<core::ParsedStructure>& structures)
-{
-    return std::any_of(structures.begin(), structures.end(),
-                       [](const core::ParsedStructure& parsed) { return !parsed.atoms.empty(); });
 }
 
 }  // namespace
@@ -193,31 +188,11 @@ bool BackgroundJobs::applyCleanup(TabSession& session, const core::CleanupLayout
 
 bool BackgroundJobs::applyPaste(TabSession& session, const std::vector<core::ParsedStructure>& structures)
 {
-    if (!hasAnyAtom(structures))
-        return false;
-    auto composite = std::make_unique<core::CompositeCommand>(&session.document->structure);
-    const PlacementResult placement = placeIncomingStructures(session, structures, *composite);
+    const PlacementResult placement = bringInStructures(session, structures);
     if (!placement.placed)
         return false;
-    session.document->execute(std::move(composite));
-    session.canvas->revealRect(
-        QRectF(QPointF(placement.left, placement.top), QPointF(placement.right, placement.bottom)));
-    if (!sessions.isCurrent(session))
-        return true;
-    QWidget* parent = session.canvas->window();
-    if (placement.doesNotFit)
-        ui_qt::showNotice(parent, tabManagerText("Pasted Structure Does Not Fit"),
-                          tabManagerText("The pasted structure is larger than the canvas, so part of it lies past "
-                                         "the edge and cannot be scrolled to. Paste a smaller fragment, or delete "
-                                         "the part you do not need."),
-                          ui_qt::NoticeTone::Changed, QString());
-    else if (placement.overlaps)
-        ui_qt::showNotice(
-            parent, tabManagerText("No Room Left For the Paste"),
-            tabManagerText("There was no room left to the right of what is already on the canvas, so "
-                           "the pasted structure may overlap it. Move it somewhere clearer, or clean "
-                           "up the canvas and paste again."),
-            ui_qt::NoticeTone::Changed, QString());
+    if (sessions.isCurrent(session))
+        showPlacementNotices(session.canvas->window(), placement, IncomingSource::Paste);
     return true;
 }
 
@@ -258,14 +233,6 @@ std::unique_ptr<core::CompositeCommand> makeCleanupCommand(core::Structure& stru
     if (composite->children.empty())
         return nullptr;
     return composite;
-}
-
-PlacementResult placeIncomingStructures(TabSession& session, const std::vector<core::ParsedStructure>& structures,
-                                        core::CompositeCommand& composite)
-{
-    const ui_qt::DrawingCanvas& canvas = *session.canvas;
-    const PlacementArea area{canvas.visibleSceneRect(), canvas.placementRect(), canvas.atomMargin()};
-    return placeParsedStructures(session.document->structure, area, structures, composite);
 }
 
 }  // namespace app

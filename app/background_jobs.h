@@ -58,9 +58,4 @@ private:
 std::unique_ptr<core::CompositeCommand> makeCleanupCommand(core::Structure& structure,
                                                            const core::CleanupLayoutResult& result);
 
-// Builds the commands that bring parsed structures in beside the session's
-// drawing, within its canvas's visible and placement areas.
-PlacementResult placeIncomingStructures(TabSession& session, const std::vector<core::ParsedStructure>& structures,
-                                        core::CompositeCommand& composite);
-
 }  // namespace app

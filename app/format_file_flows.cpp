@@ -1,15 +1,14 @@
 #include "app/format_file_flows.h"
 
-#include "app/background_jobs.h"
 #include "app/file_dialogs.h"
 #include "app/format_registry.h"
+#include "app/incoming_structures.h"
+#include "app/format_notice_titles.h"
 #include "app/native_path.h"
 #include "app/shell_text.h"
-#include "app/structure_placement.h"
 #include "app/tab_refresh.h"
 #include "app/tab_sessions.h"
 
-#include "core/composite_command.h"
 #include "core/file_io.h"
 #include "core/file_replacement.h"
 #include "core/parsed_structure.h"
@@ -19,6 +18,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,12 +39,12 @@ std::optional<Refusal> unreadFileRefusal(core::WholeFileOutcome outcome)
     case core::WholeFileOutcome::Read:
         break;
     case core::WholeFileOutcome::NotRegular:
-        return Refusal{tabManagerText("Could Not Import"),
+        return Refusal{couldNotTitle(Transfer::Import),
                        tabManagerText("This is not a file with contents Tessaform can read but a folder, a device "
                                       "or a pipe, so nothing was imported.")};
     case core::WholeFileOutcome::TooLarge:
         return Refusal{
-            tabManagerText("Could Not Import"),
+            couldNotTitle(Transfer::Import),
             tabManagerText("This file is larger than %1 MB, far larger than any chemistry file, so none "
                            "of it was imported.")
                 .arg(static_cast<qulonglong>(core::kLargestReadableFile >> 20))};
@@ -73,21 +73,42 @@ QString droppedFormattingWords(const std::vector<core::FormattingFeature>& featu
     return words.join(tabManagerText(", "));
 }
 
-// The title of the notice that carries an import's notes, by the plug-in's format.
-QString importNotesTitle(std::string_view formatId)
-{
-    if (formatId == "pdb")
-        return tabManagerText("Part of This File Was Left Out");
-    if (formatId == "cml")
-        return tabManagerText("Unpaired Electrons Not Placed");
-    if (formatId == "cdxml")
-        return tabManagerText("Repeating Unit Imported Once");
-    return tabManagerText("The Import Changed This Structure");
-}
-
 void showRefused(QWidget* parent, const QString& title, const QString& text, const QString& details = {})
 {
     ui_qt::showNotice(parent, title, text, ui_qt::NoticeTone::Refused, details);
+}
+
+// A plug-in's refusal, titled by its refusal kind.
+template <typename Result>
+void showRefusedResult(QWidget* parent, const Result& result, Transfer transfer)
+{
+    showRefused(parent, refusalTitle(result.refusalKind, transfer), fromUtf8(result.message),
+                fromUtf8(result.details));
+}
+
+// One notice for each kind of note, in the order the kinds first appear, each
+// holding its notes in order; the details go with the first. A message without
+// notes is shown whole as a change.
+void showImportNotes(QWidget* parent, const core::ImportResult& result)
+{
+    if (result.message.empty())
+        return;
+    std::vector<std::pair<core::ImportNoteKind, QString>> notices;
+    for (const core::ImportNote& note : result.notes) {
+        auto same = std::find_if(notices.begin(), notices.end(),
+                                 [&note](const auto& notice) { return notice.first == note.kind; });
+        if (same == notices.end())
+            notices.emplace_back(note.kind, fromUtf8(note.text));
+        else
+            same->second += QLatin1Char(' ') + fromUtf8(note.text);
+    }
+    if (notices.empty())
+        notices.emplace_back(core::ImportNoteKind::StructureChanged, fromUtf8(result.message));
+    QString details = fromUtf8(result.details);
+    for (const auto& [kind, text] : notices) {
+        ui_qt::showNotice(parent, importNoteTitle(kind), text, ui_qt::NoticeTone::Changed, details);
+        details.clear();
+    }
 }
 
 void showDroppedFormatting(QWidget* parent, const std::vector<core::FormattingFeature>& features)
@@ -127,11 +148,10 @@ bool FormatFileFlows::importFileReportingErrors(const std::filesystem::path& pat
     try {
         return importFile(path);
     } catch (const std::exception&) {
-        showRefused(&window, tabManagerText("Could Not Import"),
+        showRefused(&window, couldNotTitle(Transfer::Import),
                     tabManagerText("This file could not be imported. It may be too large, or damaged."));
     } catch (...) {
-        showRefused(&window, tabManagerText("Could Not Import"),
-                    tabManagerText("This file could not be imported."));
+        showRefused(&window, couldNotTitle(Transfer::Import), tabManagerText("This file could not be imported."));
     }
     return false;
 }
@@ -148,55 +168,39 @@ bool FormatFileFlows::importFile(const std::filesystem::path& path)
         return false;
     }
 
-    const auto [reader, result] = importWithRegistry(path, file.bytes);
+    const core::ImportResult result = importWithRegistry(path, file.bytes);
     if (!core::succeeded(result.status)) {
-        showRefused(&window,
-                    result.refusalKind == core::RefusalKind::UnsupportedFormat
-                        ? tabManagerText("Format Not Supported")
-                        : tabManagerText("Could Not Import"),
-                    fromUtf8(result.message), fromUtf8(result.details));
+        showRefusedResult(&window, result, Transfer::Import);
         return false;
     }
+    const QString nothingToPlace =
+        tabManagerText("This file was read, but it contained no structure to place on the canvas.");
     if (result.structures.empty()) {
-        showRefused(&window, tabManagerText("Could Not Import"),
-                    tabManagerText("This file was read, but it contained no structure to place on the canvas."));
+        showRefused(&window, couldNotTitle(Transfer::Import), nothingToPlace);
         return false;
     }
 
     session->canvas->finishRelabel();
-    auto composite = std::make_unique<core::CompositeCommand>(&session->document->structure);
-    const PlacementResult placement = placeIncomingStructures(*session, result.structures, *composite);
+    PlacementResult placement;
     try {
-        session->document->execute(std::move(composite));
+        placement = bringInStructures(*session, result.structures);
     } catch (const std::exception&) {
-        showRefused(&window, tabManagerText("Could Not Import"),
+        showRefused(&window, couldNotTitle(Transfer::Import),
                     tabManagerText("This structure could not be placed on the canvas."));
         refresh.rebuild(*session);
         refresh.refreshModifiedMarker(sessions.indexOf(*session));
         refresh.refreshUi();
         return false;
     }
-    session->canvas->revealRect(
-        QRectF(QPointF(placement.left, placement.top), QPointF(placement.right, placement.bottom)));
+    // Every structure without an atom at a usable position: nothing was drawn.
+    if (!placement.placed) {
+        showRefused(&window, couldNotTitle(Transfer::Import), nothingToPlace);
+        return false;
+    }
 
-    if (!result.message.empty())
-        ui_qt::showNotice(&window, importNotesTitle(reader->formatId()), fromUtf8(result.message),
-                          ui_qt::NoticeTone::Changed, fromUtf8(result.details));
+    showImportNotes(&window, result);
     showDroppedFormatting(&window, result.droppedFormatting);
-    if (placement.doesNotFit)
-        ui_qt::showNotice(
-            &window, tabManagerText("Imported Structure Does Not Fit"),
-            tabManagerText("The imported structure is larger than the canvas, so part of it lies past "
-                           "the edge and cannot be scrolled to. Import a smaller structure, or delete "
-                           "the part you do not need."),
-            ui_qt::NoticeTone::Changed, QString());
-    else if (placement.overlaps)
-        ui_qt::showNotice(
-            &window, tabManagerText("No Room Left For the Import"),
-            tabManagerText("There was no room left to the right of what is already on the canvas, so "
-                           "the imported structure may overlap it. Move it somewhere clearer, or clean "
-                           "up the canvas and import again."),
-            ui_qt::NoticeTone::Changed, QString());
+    showPlacementNotices(&window, placement, IncomingSource::Import);
 
     refresh.rebuild(*session);
     refresh.refreshModifiedMarker(sessions.indexOf(*session));
@@ -216,7 +220,7 @@ bool FormatFileFlows::exportFileReportingErrors(const std::filesystem::path& pat
     try {
         return exportFile(path);
     } catch (...) {
-        showRefused(&window, tabManagerText("Could Not Export"),
+        showRefused(&window, couldNotTitle(Transfer::Export),
                     tabManagerText("This structure could not be exported."));
     }
     return false;
@@ -232,11 +236,7 @@ bool FormatFileFlows::exportFile(const std::filesystem::path& path)
     const core::ExportResult result =
         plugin != nullptr ? plugin->exportStructure(session->document->structure) : refuseUnsupportedExport(path);
     if (!core::succeeded(result.status)) {
-        showRefused(&window,
-                    result.refusalKind == core::RefusalKind::UnsupportedFormat
-                        ? tabManagerText("Format Not Supported")
-                        : tabManagerText("Could Not Export"),
-                    fromUtf8(result.message), fromUtf8(result.details));
+        showRefusedResult(&window, result, Transfer::Export);
         return false;
     }
 
@@ -244,17 +244,17 @@ bool FormatFileFlows::exportFile(const std::filesystem::path& path)
     case core::FileReplaceOutcome::Replaced:
         break;
     case core::FileReplaceOutcome::PartFileNotWritten:
-        showRefused(&window, tabManagerText("Could Not Export"),
+        showRefused(&window, couldNotTitle(Transfer::Export),
                     tabManagerText("This file could not be written completely. The disk may be full."));
         return false;
     case core::FileReplaceOutcome::FolderMissing:
-        showRefused(&window, tabManagerText("Could Not Export"),
+        showRefused(&window, couldNotTitle(Transfer::Export),
                     tabManagerText("This file could not be written, because the folder it was to go in does not "
                                    "exist. Choose a folder that exists."));
         return false;
     case core::FileReplaceOutcome::PartFileNotCreated:
     case core::FileReplaceOutcome::NotMoved:
-        showRefused(&window, tabManagerText("Could Not Export"),
+        showRefused(&window, couldNotTitle(Transfer::Export),
                     tabManagerText("This file could not be written. The folder may be read-only, or you may not "
                                    "have permission to write there."));
         return false;

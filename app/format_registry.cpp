@@ -155,13 +155,10 @@ QString describeSupportedFormats(bool reading)
     return pieces.join(QStringLiteral(", ")) + tabManagerText(" and ") + last;
 }
 
-RegistryImport importWithRegistry(const std::filesystem::path& path, const std::string& bytes)
+core::ImportResult importWithRegistry(const std::filesystem::path& path, const std::string& bytes)
 {
-    RegistryImport imported;
-    imported.reader = hasBinaryChemDrawHeader(bytes) ? nullptr : pluginForPath(path);
-    imported.result = imported.reader != nullptr ? imported.reader->importStructure(bytes)
-                                                 : refuseUnsupportedImport(path, bytes);
-    return imported;
+    const core::IFormatPlugin* reader = hasBinaryChemDrawHeader(bytes) ? nullptr : pluginForPath(path);
+    return reader != nullptr ? reader->importStructure(bytes) : refuseUnsupportedImport(path, bytes);
 }
 
 core::ImportResult refuseUnsupportedImport(const std::filesystem::path& path, const std::string& content)

@@ -51,13 +51,8 @@ bool hasBinaryChemDrawHeader(const std::string& content);
 QString describeSupportedFormats(bool reading);
 
 // A file's bytes read by the plug-in its name asks for: binary ChemDraw content is
-// refused whatever the name, and so is a name no plug-in serves. `reader` is the
-// plug-in that read the bytes, null when none did.
-struct RegistryImport {
-    const core::IFormatPlugin* reader = nullptr;
-    core::ImportResult result;
-};
-RegistryImport importWithRegistry(const std::filesystem::path& path, const std::string& bytes);
+// refused whatever the name, and so is a name no plug-in serves.
+core::ImportResult importWithRegistry(const std::filesystem::path& path, const std::string& bytes);
 
 core::ImportResult refuseUnsupportedImport(const std::filesystem::path& path, const std::string& content);
 core::ExportResult refuseUnsupportedExport(const std::filesystem::path& path);

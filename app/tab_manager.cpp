@@ -1,6 +1,7 @@
 #include "app/tab_manager.h"
 
 #include "app/background_jobs.h"
+#include "app/incoming_structures.h"
 #include "app/inchi_key_copy.h"
 #include "app/edit_requests.h"
 #include "app/format_file_flows.h"

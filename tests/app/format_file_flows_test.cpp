@@ -168,6 +168,54 @@ TEST_F(FormatFileFlows, ImportRefusalsCarryTheirTitles)
                           "not have permission to open it."});
 }
 
+// Notes of different kinds from one file each come under their own title: the
+// fresh 2D layout of a 3D file is a change, not an unplaced electron.
+TEST_F(FormatFileFlows, ImportNotesComeUnderTheTitleOfTheirKind)
+{
+    const std::string freshLayout =
+        "gives 3D coordinates, so it was laid out afresh in 2D with the stereochemistry its geometry shows.";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::vector<std::pair<QString, QString>> notices;  // title, text
+    };
+    const std::string pdbAtoms =
+        "ATOM      1  C1  LIG A   1       0.000   0.000   0.000  1.00  0.00           C\n"
+        "ATOM      2  C2  LIG A   1       1.500   0.000   0.500  1.00  0.00           C\n";
+    const Case cases[] = {
+        {"radical.cml",
+         "<cml><molecule spinMultiplicity=\"3\"><atomArray>"
+         "<atom id=\"a1\" elementType=\"C\" x3=\"0\" y3=\"0\" z3=\"0\"/>"
+         "<atom id=\"a2\" elementType=\"C\" x3=\"1.5\" y3=\"0\" z3=\"0.5\"/></atomArray>"
+         "<bondArray><bond atomRefs2=\"a1 a2\" order=\"1\"/></bondArray></molecule></cml>",
+         {{"Unpaired Electrons Not Placed",
+           "This file says it carries unpaired electrons but not on which atom, so "
+           "the structure was imported without them."},
+          {"The Import Changed This Structure", QString::fromStdString("This file " + freshLayout)}}},
+        {"models.pdb",
+         "MODEL 1\n" + pdbAtoms + "ENDMDL\nMODEL 2\n" + pdbAtoms + "ENDMDL\nEND\n",
+         {{"Part of This File Was Left Out",
+           "This file holds 2 models of the same molecule. The first was imported; the other was left out."},
+          {"The Import Changed This Structure",
+           QString::fromStdString("Record 1 of this file gives no double or aromatic bonds, so every bond was "
+                                  "drawn single. Record 1 of this file " +
+                                  freshLayout)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(filePath(c.name), c.bytes);
+        EXPECT_TRUE(manager->importFileReportingErrors(filePath(c.name)));
+        std::vector<std::pair<QString, QString>> shown;
+        for (QWidget* notice : test_support::visibleNotices())
+            shown.emplace_back(notice->windowTitle(), notice->accessibleDescription());
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::pair<QString, QString>> expected = c.notices;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+        closeNotices();
+    }
+}
+
 TEST_F(FormatFileFlows, AFileWhoseReadFailsIsNotReadToTheEnd)
 {
     // The kernel's view of this process's memory opens like a file, and its first
