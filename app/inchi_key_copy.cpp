@@ -13,7 +13,8 @@ namespace app {
 
 void copyInchiKeyOfStructure(QWidget* noticeParent, const core::Structure& structure)
 {
-    if (structure.atoms.empty()) {
+    const formats_inchi::InchiOutputCheck check = formats_inchi::checkInchiOutput(structure);
+    if (check.nothingDrawn) {
         ui_qt::showNotice(noticeParent, tabManagerText("No InChIKey"),
                           tabManagerText("There is nothing on the canvas to identify."),
                           ui_qt::NoticeTone::Refused, QString());
@@ -29,8 +30,7 @@ void copyInchiKeyOfStructure(QWidget* noticeParent, const core::Structure& struc
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(key), QClipboard::Clipboard);
 
-    const std::string leftOut =
-        formats_inchi::describeUnrecordedFeatures(formats_inchi::countUnrecordedFeatures(structure));
+    const std::string leftOut = formats_inchi::describeUnrecordedFeatures(check.leftOut);
     if (leftOut.empty())
         return;
     ui_qt::showNotice(

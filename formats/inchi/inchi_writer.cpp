@@ -17,12 +17,13 @@ constexpr std::string_view kUnwritableStructure =
 
 core::ExportResult exportStandardInchi(const core::Structure& structure)
 {
-    if (structure.atoms.empty()) {
+    const InchiOutputCheck check = checkInchiOutput(structure);
+    if (check.nothingDrawn) {
         return formats_common::refusedExport(
             "There is nothing on the canvas, and an InChI has to describe a molecule, so nothing "
             "was saved.");
     }
-    if (auto refusal = describeExportRefusal(countUnrecordedFeatures(structure)); !refusal.empty()) {
+    if (auto refusal = describeExportRefusal(check.leftOut); !refusal.empty()) {
         return formats_common::refusedExport(std::move(refusal));
     }
     auto output = standardInchiOf(structure);

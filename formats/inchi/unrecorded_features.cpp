@@ -40,6 +40,14 @@ UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure)
     return features;
 }
 
+InchiOutputCheck checkInchiOutput(const core::Structure& structure)
+{
+    if (structure.atoms.empty()) {
+        return {true, {}};
+    }
+    return {false, countUnrecordedFeatures(structure)};
+}
+
 std::vector<std::string> unrecordedFeaturePhrases(const UnrecordedFeatures& features)
 {
     std::vector<std::string> phrases;

@@ -28,6 +28,15 @@ UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure);
 // stereocentre": pinned hydrogens first, nothing for a zero count.
 std::vector<std::string> unrecordedFeaturePhrases(const UnrecordedFeatures& features);
 
+// What any InChI output of the drawing is checked for first: whether anything is
+// drawn, and what an InChI would leave out of it. The export refuses both; Copy
+// InChIKey refuses an empty canvas and names what the key leaves out.
+struct InchiOutputCheck {
+    bool nothingDrawn = false;
+    UnrecordedFeatures leftOut;
+};
+InchiOutputCheck checkInchiOutput(const core::Structure& structure);
+
 // The joined phrases; empty when nothing is left out.
 std::string describeUnrecordedFeatures(const UnrecordedFeatures& features);
 

@@ -61,7 +61,13 @@ TEST(InchiUnrecordedFeatures, CountsPinnedHydrogensAndWedgesThatLabelNothing)
 
         EXPECT_EQ(counted.pinnedHydrogenAtoms, c.expected.pinnedHydrogenAtoms);
         EXPECT_EQ(counted.unanchoredStereoBonds, c.expected.unanchoredStereoBonds);
+        const formats_inchi::InchiOutputCheck check = formats_inchi::checkInchiOutput(document->structure);
+        EXPECT_FALSE(check.nothingDrawn);
+        EXPECT_EQ(check.leftOut, counted);
     }
+    const formats_inchi::InchiOutputCheck empty = formats_inchi::checkInchiOutput(core::Structure());
+    EXPECT_TRUE(empty.nothingDrawn);
+    EXPECT_EQ(empty.leftOut, UnrecordedFeatures{});
 }
 
 TEST(InchiUnrecordedFeatures, PhrasesCountAndJoinInTheirOrder)
