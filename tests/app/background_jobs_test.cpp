@@ -2,8 +2,8 @@
 
 #include "core/atom_commands.h"
 #include "core/bond_commands.h"
-#include "tests/app/modal_answer.h"
-#include "tests/app/tab_test_support.h"
+#include "tests/test_support/modal_answer.h"
+#include "tests/test_support/tab_test_support.h"
 #include "ui_qt/layout_progress_indicator.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "core/composite_command.h"
 #include "core/document.h"
 
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 

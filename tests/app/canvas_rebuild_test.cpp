@@ -1,7 +1,7 @@
 // After any edit the canvas, updated in place, shows what a canvas filled afresh
 // from the same document shows, item for item and pixel for pixel.
-#include "tests/app/edit_handler_support.h"
-#include "tests/ui_qt/scene_comparison.h"
+#include "tests/test_support/edit_handler_support.h"
+#include "tests/test_support/scene_comparison.h"
 
 #include "app/canvas_population.h"
 #include "ui_qt/drawing_canvas.h"

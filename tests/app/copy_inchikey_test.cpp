@@ -3,7 +3,7 @@
 #include "core/atom_commands.h"
 #include "core/bond_commands.h"
 #include "core/inchi_bridge.h"
-#include "tests/app/tab_test_support.h"
+#include "tests/test_support/tab_test_support.h"
 
 #include <QAction>
 #include <QClipboard>

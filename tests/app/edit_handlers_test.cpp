@@ -1,4 +1,4 @@
-#include "tests/app/edit_handler_support.h"
+#include "tests/test_support/edit_handler_support.h"
 
 #include "ui_qt/atom_property_popover.h"
 #include "ui_qt/exact_mass_panel.h"

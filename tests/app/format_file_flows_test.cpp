@@ -5,7 +5,7 @@
 #include "core/atom_commands.h"
 #include "core/bond_commands.h"
 
-#include "tests/app/tab_test_support.h"
+#include "tests/test_support/tab_test_support.h"
 
 #include "core/file_io.h"
 

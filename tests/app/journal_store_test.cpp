@@ -2,7 +2,7 @@
 #include "core/journal_replay.h"
 #include "app/native_path.h"
 
-#include "tests/app/temporary_data_home.h"
+#include "tests/test_support/temporary_data_home.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "core/atom_commands.h"
 #include "core/journal_replay.h"
-#include "tests/app/temporary_data_home.h"
+#include "tests/test_support/temporary_data_home.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "app/native_path.h"
 #include "app/tab_manager.h"
 
-#include "tests/app/edit_script.h"
-#include "tests/app/modal_answer.h"
-#include "tests/app/tab_test_support.h"
+#include "tests/test_support/edit_script.h"
+#include "tests/test_support/modal_answer.h"
+#include "tests/test_support/tab_test_support.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tests/app/edit_handler_support.h"
+#include "tests/test_support/edit_handler_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/bond_commands.h"
 #include "core/document.h"
 
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 

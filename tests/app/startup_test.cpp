@@ -1,7 +1,7 @@
 #include "app/journal_store.h"
 #include "app/startup.h"
 
-#include "tests/app/temporary_data_home.h"
+#include "tests/test_support/temporary_data_home.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "core/atom_commands.h"
 #include "core/structure_summary.h"
 #include "ui_qt/exact_mass_panel.h"
-#include "tests/app/edit_script.h"
-#include "tests/app/modal_answer.h"
-#include "tests/app/tab_test_support.h"
+#include "tests/test_support/edit_script.h"
+#include "tests/test_support/modal_answer.h"
+#include "tests/test_support/tab_test_support.h"
 
 #include <QAction>
 

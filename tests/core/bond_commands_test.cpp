@@ -1,7 +1,7 @@
 #include "core/bond_commands.h"
 
 #include "core/atom_commands.h"
-#include "tests/core/misuse_expectation.h"
+#include "tests/test_support/misuse_expectation.h"
 #include "core/structure.h"
 
 #include <gtest/gtest.h>

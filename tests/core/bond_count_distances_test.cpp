@@ -1,6 +1,6 @@
 #include "core/bond_count_distances.h"
 
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/structure_fixtures.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>

@@ -1,7 +1,7 @@
 #include "core/cip_labels.h"
 
 #include "core/structure.h"
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 

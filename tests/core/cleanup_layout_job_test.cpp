@@ -1,7 +1,7 @@
 #include "core/cleanup_layout_job.h"
 
 #include "core/structure.h"
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/structure_fixtures.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 

@@ -4,8 +4,8 @@
 #include "core/bond_commands.h"
 #include "core/composite_command.h"
 #include "core/structure.h"
-#include "tests/core/perceived_state.h"
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/perceived_state.h"
+#include "tests/test_support/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/structure.h"
 
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/bond_commands.h"
 #include "core/composite_command.h"
 #include "core/journal_replay.h"
-#include "tests/core/test_files.h"
+#include "tests/test_support/test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/file_replacement.h"
 
-#include "tests/core/test_files.h"
+#include "tests/test_support/test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/inchi_syntax.h"
 
-#include "tests/core/inchi_reference_cases.h"
+#include "tests/test_support/inchi_reference_cases.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "core/composite_command.h"
 #include "core/document.h"
 #include "core/journal_replay.h"
-#include "tests/core/scripted_session.h"
-#include "tests/core/test_files.h"
+#include "tests/test_support/scripted_session.h"
+#include "tests/test_support/test_files.h"
 
 #include <gtest/gtest.h>
 

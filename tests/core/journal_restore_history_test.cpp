@@ -7,8 +7,8 @@
 #include "core/bond_commands.h"
 #include "core/composite_command.h"
 #include "core/document.h"
-#include "tests/core/perceived_state.h"
-#include "tests/core/test_files.h"
+#include "tests/test_support/perceived_state.h"
+#include "tests/test_support/test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/ring_search.h"
-#include "tests/core/random_molecules.h"
+#include "tests/test_support/random_molecules.h"
 
 namespace core {
 namespace {

@@ -37,9 +37,9 @@
 #include "core/perception_changes.h"
 #include "core/structure_summary.h"
 #include "core/valence.h"
-#include "tests/core/perceived_state.h"
-#include "tests/core/structure_fixtures.h"
-#include "tests/core/test_files.h"
+#include "tests/test_support/perceived_state.h"
+#include "tests/test_support/structure_fixtures.h"
+#include "tests/test_support/test_files.h"
 
 namespace core {
 namespace {

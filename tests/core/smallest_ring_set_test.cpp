@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/smallest_ring_set.h"
-#include "tests/core/random_molecules.h"
+#include "tests/test_support/random_molecules.h"
 
 namespace core {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/stereo_label_inputs.h"
 
 #include "core/cip_labels.h"
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/structure_fixtures.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>

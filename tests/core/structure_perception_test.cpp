@@ -7,8 +7,8 @@
 
 #include "core/structure.h"
 #include "core/structure_summary.h"
-#include "tests/core/perceived_state.h"
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/perceived_state.h"
+#include "tests/test_support/structure_fixtures.h"
 
 namespace core {
 namespace {

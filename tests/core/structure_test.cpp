@@ -7,8 +7,8 @@
 
 #include <limits>
 
-#include "tests/core/misuse_expectation.h"
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/misuse_expectation.h"
+#include "tests/test_support/structure_fixtures.h"
 
 namespace core {
 namespace {

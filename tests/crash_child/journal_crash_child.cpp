@@ -3,7 +3,7 @@
 // waits to be killed.
 #include "app/journaled_document.h"
 #include "app/native_path.h"
-#include "tests/app/edit_script.h"
+#include "tests/test_support/edit_script.h"
 
 #include <QCoreApplication>
 

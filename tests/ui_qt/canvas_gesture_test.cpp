@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "tests/ui_qt/canvas_test_support.h"
+#include "tests/test_support/canvas_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "tests/ui_qt/canvas_test_support.h"
+#include "tests/test_support/canvas_test_support.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <random>
 
-#include "tests/ui_qt/scene_comparison.h"
+#include "tests/test_support/scene_comparison.h"
 #include "ui_qt/canvas_items.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "tests/ui_qt/canvas_test_support.h"
+#include "tests/test_support/canvas_test_support.h"
 #include "ui_qt/canvas_items.h"
 #include "ui_qt/formula_runs.h"
 #include "ui_qt/theme.h"

@@ -1,5 +1,5 @@
 #include "formats/cdxml/cdxml_reader.h"
-#include "tests/formats/cdxml/cdxml_test_files.h"
+#include "tests/test_support/cdxml_test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "formats/cdxml/cdxml_fragment_reading.h"
 #include "formats/cdxml/cdxml_reader.h"
-#include "tests/formats/cdxml/cdxml_test_files.h"
+#include "tests/test_support/cdxml_test_files.h"
 
 #include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "formats/cdxml/cdxml_writer.h"
 
-#include "tests/core/test_files.h"
-#include "tests/formats/cdxml/drawn_from_smiles.h"
+#include "tests/test_support/test_files.h"
+#include "tests/test_support/drawn_from_smiles.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>

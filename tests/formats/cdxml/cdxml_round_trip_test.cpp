@@ -1,6 +1,6 @@
 #include "core/cip_labels.h"
 #include "formats/cdxml/cdxml_format_plugin.h"
-#include "tests/formats/cdxml/drawn_from_smiles.h"
+#include "tests/test_support/drawn_from_smiles.h"
 
 #include <GraphMol/SmilesParse/SmilesWrite.h>
 

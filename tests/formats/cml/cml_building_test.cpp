@@ -2,7 +2,7 @@
 #include "formats/cml/cml_building.h"
 #include "formats/cml/cml_reader.h"
 
-#include "tests/formats/cml/cml_text.h"
+#include "tests/test_support/cml_text.h"
 
 #include <GraphMol/Conformer.h>
 

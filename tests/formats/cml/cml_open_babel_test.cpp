@@ -4,8 +4,8 @@
 #include "formats/cml/cml_format_plugin.h"
 
 #include "formats/inchi/inchi_format_plugin.h"
-#include "tests/formats/document_fixtures.h"
-#include "tests/formats/open_babel_runner.h"
+#include "tests/test_support/document_fixtures.h"
+#include "tests/test_support/open_babel_runner.h"
 
 #include <gtest/gtest.h>
 

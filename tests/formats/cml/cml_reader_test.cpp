@@ -1,7 +1,7 @@
 #include "formats/cml/cml_format_plugin.h"
 
-#include "tests/formats/cml/cml_text.h"
-#include "tests/formats/import_expectations.h"
+#include "tests/test_support/cml_text.h"
+#include "tests/test_support/import_expectations.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "formats/cml/cml_writer.h"
 
 #include "core/structure.h"
-#include "tests/core/structure_fixtures.h"
+#include "tests/test_support/structure_fixtures.h"
 
 #include <gtest/gtest.h>
 

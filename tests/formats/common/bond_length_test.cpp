@@ -1,6 +1,6 @@
 #include "formats/common/bond_length.h"
 
-#include "tests/formats/molecule_fixtures.h"
+#include "tests/test_support/molecule_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "formats/mol/mol_format_plugin.h"
 #include "formats/pdb/pdb_format_plugin.h"
 
-#include "tests/formats/cdxml/cdxml_test_files.h"
-#include "tests/formats/cml/cml_text.h"
-#include "tests/formats/import_expectations.h"
-#include "tests/formats/pdb/pdb_text.h"
+#include "tests/test_support/cdxml_test_files.h"
+#include "tests/test_support/cml_text.h"
+#include "tests/test_support/import_expectations.h"
+#include "tests/test_support/pdb_text.h"
 
 #include <gtest/gtest.h>
 

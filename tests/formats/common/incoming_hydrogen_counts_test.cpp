@@ -12,8 +12,8 @@
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/mol/mol_format_plugin.h"
 #include "formats/smiles/smiles_format_plugin.h"
-#include "tests/formats/cdxml/cdxml_test_files.h"
-#include "tests/formats/document_fixtures.h"
+#include "tests/test_support/cdxml_test_files.h"
+#include "tests/test_support/document_fixtures.h"
 
 #include <gtest/gtest.h>
 

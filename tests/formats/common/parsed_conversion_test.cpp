@@ -1,6 +1,6 @@
 #include "formats/common/parsed_conversion.h"
 
-#include "tests/formats/molecule_fixtures.h"
+#include "tests/test_support/molecule_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "core/inchi_bridge.h"
 #include "core/structure.h"
-#include "tests/formats/inchi/drawn_structures.h"
+#include "tests/test_support/drawn_structures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "formats/inchi/inchi_format_plugin.h"
 
 #include "core/structure.h"
-#include "tests/formats/inchi/drawn_structures.h"
 #include "formats/inchi/inchi_reader.h"
+#include "tests/test_support/drawn_structures.h"
 
 #include <gtest/gtest.h>
 

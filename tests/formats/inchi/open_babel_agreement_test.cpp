@@ -2,7 +2,7 @@
 #include "formats/inchi/structure_inchi.h"
 
 #include "core/structure.h"
-#include "tests/formats/inchi/drawn_structures.h"
+#include "tests/test_support/drawn_structures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "formats/inchi/unrecorded_features.h"
 
-#include "tests/formats/inchi/drawn_structures.h"
+#include "tests/test_support/drawn_structures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "formats/mol/mol_format_plugin.h"
 
-#include "tests/formats/document_fixtures.h"
+#include "tests/test_support/document_fixtures.h"
 
 #include <GraphMol/FileParsers/FileParsers.h>
 #include <GraphMol/RWMol.h>

@@ -1,8 +1,8 @@
 #include "formats/mol/mol_format_plugin.h"
 
 #include "formats/smiles/smiles_format_plugin.h"
-#include "tests/formats/document_fixtures.h"
-#include "tests/formats/import_expectations.h"
+#include "tests/test_support/document_fixtures.h"
+#include "tests/test_support/import_expectations.h"
 
 #include <GraphMol/FileParsers/FileParsers.h>
 #include <GraphMol/MolOps.h>

@@ -5,8 +5,8 @@
 
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/smiles/smiles_format_plugin.h"
-#include "tests/formats/document_fixtures.h"
-#include "tests/formats/open_babel_runner.h"
+#include "tests/test_support/document_fixtures.h"
+#include "tests/test_support/open_babel_runner.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>

@@ -1,7 +1,7 @@
 #include "formats/pdb/pdb_format_plugin.h"
 
-#include "tests/formats/import_expectations.h"
-#include "tests/formats/pdb/pdb_text.h"
+#include "tests/test_support/import_expectations.h"
+#include "tests/test_support/pdb_text.h"
 
 #include <gtest/gtest.h>
 

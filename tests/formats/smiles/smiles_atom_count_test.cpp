@@ -1,7 +1,7 @@
 #include "formats/smiles/smiles_atom_count.h"
 #include "formats/smiles/smiles_format_plugin.h"
 
-#include "tests/formats/import_expectations.h"
+#include "tests/test_support/import_expectations.h"
 
 #include <GraphMol/SmilesParse/SmilesParse.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/atom_commands.h"
 #include "core/structure_summary.h"
-#include "tests/formats/document_fixtures.h"
+#include "tests/test_support/document_fixtures.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>

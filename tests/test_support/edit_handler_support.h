@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/app/tab_test_support.h"
+#include "tests/test_support/tab_test_support.h"
 
 #include "core/document.h"
 #include "ui_qt/bond_palette.h"

@@ -2,7 +2,7 @@
 
 #include "app/tab_manager.h"
 
-#include "tests/app/temporary_data_home.h"
+#include "tests/test_support/temporary_data_home.h"
 
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/main_window.h"
