@@ -1,13 +1,12 @@
 #pragma once
 
-// Structures on a canvas, built through the editor's own commands, for the export
-// tests: what a user drew, not a molecule handed straight to a writer.
+// For the export tests: structures as a SMILES file brings them in, put on a
+// canvas through the editor's own commands (parsed_documents.h), so that a writer
+// sees what a user drew, not a molecule handed straight to it.
 
-#include "core/composite_command.h"
-#include "core/document.h"
 #include "core/parsed_structure.h"
-#include "core/parsed_structure_commands.h"
 #include "formats/smiles/smiles_format_plugin.h"
+#include "tests/test_support/parsed_documents.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
@@ -22,16 +21,6 @@
 #include <string>
 
 namespace formats_test {
-
-// A document holding the parsed structure, placed unscaled.
-inline std::unique_ptr<core::Document> documentWith(const core::ParsedStructure& parsed)
-{
-    auto document = std::make_unique<core::Document>();
-    auto composite = std::make_unique<core::CompositeCommand>(&document->structure);
-    core::addParsedStructureCommands(parsed, {}, *composite);
-    document->execute(std::move(composite));
-    return document;
-}
 
 // The structure a SMILES file brings in, laid out as an import lays it out.
 inline core::ParsedStructure parsedFromSmiles(const std::string& smiles)

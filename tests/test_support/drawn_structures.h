@@ -1,13 +1,10 @@
 #pragma once
 
-// Structures for the InChI tests, built the way an import or a paste builds them:
-// parsed atoms and bonds placed by one composite command in a document.
+// Drawings for the InChI tests, as parsed atoms and bonds; documentFromParsed
+// puts them on a canvas.
 
-#include "core/composite_command.h"
-#include "core/document.h"
-#include "core/layout_job.h"
 #include "core/parsed_structure.h"
-#include "core/parsed_structure_commands.h"
+#include "tests/test_support/parsed_documents.h"
 
 #include <cmath>
 #include <memory>
@@ -17,30 +14,6 @@
 #include <vector>
 
 namespace test_support {
-
-inline std::unique_ptr<core::Document> documentFromParsed(const core::ParsedStructure& parsed)
-{
-    auto document = std::make_unique<core::Document>();
-    auto composite = std::make_unique<core::CompositeCommand>(&document->structure);
-    core::addParsedStructureCommands(parsed, {}, *composite);
-    document->execute(std::move(composite));
-    return document;
-}
-
-// The SMILES laid out as a paste lays it out, wedges and hashes included.
-inline core::ParsedStructure smilesAsPasted(const std::string& smiles)
-{
-    auto job = core::layoutJobFromSmiles(smiles);
-    if (!job) {
-        throw std::invalid_argument("unreadable test SMILES " + smiles);
-    }
-    return core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
-}
-
-inline std::unique_ptr<core::Document> documentFromPastedSmiles(const std::string& smiles)
-{
-    return documentFromParsed(smilesAsPasted(smiles));
-}
 
 // A centre (atom 0) with its ligands spread evenly around it, the first straight
 // up; bond i joins the centre to ligand i with the given kind.

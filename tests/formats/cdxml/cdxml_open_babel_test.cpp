@@ -4,7 +4,8 @@
 #include "formats/cdxml/cdxml_writer.h"
 
 #include "tests/test_support/test_files.h"
-#include "tests/test_support/drawn_from_smiles.h"
+#include "tests/test_support/cdxml_table_smiles.h"
+#include "tests/test_support/parsed_documents.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
@@ -85,7 +86,7 @@ TEST(CdxmlOpenBabel, ReadsTheSameSkeletonFromEveryWrittenFile)
     std::vector<std::string> expected;
     std::string command = "obabel -icdxml";
     for (const char* smiles : formats_test::kCdxmlTableSmiles) {
-        const auto document = formats_test::drawnFromSmiles(smiles);
+        const auto document = test_support::documentFromPastedSmiles(smiles, test_support::kAtCanvasScale);
         const core::ExportResult written = formats_cdxml::writeCdxml(document->structure);
         ASSERT_EQ(written.status, core::ResultStatus::Ok) << smiles << ": " << written.message;
         const auto path = folder.file("molecule" + std::to_string(expected.size()) + ".cdxml");

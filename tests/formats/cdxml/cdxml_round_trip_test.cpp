@@ -1,6 +1,7 @@
 #include "core/cip_labels.h"
 #include "formats/cdxml/cdxml_format_plugin.h"
-#include "tests/test_support/drawn_from_smiles.h"
+#include "tests/test_support/cdxml_table_smiles.h"
+#include "tests/test_support/parsed_documents.h"
 
 #include <GraphMol/SmilesParse/SmilesWrite.h>
 
@@ -22,19 +23,14 @@ TEST(CdxmlRoundTrip, EveryTableMoleculeComesBackAsExported)
     const formats_cdxml::CdxmlFormatPlugin plugin;
     for (const char* smiles : formats_test::kCdxmlTableSmiles) {
         SCOPED_TRACE(smiles);
-        const auto drawn = formats_test::drawnFromSmiles(smiles);
+        const auto drawn = test_support::documentFromPastedSmiles(smiles, test_support::kAtCanvasScale);
         const core::ExportResult exported = plugin.exportStructure(drawn->structure);
         ASSERT_TRUE(core::succeeded(exported.status)) << exported.message << exported.details;
         const core::ImportResult imported = plugin.importStructure(exported.text);
         ASSERT_TRUE(core::succeeded(imported.status)) << imported.message << imported.details;
 
-        core::Document readBack;
-        auto composite = std::make_unique<core::CompositeCommand>(&readBack.structure);
-        for (const core::ParsedStructure& parsed : imported.structures) {
-            core::addParsedStructureCommands(parsed, {core::kLayoutToSceneScale, 0.0, 0.0}, *composite);
-        }
-        readBack.execute(std::move(composite));
-        EXPECT_EQ(editorSmiles(readBack.structure), editorSmiles(drawn->structure));
+        const auto readBack = test_support::documentFromParsed(imported.structures, test_support::kAtCanvasScale);
+        EXPECT_EQ(editorSmiles(readBack->structure), editorSmiles(drawn->structure));
     }
 }
 
@@ -50,7 +46,7 @@ TEST(CdxmlRoundTrip, PinnedHydrogenCountsComeBackWithTheAtomsOtherProperties)
     const formats_cdxml::CdxmlFormatPlugin plugin;
     for (const core::AtomPropertyOverrides& overrides : pinned) {
         SCOPED_TRACE(*overrides.implicitHCount);
-        const auto drawn = formats_test::drawnFromSmiles("CCO");
+        const auto drawn = test_support::documentFromPastedSmiles("CCO", test_support::kAtCanvasScale);
         const core::AtomId first = drawn->structure.atomIdsByIndex().front();
         drawn->structure.applyAtomPropertyOverrides(first, overrides);
         const core::ImportResult imported = plugin.importStructure(plugin.exportStructure(drawn->structure).text);

@@ -50,7 +50,7 @@ TEST(CmlOpenBabel, ThreeDOnlyMoleculesImportDrawnAfreshWithTheStereoOfTheGeometr
         const core::ParsedStructure& parsed = imported.structures.front();
         const double bondLength = 1.5;
         EXPECT_GE(formats_test::closestAtomDistance(parsed), bondLength / 2);
-        const auto document = formats_test::documentWith(parsed);
+        const auto document = test_support::documentFromParsed(parsed);
         const core::ExportResult inchi = formats_inchi::InchiFormatPlugin().exportStructure(document->structure);
         EXPECT_EQ(inchi.text, openBabelInchi) << inchi.message;
     }

@@ -3,11 +3,8 @@
 
 #include "formats/cml/cml_format_plugin.h"
 
-#include "core/composite_command.h"
-#include "core/document.h"
-#include "core/layout_job.h"
-#include "core/parsed_structure_commands.h"
 #include "core/structure_summary.h"
+#include "tests/test_support/parsed_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -65,19 +62,6 @@ std::vector<std::string> canonicalSmilesLines(const std::string& output)
         lines.push_back(line.substr(0, line.find('\t')));
     }
     return lines;
-}
-
-// A document holding the SMILES laid out as the paste flow lays it out.
-std::unique_ptr<core::Document> drawnFromSmiles(const std::string& smiles)
-{
-    std::optional<core::LayoutJob> job = core::layoutJobFromSmiles(smiles);
-    EXPECT_TRUE(job.has_value()) << smiles;
-    const core::ParsedStructure parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
-    auto document = std::make_unique<core::Document>();
-    auto composite = std::make_unique<core::CompositeCommand>(&document->structure);
-    core::addParsedStructureCommands(parsed, {}, *composite);
-    document->execute(std::move(composite));
-    return document;
 }
 
 struct TemporaryFolder {
@@ -147,10 +131,7 @@ TEST(CmlRealData, NitrogensWrittenNeutralWithFourBondsAreReadCharged)
         const core::ImportResult result = kPlugin.importStructure(readFile(kChemicalStructures / c.file));
         ASSERT_TRUE(core::succeeded(result.status)) << result.message;
         ASSERT_EQ(result.structures.size(), 1u);
-        auto document = std::make_unique<core::Document>();
-        auto composite = std::make_unique<core::CompositeCommand>(&document->structure);
-        core::addParsedStructureCommands(result.structures.front(), {}, *composite);
-        document->execute(std::move(composite));
+        const auto document = test_support::documentFromParsed(result.structures.front());
         EXPECT_EQ(core::summarizeMolecule(document->structure).formula, c.formula);
     }
 }
@@ -183,7 +164,7 @@ TEST(CmlRealData, OpenBabelReadsOurExportAsTheSameMolecule)
     std::string cmlFiles;
     std::string smiles;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::unique_ptr<core::Document> drawn = drawnFromSmiles(table[i]);
+        const std::unique_ptr<core::Document> drawn = test_support::documentFromPastedSmiles(table[i]);
         const core::ExportResult exported = kPlugin.exportStructure(drawn->structure);
         ASSERT_EQ(exported.status, core::ResultStatus::Ok) << table[i];
         const fs::path file = folder.path / ("m" + std::to_string(i) + ".cml");

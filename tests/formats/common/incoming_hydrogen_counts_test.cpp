@@ -119,7 +119,7 @@ TEST(IncomingHydrogenCounts, ACountThatRestatesTheEditorsArrivesAutomaticAndDrop
         for (const core::ParsedAtom& atom : parsed.atoms) {
             EXPECT_FALSE(atom.overrides.implicitHCount.has_value()) << atom.symbol;
         }
-        const auto document = formats_test::documentWith(parsed);
+        const auto document = test_support::documentFromParsed(parsed);
         const core::AtomId atom = document->structure.atomIdsByIndex().at(arrival.atom);
         EXPECT_EQ(hydrogensOn(document->structure, atom), arrival.hydrogens);
         EXPECT_TRUE(document->structure.pinnedHydrogenAtoms().empty());
@@ -150,7 +150,7 @@ TEST(IncomingHydrogenCounts, ACountTheEditorWouldNotReachStaysAnOverride)
         ASSERT_LT(arrival.atom, parsed.atoms.size());
         EXPECT_EQ(parsed.atoms[arrival.atom].overrides.implicitHCount,
                   std::optional(static_cast<std::uint32_t>(arrival.hydrogens)));
-        const auto document = formats_test::documentWith(parsed);
+        const auto document = test_support::documentFromParsed(parsed);
         const core::AtomId atom = document->structure.atomIdsByIndex().at(arrival.atom);
         growBond(*document, atom);
         EXPECT_EQ(hydrogensOn(document->structure, atom), arrival.hydrogens);

@@ -51,7 +51,7 @@ std::string dimensionMark(const std::string& text, std::size_t from = 0)
 
 TEST(MolExport, MolBlockTextOfAWedgedChargedCentre)
 {
-    const auto document = formats_test::documentWith(chargedAminoethanol());
+    const auto document = test_support::documentFromParsed(chargedAminoethanol());
     const core::ExportResult result = kMol.exportStructure(document->structure);
     ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message << result.details;
     EXPECT_EQ(result.refusalKind, core::RefusalKind::None);
@@ -80,7 +80,7 @@ TEST(MolExport, MolBlockTextOfAWedgedChargedCentre)
 
 TEST(MolExport, SdWritesOneRecordPerFragmentAndMolOneTable)
 {
-    const auto document = formats_test::documentWith(twoFragments());
+    const auto document = test_support::documentFromParsed(twoFragments());
     const std::string sd = kSd.exportStructure(document->structure).text;
     EXPECT_EQ(sd, "\n"
                   "     RDKit          2D\n"
@@ -118,7 +118,7 @@ TEST(MolExport, SdWritesOneRecordPerFragmentAndMolOneTable)
 
 TEST(MolExport, EveryTableSays2D)
 {
-    const auto document = formats_test::documentWith(formats_test::parsedFromSmiles("c1ccccc1.CC(=O)O"));
+    const auto document = test_support::documentFromParsed(formats_test::parsedFromSmiles("c1ccccc1.CC(=O)O"));
     const std::string mol = kMol.exportStructure(document->structure).text;
     EXPECT_EQ(dimensionMark(mol), "2D");
     const std::string sd = kSd.exportStructure(document->structure).text;
@@ -132,7 +132,7 @@ TEST(MolExport, DrawingIsWrittenAtTheLayoutBondLength)
     core::ParsedStructure drawn;
     drawn.atoms = {{"C", 0.0, 0.0, {}}, {"C", 70.0, 0.0, {}}, {"O", 105.0, 60.6217783, {}}};
     drawn.bonds = {{0, 1, core::BondType::Single}, {1, 2, core::BondType::Single}};
-    const auto document = formats_test::documentWith(drawn);
+    const auto document = test_support::documentFromParsed(drawn);
     std::unique_ptr<RDKit::RWMol> written(RDKit::MolBlockToMol(kMol.exportStructure(document->structure).text));
     ASSERT_TRUE(written);
     const RDKit::Conformer& conformer = written->getConformer();
@@ -142,7 +142,7 @@ TEST(MolExport, DrawingIsWrittenAtTheLayoutBondLength)
 
 TEST(MolExport, NumbersIgnoreTheProcessLocale)
 {
-    const auto document = formats_test::documentWith(chargedAminoethanol());
+    const auto document = test_support::documentFromParsed(chargedAminoethanol());
     const std::string expected = kMol.exportStructure(document->structure).text;
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.utf8") == nullptr) {
@@ -155,7 +155,7 @@ TEST(MolExport, NumbersIgnoreTheProcessLocale)
 
 TEST(MolExport, WrittenRecordsReadBackUnchanged)
 {
-    const auto document = formats_test::documentWith(chargedAminoethanol());
+    const auto document = test_support::documentFromParsed(chargedAminoethanol());
     for (const MolFormatPlugin* plugin : {&kMol, &kSd}) {
         SCOPED_TRACE(plugin->formatId());
         const core::ImportResult back = plugin->importStructure(plugin->exportStructure(document->structure).text);
@@ -192,7 +192,7 @@ TEST(MolExport, AStructureWithoutKekuleFormIsRefused)
         drawn.bonds.push_back(
             {static_cast<std::uint64_t>(i), static_cast<std::uint64_t>((i + 1) % 5), core::BondType::Aromatic});
     }
-    const auto document = formats_test::documentWith(drawn);
+    const auto document = test_support::documentFromParsed(drawn);
     struct Case {
         const MolFormatPlugin* plugin;
         const char* message;

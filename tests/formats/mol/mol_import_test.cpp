@@ -111,7 +111,7 @@ std::vector<BondLine> ringBonds(int size, int type)
 // What the editor would write as SMILES after placing the imported structure.
 std::string smilesOfPlaced(const core::ParsedStructure& parsed)
 {
-    const auto document = formats_test::documentWith(parsed);
+    const auto document = test_support::documentFromParsed(parsed);
     return formats_smiles::SmilesFormatPlugin().exportStructure(document->structure).text;
 }
 

@@ -84,7 +84,7 @@ TEST(OpenBabelClient, ReadsOurMolAndSdExportsAsTheSameMolecules)
     std::string molFiles;
     std::string allRecords;
     for (std::size_t i = 0; i < std::size(kMolecules); ++i) {
-        const auto document = formats_test::documentWith(formats_test::parsedFromSmiles(kMolecules[i]));
+        const auto document = test_support::documentFromParsed(formats_test::parsedFromSmiles(kMolecules[i]));
         expected.push_back(formats_test::canonicalSmiles(ourSmiles(document->structure)));
         const std::string name = std::to_string(i) + ".mol";
         writeFile(folder.path() / name,
@@ -154,7 +154,7 @@ TEST(OpenBabelClient, ItsSdRecordsImportWithTheSameAtomsBondsChargesAndStereo)
         std::sort(referenceCharges.begin(), referenceCharges.end());
         EXPECT_EQ(charges, referenceCharges);
         // Stereo, isotopes and radicals all show in the canonical isomeric SMILES.
-        const auto document = formats_test::documentWith(parsed);
+        const auto document = test_support::documentFromParsed(parsed);
         EXPECT_EQ(ourSmiles(document->structure), formats_test::canonicalSmiles(kMolecules[i]));
     }
 }
@@ -211,7 +211,7 @@ TEST(OpenBabelClient, ItsThreeDRecordsImportDrawnAfreshWithTheStereoOfTheGeometr
         const core::ParsedStructure& parsed = imported.structures[i];
         const double bondLength = 1.5;
         EXPECT_GE(formats_test::closestAtomDistance(parsed), bondLength / 2);
-        const auto document = formats_test::documentWith(parsed);
+        const auto document = test_support::documentFromParsed(parsed);
         const core::ExportResult inchi = formats_inchi::InchiFormatPlugin().exportStructure(document->structure);
         EXPECT_EQ(inchi.text, openBabelInchis[i] + "\n") << inchi.message;
     }

@@ -159,7 +159,7 @@ TEST(SmilesPlugin, ExportOfADrawingIsItsCanonicalSmiles)
     };
     for (const char* smiles : cases) {
         SCOPED_TRACE(smiles);
-        const auto document = formats_test::documentWith(formats_test::parsedFromSmiles(smiles));
+        const auto document = test_support::documentFromParsed(formats_test::parsedFromSmiles(smiles));
         const core::ExportResult result = SmilesFormatPlugin().exportStructure(document->structure);
         EXPECT_EQ(result.status, core::ResultStatus::OkWithNotices);
         EXPECT_EQ(result.refusalKind, core::RefusalKind::None);
@@ -204,7 +204,7 @@ TEST(SmilesPlugin, RingHydrogensOfImportedHeterocyclesAreTheAutomaticOnes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto document = formats_test::documentWith(formats_test::parsedFromSmiles(c.smiles));
+        const auto document = test_support::documentFromParsed(formats_test::parsedFromSmiles(c.smiles));
         const core::Structure& structure = document->structure;
 
         EXPECT_EQ(core::summarizeMolecule(structure).formula, c.formula);
@@ -219,11 +219,11 @@ TEST(SmilesPlugin, ExportReadsTheCentreFromAHandDrawnWedge)
     core::ParsedStructure drawn;
     drawn.atoms = {{"C", 0.0, 0.0, {}}, {"C", -1.3, 0.75, {}}, {"N", 1.3, 0.75, {}}, {"O", 0.0, -1.5, {}}};
     drawn.bonds = {{0, 1, core::BondType::Wedge}, {0, 2, core::BondType::Single}, {0, 3, core::BondType::Single}};
-    const auto wedged = formats_test::documentWith(drawn);
+    const auto wedged = test_support::documentFromParsed(drawn);
     drawn.bonds[0].kind = core::BondType::Hash;
-    const auto hashed = formats_test::documentWith(drawn);
+    const auto hashed = test_support::documentFromParsed(drawn);
     drawn.bonds[0].kind = core::BondType::Single;
-    const auto plain = formats_test::documentWith(drawn);
+    const auto plain = test_support::documentFromParsed(drawn);
 
     EXPECT_EQ(centreLabel(SmilesFormatPlugin().exportStructure(wedged->structure).text), "R");
     EXPECT_EQ(centreLabel(SmilesFormatPlugin().exportStructure(hashed->structure).text), "S");
@@ -273,7 +273,7 @@ TEST(SmilesPlugin, HydrogenCountsSetBelowTheUsualOneSurviveTheRoundTrip)
     const bool openBabel = !openBabelFormula("C").empty();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto document = formats_test::documentWith(formats_test::parsedFromSmiles(c.smiles));
+        const auto document = test_support::documentFromParsed(formats_test::parsedFromSmiles(c.smiles));
         for (const core::AtomId atom : c.withoutHydrogens) {
             core::AtomPropertyOverrides none;
             none.implicitHCount = 0;
@@ -287,7 +287,7 @@ TEST(SmilesPlugin, HydrogenCountsSetBelowTheUsualOneSurviveTheRoundTrip)
         if (c.exported != nullptr) {
             EXPECT_EQ(exported.text, c.exported);
         }
-        const auto readBack = formats_test::documentWith(formats_test::parsedFromSmiles(exported.text));
+        const auto readBack = test_support::documentFromParsed(formats_test::parsedFromSmiles(exported.text));
         EXPECT_EQ(core::summarizeMolecule(readBack->structure).formula, c.formula);
         if (openBabel) {
             EXPECT_EQ(openBabelFormula(exported.text), c.formula);

@@ -1,0 +1,61 @@
+#pragma once
+
+// Documents built the way an import or a paste builds them: parsed structures
+// placed by one composite command, so perception has run on them as on any
+// drawing.
+
+#include "core/cancellation.h"
+#include "core/composite_command.h"
+#include "core/document.h"
+#include "core/layout_job.h"
+#include "core/parsed_structure.h"
+#include "core/parsed_structure_commands.h"
+#include "core/scene_units.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Layout units scaled to the canvas's, as an import or a paste places them.
+inline constexpr core::ParsedPlacement kAtCanvasScale{core::kLayoutToSceneScale, 0.0, 0.0};
+
+// A document holding the parsed structures in order, unscaled unless a placement
+// is given.
+inline std::unique_ptr<core::Document> documentFromParsed(const std::vector<core::ParsedStructure>& structures,
+                                                          const core::ParsedPlacement& placement = {})
+{
+    auto document = std::make_unique<core::Document>();
+    auto composite = std::make_unique<core::CompositeCommand>(&document->structure);
+    for (const core::ParsedStructure& parsed : structures) {
+        core::addParsedStructureCommands(parsed, placement, *composite);
+    }
+    document->execute(std::move(composite));
+    return document;
+}
+
+inline std::unique_ptr<core::Document> documentFromParsed(const core::ParsedStructure& parsed,
+                                                          const core::ParsedPlacement& placement = {})
+{
+    return documentFromParsed(std::vector<core::ParsedStructure>{parsed}, placement);
+}
+
+// The SMILES laid out as a paste lays it out, wedges and hashes included.
+inline core::ParsedStructure smilesAsPasted(const std::string& smiles)
+{
+    auto job = core::layoutJobFromSmiles(smiles);
+    if (!job) {
+        throw std::invalid_argument("unreadable test SMILES " + smiles);
+    }
+    return core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
+}
+
+inline std::unique_ptr<core::Document> documentFromPastedSmiles(const std::string& smiles,
+                                                                const core::ParsedPlacement& placement = {})
+{
+    return documentFromParsed(smilesAsPasted(smiles), placement);
+}
+
+}  // namespace test_support
