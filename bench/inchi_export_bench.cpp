@@ -1,7 +1,10 @@
 // InChI export and Copy InChIKey of placed structures next to the InChI library's
-// own call on the same input: GetINCHI given the atoms and parities the export
-// hands it, prepared before the clock starts. The goal: the export, and the key,
-// cost at most 1.2 times the library's own call.
+// own call on the same input: GetStdINCHI with the option string the export gives
+// it (none), on the atoms and parities the export hands it, prepared before the
+// clock starts. Our side counts everything the export does around that call:
+// the checks of what an InChI cannot record, building the library's input from
+// the molecule, and reading the library's output. The goal: the export, and the
+// key, cost at most 1.2 times the library's own call.
 
 #include "core/composite_command.h"
 #include "core/document.h"
@@ -12,6 +15,8 @@
 #include "formats/inchi/structure_inchi.h"
 #include "formats/inchi/unrecorded_features.h"
 
+#include "drug_molecules.h"
+
 #include <benchmark/benchmark.h>
 #include <inchi_api.h>
 
@@ -21,27 +26,6 @@
 #include <vector>
 
 namespace {
-
-// Drug-sized molecules with stereocentres, E/Z bonds, charges, salts and fused
-// rings, as a paste places them.
-const char* const kMolecules[] = {
-    "CC(C)Cc1ccc(cc1)[C@@H](C)C(=O)O",
-    "CC(=O)Oc1ccccc1C(=O)O",
-    "CN1CC[C@]23c4c5ccc(O)c4O[C@H]2[C@@H](O)C=C[C@H]3[C@H]1C5",
-    "CC(C)(C)NC[C@H](O)c1ccc(O)c(CO)c1",
-    "C[C@H](N)C(=O)N[C@@H](Cc1ccccc1)C(=O)O",
-    "O=C(O)/C=C/c1ccc(O)c(O)c1",
-    "C[N+](C)(C)CCOC(=O)C.[Cl-]",
-    "Clc1ccc2c(c1)C(=NCC(=O)N2)c1ccccc1",
-    "CC1(C)S[C@@H]2[C@H](NC(=O)Cc3ccccc3)C(=O)N2[C@H]1C(=O)O",
-    "OC[C@H]1O[C@@H](O)[C@H](O)[C@@H](O)[C@@H]1O",
-    "FC(F)(F)c1ccc(Oc2ccc(cc2)[C@@H](CCNC)O)cc1",
-    "O=C([O-])c1ccccc1O.[Na+]",
-    "CCCC[N+](CCCC)(CCCC)CCCC.F[P-](F)(F)(F)(F)F",
-    "CC(=O)N[C@@H]1[C@@H](O)C=C(O[C@H]1[C@H](O)[C@H](O)CO)C(=O)O",
-    "COc1cc2c(cc1OC)[C@@H](Cc1ccc(OC)c(OC)c1)N(C)CC2",
-    "C/C(=C\\CC[C@@H](C)CCO)C",
-};
 
 struct PlacedMolecules {
     std::vector<std::unique_ptr<core::Document>> documents;
@@ -54,7 +38,7 @@ PlacedMolecules& placedMolecules()
 {
     static PlacedMolecules placed = [] {
         PlacedMolecules result;
-        for (const char* smiles : kMolecules) {
+        for (const char* smiles : bench::kDrugMolecules) {
             auto job = core::layoutJobFromSmiles(smiles);
             const core::ParsedStructure parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
             auto document = std::make_unique<core::Document>();
@@ -71,10 +55,10 @@ PlacedMolecules& placedMolecules()
 
 void reportPerMolecule(benchmark::State& state)
 {
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kMolecules)));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bench::kDrugMolecules.size()));
 }
 
-// The InChI library alone: GetINCHI on the prepared input, its output freed.
+// The InChI library alone: the export's call on the prepared input, its output freed.
 std::string libraryInchi(core::InchiLibraryInput& input)
 {
     inchi_Input library;
@@ -86,13 +70,13 @@ std::string libraryInchi(core::InchiLibraryInput& input)
     library.num_stereo0D = static_cast<AT_NUM>(input.parities.size());
     inchi_Output output;
     std::memset(&output, 0, sizeof output);
-    GetINCHI(&library, &output);
+    GetStdINCHI(&library, &output);
     std::string inchi = output.szInChI ? output.szInChI : "";
-    FreeINCHI(&output);
+    FreeStdINCHI(&output);
     return inchi;
 }
 
-void BM_InchiLibraryGetInchi(benchmark::State& state)
+void BM_InchiLibraryGetStdInchi(benchmark::State& state)
 {
     PlacedMolecules& placed = placedMolecules();
     for (auto _ : state) {
@@ -102,7 +86,7 @@ void BM_InchiLibraryGetInchi(benchmark::State& state)
     }
     reportPerMolecule(state);
 }
-BENCHMARK(BM_InchiLibraryGetInchi)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InchiLibraryGetStdInchi)->Unit(benchmark::kMicrosecond);
 
 void BM_InchiExportOfPlacedStructures(benchmark::State& state)
 {
@@ -122,7 +106,7 @@ void BM_InchiExportOfPlacedStructures(benchmark::State& state)
 }
 BENCHMARK(BM_InchiExportOfPlacedStructures)->Unit(benchmark::kMicrosecond);
 
-void BM_InchiLibraryGetInchiAndKey(benchmark::State& state)
+void BM_InchiLibraryGetStdInchiAndKey(benchmark::State& state)
 {
     PlacedMolecules& placed = placedMolecules();
     char key[64];
@@ -136,7 +120,7 @@ void BM_InchiLibraryGetInchiAndKey(benchmark::State& state)
     }
     reportPerMolecule(state);
 }
-BENCHMARK(BM_InchiLibraryGetInchiAndKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InchiLibraryGetStdInchiAndKey)->Unit(benchmark::kMicrosecond);
 
 // What Copy InChIKey asks of the plug-in: the key, then what it leaves out.
 void BM_CopyInchiKeyOfPlacedStructures(benchmark::State& state)
