@@ -129,31 +129,6 @@ inchi_Atom inchiAtom(const RDKit::Atom& atom)
     return result;
 }
 
-std::vector<inchi_Atom> inchiAtoms(const RDKit::ROMol& molecule, bool withCoordinates)
-{
-    std::vector<inchi_Atom> atoms;
-    atoms.reserve(molecule.getNumAtoms());
-    for (const auto* atom : molecule.atoms()) {
-        atoms.push_back(inchiAtom(*atom));
-        if (withCoordinates) {
-            const auto& position = molecule.getConformer().getAtomPos(atom->getIdx());
-            atoms.back().x = position.x;
-            atoms.back().y = position.y;
-            atoms.back().z = position.z;
-        }
-    }
-    // Each bond is listed once, at its begin atom.
-    for (const auto* bond : molecule.bonds()) {
-        auto& begin = atoms[bond->getBeginAtomIdx()];
-        begin.neighbor[begin.num_bonds] = static_cast<AT_NUM>(bond->getEndAtomIdx());
-        begin.bond_type[begin.num_bonds] = inchiBondType(*bond);
-        begin.bond_stereo[begin.num_bonds] =
-            withCoordinates ? inchiBondStereo(*bond) : S_CHAR{INCHI_BOND_STEREO_NONE};
-        ++begin.num_bonds;
-    }
-    return atoms;
-}
-
 bool beginsWedgeOrHash(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
 {
     for (const auto* bond : molecule.atomBonds(&atom)) {
@@ -180,34 +155,56 @@ inchi_Stereo0D stereo0D(const std::vector<AT_NUM>& neighbours, AT_NUM centre, S_
 // turn clockwise (CW) or anticlockwise (CCW). An implicit hydrogen or lone pair
 // counts as the last neighbour. InChI's even parity means the last three turn
 // clockwise seen from the first, and a centre with three neighbours stands in for
-// its hydrogen.
-void addTetrahedralParities(const RDKit::ROMol& molecule, bool withCoordinates,
-                            std::vector<inchi_Stereo0D>& parities)
+// its hydrogen. Where a wedge or hash starts at the centre, the drawing decides.
+void addTetrahedralParity(const RDKit::ROMol& molecule, const RDKit::Atom& atom, bool withCoordinates,
+                          std::vector<inchi_Stereo0D>& parities)
 {
-    for (const auto* atom : molecule.atoms()) {
-        const auto tag = atom->getChiralTag();
-        if (tag != RDKit::Atom::CHI_TETRAHEDRAL_CW && tag != RDKit::Atom::CHI_TETRAHEDRAL_CCW) {
-            continue;
+    const auto tag = atom.getChiralTag();
+    if ((tag != RDKit::Atom::CHI_TETRAHEDRAL_CW && tag != RDKit::Atom::CHI_TETRAHEDRAL_CCW) ||
+        (withCoordinates && beginsWedgeOrHash(molecule, atom))) {
+        return;
+    }
+    std::vector<AT_NUM> neighbours;
+    for (const auto* bond : molecule.atomBonds(&atom)) {
+        neighbours.push_back(static_cast<AT_NUM>(bond->getOtherAtomIdx(atom.getIdx())));
+    }
+    const bool clockwise = tag == RDKit::Atom::CHI_TETRAHEDRAL_CW;
+    const auto centre = static_cast<AT_NUM>(atom.getIdx());
+    if (neighbours.size() == 4 && atom.getTotalNumHs() == 0) {
+        parities.push_back(stereo0D(neighbours, centre, INCHI_StereoType_Tetrahedral,
+                                    clockwise ? INCHI_PARITY_EVEN : INCHI_PARITY_ODD));
+    } else if (neighbours.size() == 3 && atom.getTotalNumHs() <= 1) {
+        // Moving the hydrogen from last to first place is an odd permutation.
+        neighbours.insert(neighbours.begin(), centre);
+        parities.push_back(stereo0D(neighbours, centre, INCHI_StereoType_Tetrahedral,
+                                    clockwise ? INCHI_PARITY_ODD : INCHI_PARITY_EVEN));
+    }
+}
+
+// The atoms with their coordinates and tetrahedral parities in one walk, then the
+// bonds, each listed once at its begin atom. The coordinates are read from the
+// drawn molecule, since the working copy leaves its conformer behind.
+void addAtomsAndBonds(const RDKit::ROMol& working, const RDKit::ROMol& drawn, bool withCoordinates,
+                      InchiLibraryInput& input)
+{
+    input.atoms.reserve(working.getNumAtoms());
+    for (const auto* atom : working.atoms()) {
+        input.atoms.push_back(inchiAtom(*atom));
+        if (withCoordinates) {
+            const auto& position = drawn.getConformer().getAtomPos(atom->getIdx());
+            input.atoms.back().x = position.x;
+            input.atoms.back().y = position.y;
+            input.atoms.back().z = position.z;
         }
-        // Where a wedge or hash starts at the centre, the drawing decides.
-        if (withCoordinates && beginsWedgeOrHash(molecule, *atom)) {
-            continue;
-        }
-        std::vector<AT_NUM> neighbours;
-        for (const auto* bond : molecule.atomBonds(atom)) {
-            neighbours.push_back(static_cast<AT_NUM>(bond->getOtherAtomIdx(atom->getIdx())));
-        }
-        const bool clockwise = tag == RDKit::Atom::CHI_TETRAHEDRAL_CW;
-        const auto centre = static_cast<AT_NUM>(atom->getIdx());
-        if (neighbours.size() == 4 && atom->getTotalNumHs() == 0) {
-            parities.push_back(stereo0D(neighbours, centre, INCHI_StereoType_Tetrahedral,
-                                        clockwise ? INCHI_PARITY_EVEN : INCHI_PARITY_ODD));
-        } else if (neighbours.size() == 3 && atom->getTotalNumHs() <= 1) {
-            // Moving the hydrogen from last to first place is an odd permutation.
-            neighbours.insert(neighbours.begin(), centre);
-            parities.push_back(stereo0D(neighbours, centre, INCHI_StereoType_Tetrahedral,
-                                        clockwise ? INCHI_PARITY_ODD : INCHI_PARITY_EVEN));
-        }
+        addTetrahedralParity(working, *atom, withCoordinates, input.parities);
+    }
+    for (const auto* bond : working.bonds()) {
+        auto& begin = input.atoms[bond->getBeginAtomIdx()];
+        begin.neighbor[begin.num_bonds] = static_cast<AT_NUM>(bond->getEndAtomIdx());
+        begin.bond_type[begin.num_bonds] = inchiBondType(*bond);
+        begin.bond_stereo[begin.num_bonds] =
+            withCoordinates ? inchiBondStereo(*bond) : S_CHAR{INCHI_BOND_STEREO_NONE};
+        ++begin.num_bonds;
     }
 }
 
@@ -243,16 +240,16 @@ void addDoubleBondParities(const RDKit::ROMol& molecule, std::vector<inchi_Stere
 
 InchiLibraryInput inchiLibraryInput(const RDKit::ROMol& molecule)
 {
-    RDKit::RWMol copy(molecule);
-    checkSize(copy);
-    copy.updatePropertyCache(false);
-    joinHalogenOxideCharges(copy);
-    kekulizeAromaticBonds(copy);
-    const bool withCoordinates = hasUsableCoordinates(copy);
+    checkSize(molecule);
+    // Only the atoms and bonds are worked on; a quick copy leaves the rest behind.
+    constexpr bool kQuickCopy = true;
+    RDKit::RWMol working(molecule, kQuickCopy);
+    working.updatePropertyCache(false);
+    joinHalogenOxideCharges(working);
+    kekulizeAromaticBonds(working);
     InchiLibraryInput input;
-    input.atoms = inchiAtoms(copy, withCoordinates);
-    addTetrahedralParities(copy, withCoordinates, input.parities);
-    addDoubleBondParities(copy, input.parities);
+    addAtomsAndBonds(working, molecule, hasUsableCoordinates(molecule), input);
+    addDoubleBondParities(working, input.parities);
     return input;
 }
 
