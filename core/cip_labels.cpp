@@ -22,6 +22,17 @@ void prepareStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
 
 namespace {
 
+bool hasTetrahedralTag(const RDKit::ROMol& molecule)
+{
+    for (const RDKit::Atom* atom : molecule.atoms()) {
+        const auto tag = atom->getChiralTag();
+        if (tag == RDKit::Atom::CHI_TETRAHEDRAL_CW || tag == RDKit::Atom::CHI_TETRAHEDRAL_CCW) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void perceiveStereo(RDKit::RWMol& molecule)
 {
     constexpr bool kCleanIt = true;
@@ -89,6 +100,35 @@ CipLabels Structure::cipLabels() const
         return labels;
     } catch (const std::exception&) {
         return {};
+    }
+}
+
+bool Structure::labelsAnyAtom() const
+{
+    if (!shortcuts) {
+        return !cipLabels().atomLabels.empty();
+    }
+    try {
+        RDKit::RWMol copy(molecule);
+        prepareStereoFromDrawing(copy, static_cast<int>(copy.getConformer().getId()));
+        // The labeller labels only atoms with a tetrahedral tag, and the perception
+        // only takes tags away: without a tagged atom neither has anything to say.
+        if (!hasTetrahedralTag(copy)) {
+            return false;
+        }
+        perceiveStereo(copy);
+        if (!hasTetrahedralTag(copy)) {
+            return false;
+        }
+        RDKit::CIPLabeler::assignCIPLabels(copy);
+        for (const RDKit::Atom* atom : copy.atoms()) {
+            if (atom->hasProp(RDKit::common_properties::_CIPCode)) {
+                return true;
+            }
+        }
+        return false;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

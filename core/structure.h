@@ -51,9 +51,11 @@ struct Structure {
     // in linear bookkeeping; perception results, the drawn
     // Kekulé form and the summary's sanitisation remembered per ring system, that
     // sanitisation without the steps it never reads, Kekulé trials of all ring
-    // systems in one call, and undo steps that keep only the perception entries
-    // their edit changed. Tests switch them off to compare every result with the
-    // plain algorithm's; the program always uses them.
+    // systems in one call, undo steps that keep only the perception entries
+    // their edit changed, and the question whether any atom gets a CIP label
+    // answered before the labelling where no atom keeps a chiral tag. Tests
+    // switch them off to compare every result with the plain algorithm's; the
+    // program always uses them.
     bool shortcuts = true;
     mutable RingSearchMemo ringSearches;
     // Perception's results per ring system, so an edit perceives only the systems
@@ -134,6 +136,10 @@ struct Structure {
     // R/S and E/Z labels implied by the drawn wedges, hashes and coordinates
     // (cip_labels.cpp). Empty on any library failure.
     CipLabels cipLabels() const;
+    // Whether cipLabels gives at least one atom a label, without collecting them;
+    // with shortcuts, a drawing that leaves no atom a tetrahedral tag is answered
+    // before the library's perception and labeller run.
+    bool labelsAnyAtom() const;
     // The library's strict valence test of one atom: true when it is over-valent,
     // absent for an unknown id or another library failure (valence.cpp).
     std::optional<bool> checkAtomValence(AtomId id) const;

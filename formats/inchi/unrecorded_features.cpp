@@ -34,7 +34,7 @@ UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure)
     // One labelled centre means the marks say something the InChI keeps; the
     // library weighs each mark itself then. Labelling is the costly query, so it
     // runs only for a drawing that has marks at all.
-    if (stereoBonds > 0 && structure.cipLabels().atomLabels.empty()) {
+    if (stereoBonds > 0 && !structure.labelsAnyAtom()) {
         features.unanchoredStereoBonds = stereoBonds;
     }
     return features;
