@@ -6,6 +6,7 @@
 #include <GraphMol/MolOps.h>
 
 #include <exception>
+#include <optional>
 #include <unordered_set>
 
 namespace core {
@@ -38,25 +39,49 @@ RDKit::RWMol preparedCopy(const Structure& structure)
     }
 }
 
-}  // namespace
-
-StructureSummary summarizeMolecule(const Structure& structure)
+std::optional<StructureSummary> summaryAfterSanitizing(const Structure& structure)
 {
     try {
         RDKit::RWMol copy(structure.molecule);
         structure.sanitizeCopyForAtomCounts(copy);
         return summaryOf(copy);
     } catch (const std::exception&) {
-        // Sanitising also kekulizes and perceives aromaticity; a drawing that only
-        // fails those still has a formula.
+        return std::nullopt;
     }
+}
+
+std::optional<StructureSummary> summaryAfterValenceUpdate(const Structure& structure)
+{
     try {
         RDKit::RWMol copy(structure.molecule);
         copy.updatePropertyCache(true);
         return summaryOf(copy);
     } catch (const std::exception&) {
-        return {};
+        return std::nullopt;
     }
+}
+
+}  // namespace
+
+StructureSummary summarizeMolecule(const Structure& structure)
+{
+    if (structure.shortcuts) {
+        // Where the strict valence update passes, full sanitisation leaves every
+        // atom the hydrogens that update gives it and the same total charge: its
+        // clean-up only moves charges within a group, and the hydrogen adjustment
+        // keeps each aromatic atom the count of its Kekulé form. Where sanitisation fails, the plain order
+        // falls back to that very update. So the cheap update goes first.
+        if (std::optional<StructureSummary> summary = summaryAfterValenceUpdate(structure)) {
+            return *summary;
+        }
+        return summaryAfterSanitizing(structure).value_or(StructureSummary{});
+    }
+    // Sanitising also kekulizes and perceives aromaticity; a drawing that only
+    // fails those still has a formula.
+    if (std::optional<StructureSummary> summary = summaryAfterSanitizing(structure)) {
+        return *summary;
+    }
+    return summaryAfterValenceUpdate(structure).value_or(StructureSummary{});
 }
 
 StructureSummary summarizeSelection(const Structure& structure, const std::vector<AtomId>& ids)
