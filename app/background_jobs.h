@@ -2,9 +2,9 @@
 
 #include "app/structure_placement.h"
 
-#include "core/cancellation.h"
-#include "core/cleanup_layout_job.h"
-#include "core/parsed_structure.h"
+#include "core/document/parsed_structure.h"
+#include "core/layout/cleanup_layout_job.h"
+#include "core/model/cancellation.h"
 
 #include <QFutureWatcher>
 

@@ -1,7 +1,7 @@
 #include "app/bond_retype.h"
 
-#include "core/composite_command.h"
-#include "core/structure.h"
+#include "core/commands/composite_command.h"
+#include "core/model/structure.h"
 
 #include <algorithm>
 #include <unordered_set>

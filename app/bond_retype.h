@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/bond_commands.h"
-#include "core/command.h"
-#include "core/structure_types.h"
+#include "core/commands/bond_commands.h"
+#include "core/commands/command.h"
+#include "core/model/structure_types.h"
 
 #include <memory>
 

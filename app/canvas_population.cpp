@@ -1,7 +1,7 @@
 #include "app/canvas_population.h"
 
-#include "core/document.h"
-#include "core/valence.h"
+#include "core/document/document.h"
+#include "core/perception/valence.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/implicit_hydrogen_label.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/structure_types.h"
+#include "core/model/structure_types.h"
 
 #include <vector>
 

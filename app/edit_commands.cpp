@@ -2,12 +2,12 @@
 
 #include "app/bond_retype.h"
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/document.h"
-#include "core/scene_units.h"
-#include "core/structure.h"
-#include "core/valence.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/document/document.h"
+#include "core/model/scene_units.h"
+#include "core/model/structure.h"
+#include "core/perception/valence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/composite_command.h"
-#include "core/placement_geometry.h"
-#include "core/structure_types.h"
+#include "core/commands/composite_command.h"
+#include "core/layout/placement_geometry.h"
+#include "core/model/structure_types.h"
 
 #include <memory>
 #include <string>

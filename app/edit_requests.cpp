@@ -7,8 +7,8 @@
 #include "app/tab_refresh.h"
 #include "app/tab_sessions.h"
 
-#include "core/atom_commands.h"
-#include "core/valence.h"
+#include "core/commands/atom_commands.h"
+#include "core/perception/valence.h"
 #include "ui_qt/atom_property_popover.h"
 #include "ui_qt/bond_palette.h"
 #include "ui_qt/drawing_canvas.h"

@@ -9,9 +9,9 @@
 #include "app/tab_refresh.h"
 #include "app/tab_sessions.h"
 
-#include "core/file_io.h"
-#include "core/file_replacement.h"
-#include "core/parsed_structure.h"
+#include "core/document/file_io.h"
+#include "core/document/file_replacement.h"
+#include "core/document/parsed_structure.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/main_window.h"
 #include "ui_qt/notice_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/format_plugin.h"
+#include "core/document/format_plugin.h"
 
 #include <QList>
 #include <QString>

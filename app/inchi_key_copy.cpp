@@ -1,7 +1,7 @@
 #include "app/inchi_key_copy.h"
 
 #include "app/shell_text.h"
-#include "core/structure.h"
+#include "core/model/structure.h"
 #include "formats/inchi/structure_inchi.h"
 #include "formats/inchi/unrecorded_features.h"
 #include "ui_qt/notice_window.h"

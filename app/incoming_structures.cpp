@@ -3,8 +3,8 @@
 #include "app/shell_text.h"
 #include "app/tab_session.h"
 
-#include "core/composite_command.h"
-#include "core/parsed_structure.h"
+#include "core/commands/composite_command.h"
+#include "core/document/parsed_structure.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/notice_window.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/native_path.h"
 
-#include "core/journal_replay.h"
+#include "core/document/journal_replay.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -11,7 +11,7 @@
 #include "app/tab_refresh.h"
 #include "app/tab_sessions.h"
 
-#include "core/native_file.h"
+#include "core/document/native_file.h"
 #include "ui_qt/main_window.h"
 #include "ui_qt/notice_window.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/composite_command.h"
-#include "core/structure_types.h"
+#include "core/commands/composite_command.h"
+#include "core/model/structure_types.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/placement_geometry.h"
-#include "core/scene_units.h"
+#include "core/layout/placement_geometry.h"
+#include "core/model/scene_units.h"
 
 #include <QRectF>
 

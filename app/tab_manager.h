@@ -3,8 +3,8 @@
 #include "app/structure_placement.h"
 #include "app/tab_session.h"
 
-#include "core/parsed_structure.h"
-#include "core/structure_types.h"
+#include "core/document/parsed_structure.h"
+#include "core/model/structure_types.h"
 
 #include <QList>
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "app/shell_text.h"
 #include "app/tab_sessions.h"
 
-#include "core/structure_summary.h"
+#include "core/perception/structure_summary.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/exact_mass_panel.h"
 #include "ui_qt/layout_progress_indicator.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/cancellation.h"
-#include "core/document.h"
-#include "core/structure_types.h"
+#include "core/document/document.h"
+#include "core/model/cancellation.h"
+#include "core/model/structure_types.h"
 
 #include <QLockFile>
 

@@ -2,13 +2,13 @@
 // drawing against what the library alone needs for the same perception, and a
 // journal replay against running the same commands without a journal.
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/composite_command.h"
-#include "core/document.h"
-#include "core/journal_commands.h"
-#include "core/journal_format.h"
-#include "core/scene_units.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/commands/journal_commands.h"
+#include "core/document/document.h"
+#include "core/document/journal_format.h"
+#include "core/model/scene_units.h"
 
 #include <benchmark/benchmark.h>
 #include <GraphMol/MolOps.h>

@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "core/scene_units.h"
+#include "core/model/scene_units.h"
 #include "ui_qt/drawing_canvas.h"
 
 namespace {

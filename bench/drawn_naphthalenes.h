@@ -4,8 +4,8 @@
 // the grid of the drawing, each linked to the previous one by a single bond, so the
 // whole drawing is one ring-rich fragment (the ring search's worst case).
 
-#include "core/scene_units.h"
-#include "core/structure.h"
+#include "core/model/scene_units.h"
+#include "core/model/structure.h"
 
 #include <array>
 #include <tuple>

@@ -6,7 +6,7 @@
 // library lays every unit out the same way, so a clean-up has to flip the wedge of
 // every mirrored unit to keep its label.
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 
 namespace bench {
 

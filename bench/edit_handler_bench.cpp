@@ -10,7 +10,7 @@
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_naphthalenes.h"
-#include "core/document.h"
+#include "core/document/document.h"
 #include "ui_qt/bond_palette.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/main_window.h"

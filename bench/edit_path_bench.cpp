@@ -5,14 +5,14 @@
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_naphthalenes.h"
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/composite_command.h"
-#include "core/document.h"
-#include "core/scene_units.h"
-#include "core/smallest_ring_set.h"
-#include "core/structure_summary.h"
-#include "core/valence.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/document/document.h"
+#include "core/model/scene_units.h"
+#include "core/perception/smallest_ring_set.h"
+#include "core/perception/structure_summary.h"
+#include "core/perception/valence.h"
 
 #include <benchmark/benchmark.h>
 #include <GraphMol/MolOps.h>

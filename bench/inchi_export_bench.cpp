@@ -6,11 +6,11 @@
 // the molecule, and reading the library's output. The goal: the export, and the
 // key, cost at most 1.2 times the library's own call.
 
-#include "core/composite_command.h"
-#include "core/document.h"
-#include "core/inchi_input.h"
-#include "core/layout_job.h"
-#include "core/parsed_structure_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/commands/parsed_structure_commands.h"
+#include "core/document/document.h"
+#include "core/inchi/inchi_input.h"
+#include "core/layout/layout_job.h"
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/inchi/structure_inchi.h"
 #include "formats/inchi/unrecorded_features.h"

@@ -2,11 +2,11 @@
 // structure holds thousands of atoms by the end: the cost per record must stay
 // flat as the journal grows.
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/composite_command.h"
-#include "core/document.h"
-#include "core/scene_units.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/document/document.h"
+#include "core/model/scene_units.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,11 +9,11 @@
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_peptide.h"
-#include "core/bond_count_distances.h"
-#include "core/cip_labels.h"
-#include "core/cleanup_layout_job.h"
-#include "core/fragmentwise_layout.h"
-#include "core/layout_job.h"
+#include "core/layout/bond_count_distances.h"
+#include "core/layout/cleanup_layout_job.h"
+#include "core/layout/fragmentwise_layout.h"
+#include "core/layout/layout_job.h"
+#include "core/perception/cip_labels.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>

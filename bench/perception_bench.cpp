@@ -10,7 +10,7 @@
 #include <GraphMol/MolOps.h>
 
 #include "bench/drawing_sizes.h"
-#include "core/structure.h"
+#include "core/model/structure.h"
 
 namespace {
 

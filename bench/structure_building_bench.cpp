@@ -2,8 +2,8 @@
 // every placement of imported structures do: each bond must cost the same however
 // many bonds the structure already holds.
 
-#include "core/native_file.h"
-#include "core/structure.h"
+#include "core/document/native_file.h"
+#include "core/model/structure.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_peptide.h"
-#include "core/structure_summary.h"
+#include "core/perception/structure_summary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // What every reader's fuzz target does with what a file brought in: place it in a
 // document as the import does, then write it back out through the same plug-in.
 
-#include "core/composite_command.h"
-#include "core/document.h"
-#include "core/format_plugin.h"
-#include "core/parsed_structure_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/commands/parsed_structure_commands.h"
+#include "core/document/document.h"
+#include "core/document/format_plugin.h"
 
 #include <cstddef>
 #include <cstdint>

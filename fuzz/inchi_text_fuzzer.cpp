@@ -1,7 +1,7 @@
 // Pasted InChI text: the syntax check, the InChI library behind it, and what the
 // program does next with the molecule it gets (SMILES, a fresh InChI, a key).
 
-#include "core/inchi_bridge.h"
+#include "core/inchi/inchi_bridge.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>

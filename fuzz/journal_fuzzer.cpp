@@ -2,11 +2,11 @@
 // then goes on appending to it as a restored tab does, its canvas and mass panel
 // asking their chemistry after each step.
 
-#include "core/atom_commands.h"
-#include "core/document.h"
-#include "core/journal_replay.h"
-#include "core/structure_summary.h"
-#include "core/valence.h"
+#include "core/commands/atom_commands.h"
+#include "core/document/document.h"
+#include "core/document/journal_replay.h"
+#include "core/perception/structure_summary.h"
+#include "core/perception/valence.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // A native structure file: read, loaded into a structure as Open does, and written
 // again.
 
-#include "core/native_file.h"
-#include "core/structure.h"
+#include "core/document/native_file.h"
+#include "core/model/structure.h"
 
 #include <cstddef>
 #include <cstdint>

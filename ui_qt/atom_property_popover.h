@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "core/structure_types.h"
+#include "core/model/structure_types.h"
 #include "ui_qt/core_meta_types.h"
 
 class QComboBox;

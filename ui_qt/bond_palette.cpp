@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "core/scene_units.h"
+#include "core/model/scene_units.h"
 #include "ui_qt/theme.h"
 
 namespace ui_qt {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "core/structure_types.h"
+#include "core/model/structure_types.h"
 #include "ui_qt/core_meta_types.h"
 #include "ui_qt/palette_button.h"
 

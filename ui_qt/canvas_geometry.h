@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "core/structure_types.h"
+#include "core/model/structure_types.h"
 
 namespace ui_qt {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <variant>
 
-#include "core/structure_types.h"
+#include "core/model/structure_types.h"
 
 namespace ui_qt::gesture {
 

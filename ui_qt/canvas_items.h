@@ -10,7 +10,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "core/structure_types.h"
+#include "core/model/structure_types.h"
 
 class QGraphicsEllipseItem;
 class QGraphicsItem;

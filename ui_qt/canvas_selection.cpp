@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/element_table.h"
+#include "core/model/element_table.h"
 #include "ui_qt/canvas_geometry.h"
 #include "ui_qt/canvas_items.h"
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QMetaType>
 
-#include "core/structure_types.h"
+#include "core/model/structure_types.h"
 
 // The core value types that travel in the drawing interface's signals.
 //

@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/structure_types.h"
+#include "core/model/structure_types.h"
 #include "ui_qt/canvas_gesture.h"
 #include "ui_qt/core_meta_types.h"
 

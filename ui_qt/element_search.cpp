@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "core/element_table.h"
+#include "core/model/element_table.h"
 #include "ui_qt/card_style.h"
 #include "ui_qt/theme.h"
 

@@ -1,6 +1,6 @@
 #include "ui_qt/implicit_hydrogen_label.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "core/structure_types.h"
+#include "core/model/structure_types.h"
 
 namespace core {
 class Structure;

@@ -16,7 +16,7 @@
 #include <QToolBar>
 #include <QToolTip>
 
-#include "core/chemistry_versions.h"
+#include "core/model/chemistry_versions.h"
 #include "ui_qt/bond_palette.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/element_palette.h"

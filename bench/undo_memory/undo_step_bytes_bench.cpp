@@ -9,8 +9,8 @@
 #include "app/edit_commands.h"
 #include "bench/drawn_naphthalenes.h"
 #include "bench/undo_memory/live_heap.h"
-#include "core/atom_commands.h"
-#include "core/document.h"
+#include "core/commands/atom_commands.h"
+#include "core/document/document.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "formats/cdxml/cdxml_molecule_building.h"
 
-#include "core/cip_labels.h"
+#include "core/perception/cip_labels.h"
 #include "formats/cdxml/cdxml_reading_context.h"
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"

@@ -1,6 +1,6 @@
 #include "formats/cdxml/cdxml_node_reading.h"
 
-#include "core/element_table.h"
+#include "core/model/element_table.h"
 #include "formats/cdxml/cdxml_limits.h"
 #include "formats/common/quoted_text.h"
 #include "formats/common/text_values.h"

@@ -1,6 +1,6 @@
 #include "formats/cdxml/cdxml_writer.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 #include "formats/cdxml/cdxml_limits.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/number_text.h"

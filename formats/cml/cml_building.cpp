@@ -1,6 +1,6 @@
 #include "formats/cml/cml_building.h"
 
-#include "core/element_table.h"
+#include "core/model/element_table.h"
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/fresh_layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bond_graph_limits.h"
+#include "core/model/bond_graph_limits.h"
 #include "formats/common/failure_phrasing.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "formats/common/counted_phrases.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "formats/common/failure_phrasing.h"
 
-#include "core/element_table.h"
+#include "core/model/element_table.h"
 
 #include <GraphMol/ROMol.h>
 #include <GraphMol/SanitException.h>

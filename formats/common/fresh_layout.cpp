@@ -1,6 +1,6 @@
 #include "formats/common/fresh_layout.h"
 
-#include "core/layout_job.h"
+#include "core/layout/layout_job.h"
 
 #include <GraphMol/Conformer.h>
 #include <GraphMol/MolOps.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/parsed_structure.h"
+#include "core/document/parsed_structure.h"
 
 namespace RDKit {
 class Bond;

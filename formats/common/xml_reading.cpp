@@ -1,6 +1,6 @@
 #include "formats/common/xml_reading.h"
 
-#include "core/file_io.h"
+#include "core/document/file_io.h"
 
 #include "formats/common/plugin_results.h"
 

@@ -1,7 +1,7 @@
 #include "formats/inchi/inchi_reader.h"
 
-#include "core/inchi_text.h"
-#include "core/layout_job.h"
+#include "core/inchi/inchi_text.h"
+#include "core/layout/layout_job.h"
 #include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
 #include "formats/common/text_shape.h"

@@ -1,6 +1,6 @@
 #include "formats/inchi/inchi_writer.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 #include "formats/common/plugin_results.h"
 #include "formats/inchi/library_messages.h"
 #include "formats/inchi/structure_inchi.h"

@@ -1,6 +1,6 @@
 #include "formats/inchi/structure_inchi.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 
 namespace formats_inchi {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/inchi_bridge.h"
+#include "core/inchi/inchi_bridge.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "formats/inchi/unrecorded_features.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 #include "formats/common/counted_phrases.h"
 
 namespace formats_inchi {

@@ -1,6 +1,6 @@
 #include "formats/pdb/pdb_export_refusal.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 #include "formats/common/counted_phrases.h"
 
 #include <cmath>

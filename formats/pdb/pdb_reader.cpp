@@ -1,6 +1,6 @@
 #include "formats/pdb/pdb_reader.h"
 
-#include "core/element_table.h"
+#include "core/model/element_table.h"
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"

@@ -1,6 +1,6 @@
 #include "formats/pdb/pdb_writer.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/plugin_results.h"
 #include "formats/pdb/pdb_export_refusal.h"

@@ -1,7 +1,7 @@
 #include "formats/smiles/smiles_reader.h"
 
-#include "core/cancellation.h"
-#include "core/layout_job.h"
+#include "core/layout/layout_job.h"
+#include "core/model/cancellation.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"

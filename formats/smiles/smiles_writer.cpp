@@ -1,7 +1,7 @@
 #include "formats/smiles/smiles_writer.h"
 
-#include "core/cip_labels.h"
-#include "core/structure.h"
+#include "core/model/structure.h"
+#include "core/perception/cip_labels.h"
 #include "formats/common/plugin_results.h"
 
 #include <GraphMol/RWMol.h>

@@ -1,7 +1,7 @@
 #include "app/tab_manager.h"
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
 #include "tests/test_support/modal_answer.h"
 #include "tests/test_support/tab_test_support.h"
 #include "ui_qt/layout_progress_indicator.h"

@@ -1,7 +1,7 @@
 #include "app/bond_retype.h"
 
-#include "core/composite_command.h"
-#include "core/document.h"
+#include "core/commands/composite_command.h"
+#include "core/document/document.h"
 
 #include "tests/test_support/structure_fixtures.h"
 

@@ -1,8 +1,8 @@
 #include "app/tab_manager.h"
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/inchi_bridge.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/inchi/inchi_bridge.h"
 #include "tests/test_support/tab_test_support.h"
 
 #include <QAction>

@@ -2,12 +2,12 @@
 #include "app/native_path.h"
 #include "app/tab_manager.h"
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
 
 #include "tests/test_support/tab_test_support.h"
 
-#include "core/file_io.h"
+#include "core/document/file_io.h"
 
 #include <QTemporaryDir>
 

@@ -1,5 +1,5 @@
 #include "app/journal_store.h"
-#include "core/journal_replay.h"
+#include "core/document/journal_replay.h"
 #include "app/native_path.h"
 
 #include "tests/test_support/temporary_data_home.h"

@@ -1,8 +1,8 @@
 #include "app/journal_store.h"
 #include "app/journaled_document.h"
 
-#include "core/atom_commands.h"
-#include "core/journal_replay.h"
+#include "core/commands/atom_commands.h"
+#include "core/document/journal_replay.h"
 #include "tests/test_support/temporary_data_home.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "app/ring_templates.h"
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/document.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/document/document.h"
 
 #include "tests/test_support/structure_fixtures.h"
 

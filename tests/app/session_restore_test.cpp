@@ -1,11 +1,11 @@
 #include "app/journal_store.h"
-#include "core/journal_replay.h"
+#include "core/document/journal_replay.h"
 #include "app/journaled_document.h"
 #include "app/native_path.h"
 #include "app/session_restore.h"
 #include "app/tab_manager.h"
 
-#include "core/atom_commands.h"
+#include "core/commands/atom_commands.h"
 #include "tests/test_support/edit_script.h"
 #include "tests/test_support/modal_answer.h"
 #include "tests/test_support/tab_test_support.h"

@@ -1,10 +1,10 @@
 #include "app/structure_placement.h"
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/composite_command.h"
-#include "core/parsed_structure.h"
-#include "core/structure.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/document/parsed_structure.h"
+#include "core/model/structure.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "app/journal_store.h"
 #include "app/tab_manager.h"
 
-#include "core/atom_commands.h"
-#include "core/structure_summary.h"
+#include "core/commands/atom_commands.h"
+#include "core/perception/structure_summary.h"
 #include "ui_qt/exact_mass_panel.h"
 #include "tests/test_support/edit_script.h"
 #include "tests/test_support/modal_answer.h"

@@ -2,7 +2,7 @@
 
 // Small ChemDraw XML texts built in code for the reader tests.
 
-#include "core/format_plugin.h"
+#include "core/document/format_plugin.h"
 #include "formats/cdxml/cdxml_reader.h"
 
 #include <gtest/gtest.h>

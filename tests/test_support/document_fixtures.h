@@ -4,7 +4,7 @@
 // canvas through the editor's own commands (parsed_documents.h), so that a writer
 // sees what a user drew, not a molecule handed straight to it.
 
-#include "core/parsed_structure.h"
+#include "core/document/parsed_structure.h"
 #include "formats/smiles/smiles_format_plugin.h"
 #include "tests/test_support/parsed_documents.h"
 

@@ -3,7 +3,7 @@
 // Drawings for the InChI tests, as parsed atoms and bonds; documentFromParsed
 // puts them on a canvas.
 
-#include "core/parsed_structure.h"
+#include "core/document/parsed_structure.h"
 #include "tests/test_support/parsed_documents.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "tests/test_support/tab_test_support.h"
 
-#include "core/document.h"
+#include "core/document/document.h"
 #include "ui_qt/bond_palette.h"
 #include "ui_qt/element_palette.h"
 

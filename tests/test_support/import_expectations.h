@@ -2,7 +2,7 @@
 
 // What every refused import must look like, for the plug-in tests.
 
-#include "core/format_plugin.h"
+#include "core/document/format_plugin.h"
 
 #include <gtest/gtest.h>
 

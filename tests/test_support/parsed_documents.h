@@ -4,13 +4,13 @@
 // placed by one composite command, so perception has run on them as on any
 // drawing.
 
-#include "core/cancellation.h"
-#include "core/composite_command.h"
-#include "core/document.h"
-#include "core/layout_job.h"
-#include "core/parsed_structure.h"
-#include "core/parsed_structure_commands.h"
-#include "core/scene_units.h"
+#include "core/commands/composite_command.h"
+#include "core/commands/parsed_structure_commands.h"
+#include "core/document/document.h"
+#include "core/document/parsed_structure.h"
+#include "core/layout/layout_job.h"
+#include "core/model/cancellation.h"
+#include "core/model/scene_units.h"
 
 #include <memory>
 #include <stdexcept>

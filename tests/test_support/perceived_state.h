@@ -7,7 +7,7 @@
 #include <ostream>
 #include <tuple>
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 
 namespace test_support {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/composite_command.h"
-#include "core/document.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/document/document.h"
 
 #include <algorithm>
 #include <array>

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/scene_units.h"
-#include "core/structure.h"
+#include "core/model/scene_units.h"
+#include "core/model/structure.h"
 
 namespace test_support {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 
 #include <vector>
 

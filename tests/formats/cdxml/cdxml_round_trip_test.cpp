@@ -1,4 +1,4 @@
-#include "core/cip_labels.h"
+#include "core/perception/cip_labels.h"
 #include "formats/cdxml/cdxml_format_plugin.h"
 #include "tests/test_support/cdxml_table_smiles.h"
 #include "tests/test_support/parsed_documents.h"

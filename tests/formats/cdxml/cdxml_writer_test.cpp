@@ -1,7 +1,7 @@
 #include "formats/cdxml/cdxml_writer.h"
 
-#include "core/scene_units.h"
-#include "core/structure.h"
+#include "core/model/scene_units.h"
+#include "core/model/structure.h"
 
 #include <gtest/gtest.h>
 

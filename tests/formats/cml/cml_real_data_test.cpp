@@ -3,7 +3,7 @@
 
 #include "formats/cml/cml_format_plugin.h"
 
-#include "core/structure_summary.h"
+#include "core/perception/structure_summary.h"
 #include "tests/test_support/parsed_documents.h"
 
 #include <gtest/gtest.h>

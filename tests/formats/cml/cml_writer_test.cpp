@@ -1,7 +1,7 @@
 #include "formats/cml/cml_format_plugin.h"
 #include "formats/cml/cml_writer.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 #include "tests/test_support/structure_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // in a file) arrives automatic, so the next bond drawn to the atom takes a hydrogen
 // away; a count the editor would not reach by itself stays the atom's override.
 
-#include "core/atom_commands.h"
-#include "core/bond_commands.h"
-#include "core/composite_command.h"
-#include "core/layout_job.h"
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/layout/layout_job.h"
 #include "formats/cdxml/cdxml_format_plugin.h"
 #include "formats/cml/cml_format_plugin.h"
 #include "formats/inchi/inchi_format_plugin.h"

@@ -7,7 +7,7 @@
 #include "formats/inchi/structure_inchi.h"
 #include "formats/inchi/unrecorded_features.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 #include "tests/test_support/parsed_documents.h"
 
 #include <gtest/gtest.h>

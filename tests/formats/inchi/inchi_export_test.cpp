@@ -1,8 +1,8 @@
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/inchi/structure_inchi.h"
 
-#include "core/inchi_bridge.h"
-#include "core/structure.h"
+#include "core/inchi/inchi_bridge.h"
+#include "core/model/structure.h"
 #include "tests/test_support/drawn_structures.h"
 
 #include <gtest/gtest.h>

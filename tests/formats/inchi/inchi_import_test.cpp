@@ -1,6 +1,6 @@
 #include "formats/inchi/inchi_format_plugin.h"
 
-#include "core/structure.h"
+#include "core/model/structure.h"
 #include "formats/inchi/inchi_reader.h"
 #include "tests/test_support/drawn_structures.h"
 

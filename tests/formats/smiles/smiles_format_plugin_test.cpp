@@ -1,7 +1,7 @@
 #include "formats/smiles/smiles_format_plugin.h"
 
-#include "core/atom_commands.h"
-#include "core/structure_summary.h"
+#include "core/commands/atom_commands.h"
+#include "core/perception/structure_summary.h"
 #include "tests/test_support/document_fixtures.h"
 
 #include <GraphMol/MolOps.h>

@@ -1,0 +1,60 @@
+#include "core/commands/command.h"
+
+#include "core/model/structure.h"
+
+#include <utility>
+
+namespace core {
+
+BatchGuard::BatchGuard(Structure* structure) : structure(structure)
+{
+    ++structure->batchDepth;
+}
+
+BatchGuard::~BatchGuard()
+{
+    release();
+}
+
+void BatchGuard::release()
+{
+    if (structure == nullptr)
+        return;
+    --structure->batchDepth;
+    structure = nullptr;
+}
+
+void PerceptionSnapshot::capture(Structure& structure)
+{
+    PerceptionDelta fresh = structure.perceiveAromaticity();
+    if (!structure.shortcuts) {
+        if (fresh.valid && !captured) {
+            wholeDelta = std::make_unique<PerceptionDelta>(std::move(fresh));
+            captured = true;
+        }
+        return;
+    }
+    if (!captured) {
+        if (!fresh.valid)
+            return;
+        changes.previousBondTypes = std::move(fresh.previousBondTypes);
+        changes.previousBondTypes.shrink_to_fit();
+        captured = true;
+    }
+    // Undo puts the maps back onto those the latest run left, so the map changes
+    // follow that run: they lead back to the maps from before the command even if
+    // a redo perceived otherwise than the first run. A failed run changed nothing.
+    changes.maps = fresh.valid ? mapChanges(fresh, structure) : PerceptionMapChanges{};
+}
+
+void PerceptionSnapshot::restore(Structure& structure) const
+{
+    if (!captured)
+        return;
+    if (wholeDelta)
+        structure.applyPerceptionDelta(*wholeDelta);
+    else
+        restorePerceptionChanges(structure, changes);
+}
+
+}  // namespace core

@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <exception>
+
+#include <GraphMol/MolOps.h>
+
+#include "core/model/structure.h"
+
+namespace core {
+namespace {
+
+// Hydrogen counts the library gives the atoms at `indexes` once their fixed
+// hydrogen settings are dropped; charge, radicals and isotope stay as set.
+std::vector<std::int32_t> libraryHydrogenCounts(const RDKit::RWMol& molecule,
+                                                const std::vector<std::uint32_t>& indexes)
+{
+    RDKit::RWMol copy(molecule);
+    for (const std::uint32_t index : indexes) {
+        RDKit::Atom* atom = copy.getAtomWithIdx(index);
+        atom->setNumExplicitHs(0);
+        atom->setNoImplicit(false);
+    }
+    copy.updatePropertyCache(false);
+    std::vector<std::int32_t> counts;
+    counts.reserve(indexes.size());
+    for (const std::uint32_t index : indexes) {
+        counts.push_back(static_cast<std::int32_t>(copy.getAtomWithIdx(index)->getNumImplicitHs()));
+    }
+    return counts;
+}
+
+}  // namespace
+
+std::vector<AtomId> Structure::atomIdsByIndex() const
+{
+    std::vector<AtomId> ids(atomIndexById.size(), 0);
+    for (const auto& [id, index] : atomIndexById) {
+        ids[index] = id;
+    }
+    return ids;
+}
+
+std::vector<BondId> Structure::bondIdsByIndex() const
+{
+    std::vector<BondId> ids(bondIndexById.size(), 0);
+    for (const auto& [id, index] : bondIndexById) {
+        ids[index] = id;
+    }
+    return ids;
+}
+
+std::unordered_map<BondId, BondType> Structure::bondTypesById() const
+{
+    std::unordered_map<BondId, BondType> types;
+    types.reserve(bonds.size());
+    for (const auto& [id, bond] : bonds) {
+        types.emplace(id, bond.type);
+    }
+    return types;
+}
+
+std::vector<AtomId> Structure::fragmentAtomIds(AtomId id) const
+{
+    const auto found = atomIndexById.find(id);
+    if (found == atomIndexById.end()) {
+        return {};
+    }
+    try {
+        const RDKit::RWMol copy(molecule);
+        std::vector<int> fragmentByIndex;
+        RDKit::MolOps::getMolFrags(copy, fragmentByIndex);
+        const int fragment = fragmentByIndex.at(found->second);
+        std::vector<AtomId> members;
+        for (const auto& [atomId, index] : atomIndexById) {
+            if (fragmentByIndex.at(index) == fragment) {
+                members.push_back(atomId);
+            }
+        }
+        std::sort(members.begin(), members.end());
+        return members;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::optional<std::int32_t> Structure::automaticHydrogenCount(AtomId id) const
+{
+    const auto found = atomIndexById.find(id);
+    if (found == atomIndexById.end()) {
+        return std::nullopt;
+    }
+    if (const auto fixed = automaticHydrogens.find(id); fixed != automaticHydrogens.end()) {
+        return static_cast<std::int32_t>(fixed->second);
+    }
+    if (const auto shown = overriddenAutomaticHydrogens.find(id); shown != overriddenAutomaticHydrogens.end()) {
+        return static_cast<std::int32_t>(shown->second);
+    }
+    try {
+        return libraryHydrogenCounts(molecule, {found->second}).front();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::unordered_map<AtomId, std::int32_t> Structure::automaticHydrogenCounts(const std::vector<AtomId>& ids) const
+{
+    std::unordered_map<AtomId, std::int32_t> counts;
+    std::vector<AtomId> remainingIds;
+    std::vector<std::uint32_t> remainingIndexes;
+    for (const AtomId id : ids) {
+        const auto found = atomIndexById.find(id);
+        if (found == atomIndexById.end()) {
+            continue;
+        }
+        if (const auto fixed = automaticHydrogens.find(id); fixed != automaticHydrogens.end()) {
+            counts[id] = static_cast<std::int32_t>(fixed->second);
+        } else if (const auto shown = overriddenAutomaticHydrogens.find(id);
+                   shown != overriddenAutomaticHydrogens.end()) {
+            counts[id] = static_cast<std::int32_t>(shown->second);
+        } else {
+            remainingIds.push_back(id);
+            remainingIndexes.push_back(found->second);
+        }
+    }
+    if (remainingIds.empty()) {
+        return counts;
+    }
+    try {
+        const std::vector<std::int32_t> computed = libraryHydrogenCounts(molecule, remainingIndexes);
+        for (std::size_t i = 0; i < remainingIds.size(); ++i) {
+            counts[remainingIds[i]] = computed[i];
+        }
+    } catch (const std::exception&) {
+        // One troublesome atom must not cost the others their counts.
+        for (const AtomId id : remainingIds) {
+            if (const auto count = automaticHydrogenCount(id)) {
+                counts[id] = *count;
+            }
+        }
+    }
+    return counts;
+}
+
+std::vector<AtomId> Structure::pinnedHydrogenAtoms() const
+{
+    std::vector<AtomId> overridden;
+    for (const auto& [id, record] : atoms) {
+        if (record.overrides.implicitHCount) {
+            overridden.push_back(id);
+        }
+    }
+    if (overridden.empty()) {
+        return {};
+    }
+    const auto automatic = automaticHydrogenCounts(overridden);
+    std::vector<AtomId> pinned;
+    for (const AtomId id : overridden) {
+        const auto count = automatic.find(id);
+        const auto wanted = static_cast<std::int64_t>(*atoms.at(id).overrides.implicitHCount);
+        if (count == automatic.end() || count->second != wanted) {
+            pinned.push_back(id);
+        }
+    }
+    return pinned;
+}
+
+}  // namespace core

@@ -1,0 +1,135 @@
+#include "core/perception/cip_labels.h"
+
+#include "core/model/structure.h"
+
+#include <CIPLabeler/CIPLabeler.h>
+#include <GraphMol/MolOps.h>
+#include <GraphMol/RWMol.h>
+
+namespace core {
+
+void prepareStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+{
+    molecule.updatePropertyCache(false);
+    constexpr bool kReplaceExistingTags = true;
+    RDKit::MolOps::assignChiralTypesFromBondDirs(molecule, conformerId, kReplaceExistingTags);
+    // The wedges have done their work; left on a single bond beside a double bond
+    // they stop the library from perceiving that bond's stereo, and the labeller
+    // then fails on the whole molecule.
+    RDKit::MolOps::clearSingleBondDirFlags(molecule);
+    RDKit::MolOps::detectBondStereochemistry(molecule, conformerId);
+}
+
+namespace {
+
+bool hasTetrahedralTag(const RDKit::ROMol& molecule)
+{
+    for (const RDKit::Atom* atom : molecule.atoms()) {
+        const auto tag = atom->getChiralTag();
+        if (tag == RDKit::Atom::CHI_TETRAHEDRAL_CW || tag == RDKit::Atom::CHI_TETRAHEDRAL_CCW) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void perceiveStereo(RDKit::RWMol& molecule)
+{
+    constexpr bool kCleanIt = true;
+    constexpr bool kForce = true;
+    constexpr bool kFlagPossibleStereoCentres = true;
+    RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce, kFlagPossibleStereoCentres);
+}
+
+}  // namespace
+
+void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+{
+    prepareStereoFromDrawing(molecule, conformerId);
+    perceiveStereo(molecule);
+}
+
+void finishStereoLabels(RDKit::RWMol& prepared)
+{
+    perceiveStereo(prepared);
+    RDKit::CIPLabeler::assignCIPLabels(prepared);
+}
+
+void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
+{
+    prepareStereoFromDrawing(molecule, conformerId);
+    finishStereoLabels(molecule);
+}
+
+CipLabelsByIndex atomLabelsByIndex(const RDKit::ROMol& labelled)
+{
+    CipLabelsByIndex labels;
+    std::string label;
+    for (const RDKit::Atom* atom : labelled.atoms()) {
+        if (atom->getPropIfPresent(RDKit::common_properties::_CIPCode, label)) {
+            labels.emplace(static_cast<std::int32_t>(atom->getIdx()), label);
+        }
+    }
+    return labels;
+}
+
+CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule)
+{
+    RDKit::RWMol copy(molecule);
+    labelStereoFromDrawing(copy, kDefaultConformerId);
+    return atomLabelsByIndex(copy);
+}
+
+CipLabels Structure::cipLabels() const
+{
+    try {
+        RDKit::RWMol copy(molecule);
+        labelStereoFromDrawing(copy, static_cast<int>(copy.getConformer().getId()));
+        CipLabels labels;
+        std::string label;
+        for (const auto& [id, index] : atomIndexById) {
+            if (copy.getAtomWithIdx(index)->getPropIfPresent(RDKit::common_properties::_CIPCode, label)) {
+                labels.atomLabels.emplace(id, label);
+            }
+        }
+        for (const auto& [id, index] : bondIndexById) {
+            if (copy.getBondWithIdx(index)->getPropIfPresent(RDKit::common_properties::_CIPCode, label)) {
+                labels.bondLabels.emplace(id, label);
+            }
+        }
+        return labels;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool Structure::labelsAnyAtom() const
+{
+    if (!shortcuts) {
+        return !cipLabels().atomLabels.empty();
+    }
+    try {
+        RDKit::RWMol copy(molecule);
+        prepareStereoFromDrawing(copy, static_cast<int>(copy.getConformer().getId()));
+        // The labeller labels only atoms with a tetrahedral tag, and the perception
+        // only takes tags away: without a tagged atom neither has anything to say.
+        if (!hasTetrahedralTag(copy)) {
+            return false;
+        }
+        perceiveStereo(copy);
+        if (!hasTetrahedralTag(copy)) {
+            return false;
+        }
+        RDKit::CIPLabeler::assignCIPLabels(copy);
+        for (const RDKit::Atom* atom : copy.atoms()) {
+            if (atom->hasProp(RDKit::common_properties::_CIPCode)) {
+                return true;
+            }
+        }
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace core

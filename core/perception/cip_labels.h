@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/model/structure_types.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace RDKit {
+class ROMol;
+class RWMol;
+}  // namespace RDKit
+
+namespace core {
+
+// R/S and E/Z labels as the chemistry library writes them under "_CIPCode"; only
+// labelled atoms and bonds appear.
+struct CipLabels {
+    std::unordered_map<AtomId, std::string> atomLabels;
+    std::unordered_map<BondId, std::string> bondLabels;
+};
+
+// The library's name for a molecule's default conformer.
+inline constexpr int kDefaultConformerId = -1;
+
+// Atom labels keyed by library atom index.
+using CipLabelsByIndex = std::unordered_map<std::int32_t, std::string>;
+
+// The labelling in two halves. The first reads the drawing: chiral tags from the
+// wedges and hashes, cis/trans bond directions from the given conformer's
+// coordinates. The second (the library's stereo perception and CIP labeller) reads
+// only what the first left (see StereoLabelInputs). Raise what the library raises.
+void prepareStereoFromDrawing(RDKit::RWMol& molecule, int conformerId);
+void finishStereoLabels(RDKit::RWMol& prepared);
+
+// Derives tetrahedral and double-bond stereo from the drawing (wedges, hashes and
+// the given conformer's coordinates), keeping it only on true stereo elements.
+// Raises what the library raises.
+void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId);
+
+// Derives stereo from the drawing (wedges, hashes and the given conformer's
+// coordinates) and labels the molecule in place. Raises what the library raises.
+void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId);
+
+// The atom labels that labelStereoFromDrawing left on a molecule.
+CipLabelsByIndex atomLabelsByIndex(const RDKit::ROMol& labelled);
+
+// The atom labels of a copy of the molecule, read from its default conformer.
+// Raises what the library raises.
+CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule);
+
+}  // namespace core

@@ -1,0 +1,315 @@
+// Where perception puts the hydrogens an aromatic ring system was drawn without:
+// the NH of pyrrole, both NH of uracil, the CH of a ring carbanion.
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <GraphMol/MolOps.h>
+
+#include "core/perception/perception.h"
+
+namespace core {
+namespace {
+
+// A drawn system without any Kekulé form and many candidates would otherwise try
+// every subset of them.
+constexpr std::size_t kMostHydrogenTrials = 1024;
+
+bool isHydrogenCandidate(const RDKit::Atom& atom)
+{
+    if (!atom.getIsAromatic() || atom.getAtomicNum() == 0 || atom.getDegree() != 2 ||
+        atom.getTotalNumHs(false) != 0) {
+        return false;
+    }
+    // A ring carbanion or carbocation (cyclopentadienide, tropylium) is left
+    // without its hydrogen by the library in an aromatic ring, as a ring nitrogen is.
+    return atom.getAtomicNum() == 6 ? std::abs(atom.getFormalCharge()) == 1 : atom.getFormalCharge() == 0;
+}
+
+// What one trial found: whether the system has a Kekulé form with the trial's
+// hydrogens, and whether the library finds that form aromatic again (asked only
+// where some bond is to be found aromatic again).
+struct TrialOutcome {
+    bool kekulized = false;
+    bool aromatic = false;
+};
+
+// Whether the library's aromaticity perception of the molecule, whose system was
+// just kekulized, makes aromatic again every bond of the system that was aromatic.
+// Without the hydrogens a Kekulé form of imidazolone or porphine is no longer
+// aromatic: the drawing's aromatic bonds ask for the tautomer that is.
+bool aromaticAgain(RDKit::RWMol& kekulized, const std::vector<unsigned>& aromaticBonds)
+{
+    kekulized.updatePropertyCache(false);
+    RDKit::MolOps::setAromaticity(kekulized);
+    return std::all_of(aromaticBonds.begin(), aromaticBonds.end(),
+                       [&](unsigned bond) { return kekulized.getBondWithIdx(bond)->getIsAromatic(); });
+}
+
+std::vector<unsigned> aromaticBondsOf(const RDKit::ROMol& molecule, const SystemSelection& selection)
+{
+    std::vector<unsigned> aromatic;
+    for (const RDKit::Bond* bond : molecule.bonds()) {
+        if (selection.bonds.test(bond->getIdx()) && bond->getIsAromatic()) {
+            aromatic.push_back(bond->getIdx());
+        }
+    }
+    return aromatic;
+}
+
+void giveOneHydrogen(RDKit::Atom& atom)
+{
+    atom.setNumExplicitHs(1);
+    atom.setNoImplicit(true);
+}
+
+// A trial on a fresh copy of the base molecule.
+TrialOutcome trialOnCopy(const RDKit::RWMol& base, const SystemSelection& selection,
+                         const std::vector<unsigned>& aromaticBonds, std::span<const unsigned> atoms)
+{
+    RDKit::RWMol trial(base);
+    try {
+        for (const unsigned index : atoms) {
+            giveOneHydrogen(*trial.getAtomWithIdx(index));
+        }
+        trial.updatePropertyCache(false);
+        if (!kekulizeInPlace(trial, selection)) {
+            return {};
+        }
+        return {true, !aromaticBonds.empty() && aromaticAgain(trial, aromaticBonds)};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Everything a trial may write to the selected atoms and bonds.
+class SelectionState {
+public:
+    SelectionState(RDKit::RWMol& molecule, const SystemSelection& selection)
+    {
+        // The library finds a bond by index by walking its bond list, so one walk
+        // over the bonds beats looking up each selected one.
+        for (RDKit::Bond* bond : molecule.bonds()) {
+            if (selection.bonds.test(bond->getIdx())) {
+                bonds.push_back({bond, bond->getBondType(), bond->getIsAromatic()});
+            }
+        }
+        for (auto index = selection.atoms.find_first(); index != boost::dynamic_bitset<>::npos;
+             index = selection.atoms.find_next(index)) {
+            RDKit::Atom* atom = molecule.getAtomWithIdx(static_cast<unsigned>(index));
+            atoms.push_back({atom, atom->getIsAromatic(), atom->getNumExplicitHs(), atom->getNoImplicit()});
+        }
+    }
+
+    void putBack() const
+    {
+        for (const SavedBond& saved : bonds) {
+            saved.bond->setBondType(saved.type);
+            saved.bond->setIsAromatic(saved.aromatic);
+        }
+        for (const SavedAtom& saved : atoms) {
+            saved.atom->setIsAromatic(saved.aromatic);
+            saved.atom->setNumExplicitHs(saved.explicitHydrogens);
+            saved.atom->setNoImplicit(saved.noImplicit);
+        }
+        for (const SavedAtom& saved : atoms) {
+            saved.atom->updatePropertyCache(false);
+        }
+    }
+
+private:
+    struct SavedBond {
+        RDKit::Bond* bond;
+        RDKit::Bond::BondType type;
+        bool aromatic;
+    };
+    struct SavedAtom {
+        RDKit::Atom* atom;
+        bool aromatic;
+        unsigned explicitHydrogens;
+        bool noImplicit;
+    };
+    std::vector<SavedBond> bonds;
+    std::vector<SavedAtom> atoms;
+};
+
+// The same trial on a molecule that other trials share, put back as it was
+// afterwards; only the aromaticity test copies the molecule, once the system has
+// a Kekulé form.
+TrialOutcome trialInPlace(RDKit::RWMol& shared, const SystemSelection& selection,
+                          const std::vector<unsigned>& aromaticBonds, std::span<const unsigned> atoms)
+{
+    const SelectionState before(shared, selection);
+    TrialOutcome outcome;
+    try {
+        for (const unsigned index : atoms) {
+            RDKit::Atom* atom = shared.getAtomWithIdx(index);
+            giveOneHydrogen(*atom);
+            atom->updatePropertyCache(false);
+        }
+        outcome.kekulized = kekulizeInPlace(shared, selection);
+        if (outcome.kekulized && !aromaticBonds.empty()) {
+            RDKit::RWMol test(shared);
+            outcome.aromatic = aromaticAgain(test, aromaticBonds);
+        }
+    } catch (const std::exception&) {
+        outcome = {};
+    }
+    before.putBack();
+    return outcome;
+}
+
+using Trial = std::function<TrialOutcome(std::span<const unsigned>)>;
+
+// Steps through the subsets of the candidates of one size after another, each
+// size in lexicographic order of candidate positions, within the trial budget.
+// Answers the first set whose Kekulé form is aromatic, else the first with any
+// Kekulé form (the empty set counts as size 0), else none.
+std::vector<unsigned> fewestHydrogens(const std::vector<unsigned>& candidates, const Trial& trial)
+{
+    const TrialOutcome asDrawn = trial({});
+    if (asDrawn.kekulized && (asDrawn.aromatic || candidates.empty())) {
+        return {};
+    }
+    std::optional<std::vector<unsigned>> anyKekuleForm;
+    if (asDrawn.kekulized) {
+        anyKekuleForm.emplace();
+    }
+    std::size_t trials = 1;
+    std::vector<unsigned> chosen;
+    for (std::size_t size = 1; size <= candidates.size(); ++size) {
+        std::vector<std::size_t> positions(size);
+        std::iota(positions.begin(), positions.end(), std::size_t{0});
+        while (true) {
+            if (trials++ == kMostHydrogenTrials) {
+                return anyKekuleForm.value_or(std::vector<unsigned>{});
+            }
+            chosen.clear();
+            for (const std::size_t position : positions) {
+                chosen.push_back(candidates[position]);
+            }
+            const TrialOutcome outcome = trial(chosen);
+            if (outcome.kekulized && outcome.aromatic) {
+                return chosen;
+            }
+            if (outcome.kekulized && !anyKekuleForm) {
+                anyKekuleForm = chosen;
+            }
+            std::size_t last = size;
+            while (last > 0 && positions[last - 1] == candidates.size() - size + last - 1) {
+                --last;
+            }
+            if (last == 0) {
+                break;
+            }
+            ++positions[last - 1];
+            std::iota(positions.begin() + static_cast<std::ptrdiff_t>(last), positions.end(),
+                      positions[last - 1] + 1);
+        }
+    }
+    return anyKekuleForm.value_or(std::vector<unsigned>{});
+}
+
+std::vector<unsigned> orderedCandidates(const RDKit::ROMol& base, const std::vector<unsigned>& system,
+                                        const std::set<unsigned>& excludedAtoms,
+                                        const std::set<unsigned>& preferredAtoms)
+{
+    std::vector<unsigned> candidates;
+    for (const unsigned index : system) {
+        if (isHydrogenCandidate(*base.getAtomWithIdx(index)) && !excludedAtoms.contains(index)) {
+            candidates.push_back(index);
+        }
+    }
+    // Ring carbons come after every heteroatom, so a system that a nitrogen's
+    // hydrogen serves keeps it there.
+    const auto rank = [&](unsigned atom) {
+        return std::tuple(base.getAtomWithIdx(atom)->getAtomicNum() == 6, !preferredAtoms.contains(atom), atom);
+    };
+    std::sort(candidates.begin(), candidates.end(), [&](unsigned a, unsigned b) { return rank(a) < rank(b); });
+    return candidates;
+}
+
+// When every system has a Kekulé form, found aromatic again where it has
+// candidates, no system needs a hydrogen: the usual case, settled with one trial
+// instead of one per system.
+bool noSystemNeedsHydrogens(RDKit::RWMol& shared, const AromaticSystems& aromatic,
+                            const std::vector<std::vector<unsigned>>& candidates)
+{
+    std::vector<unsigned> aromaticBonds;
+    for (std::size_t s = 0; s < aromatic.systems.size(); ++s) {
+        if (!candidates[s].empty()) {
+            const std::vector<unsigned> bonds = aromaticBondsOf(shared, aromatic.selections[s]);
+            aromaticBonds.insert(aromaticBonds.end(), bonds.begin(), bonds.end());
+        }
+    }
+    const TrialOutcome outcome = trialInPlace(shared, aromatic.all, aromaticBonds, {});
+    return outcome.kekulized && (aromaticBonds.empty() || outcome.aromatic);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base, const AromaticSystems& aromatic,
+                                                             const std::set<unsigned>& excludedAtoms,
+                                                             const std::set<unsigned>& preferredAtoms,
+                                                             bool shortcuts)
+{
+    std::vector<std::pair<std::size_t, unsigned>> placements;
+    if (!aromatic.all.hasAromaticBond) {
+        return placements;
+    }
+    std::vector<std::vector<unsigned>> candidates;
+    candidates.reserve(aromatic.systems.size());
+    for (const std::vector<unsigned>& system : aromatic.systems) {
+        candidates.push_back(orderedCandidates(base, system, excludedAtoms, preferredAtoms));
+    }
+    if (shortcuts && noSystemNeedsHydrogens(base, aromatic, candidates)) {
+        return placements;
+    }
+    for (std::size_t s = 0; s < aromatic.systems.size(); ++s) {
+        const SystemSelection& selection = aromatic.selections[s];
+        // A system without candidates can take no hydrogen, so only whether it has
+        // a Kekulé form matters.
+        const std::vector<unsigned> aromaticBonds =
+            candidates[s].empty() ? std::vector<unsigned>{} : aromaticBondsOf(base, selection);
+        const std::vector<unsigned> placed = fewestHydrogens(candidates[s], [&](std::span<const unsigned> atoms) {
+            return shortcuts ? trialInPlace(base, selection, aromaticBonds, atoms)
+                             : trialOnCopy(base, selection, aromaticBonds, atoms);
+        });
+        for (const unsigned atom : placed) {
+            placements.emplace_back(s, atom);
+        }
+    }
+    return placements;
+}
+
+std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
+                                             const std::map<unsigned, unsigned>& fixedHydrogenCounts,
+                                             const std::set<unsigned>& preferredAtoms, bool shortcuts)
+{
+    RDKit::RWMol base(molecule);
+    base.updatePropertyCache(false);
+    for (const auto& [index, count] : fixedHydrogenCounts) {
+        RDKit::Atom* atom = base.getAtomWithIdx(index);
+        atom->setNumExplicitHs(count);
+        atom->setNoImplicit(true);
+    }
+    if (!fixedHydrogenCounts.empty()) {
+        base.updatePropertyCache(false);
+    }
+    std::vector<unsigned> placements;
+    for (const auto& [system, atom] :
+         placeHydrogens(base, aromaticSystemsOf(base), excludedAtoms, preferredAtoms, shortcuts)) {
+        placements.push_back(atom);
+    }
+    return placements;
+}
+
+}  // namespace core

@@ -1,0 +1,75 @@
+#include "core/perception/perception_changes.h"
+
+#include "core/model/structure.h"
+#include "core/perception/perception.h"
+
+namespace core {
+namespace {
+
+template <typename Key, typename Value>
+MapChanges<Key, Value> changesBetween(const std::unordered_map<Key, Value>& before,
+                                      const std::unordered_map<Key, Value>& after)
+{
+    MapChanges<Key, Value> changes;
+    std::size_t kept = 0;
+    for (const auto& [key, value] : after) {
+        const auto earlier = before.find(key);
+        if (earlier == before.end()) {
+            changes.addedKeys.push_back(key);
+            continue;
+        }
+        ++kept;
+        if (earlier->second != value) {
+            changes.previousEntries.emplace_back(key, earlier->second);
+        }
+    }
+    // Entries the run took out; most runs take out none, and then the walk above
+    // met every earlier key.
+    if (kept != before.size()) {
+        for (const auto& [key, value] : before) {
+            if (!after.contains(key)) {
+                changes.previousEntries.emplace_back(key, value);
+            }
+        }
+    }
+    // A step is kept for as long as the history is; spare capacity would be kept too.
+    changes.previousEntries.shrink_to_fit();
+    changes.addedKeys.shrink_to_fit();
+    return changes;
+}
+
+template <typename Key, typename Value>
+void revert(std::unordered_map<Key, Value>& map, const MapChanges<Key, Value>& changes)
+{
+    for (const Key& key : changes.addedKeys) {
+        map.erase(key);
+    }
+    for (const auto& [key, value] : changes.previousEntries) {
+        map.insert_or_assign(key, value);
+    }
+}
+
+}  // namespace
+
+PerceptionMapChanges mapChanges(const PerceptionDelta& delta, const Structure& structure)
+{
+    return {changesBetween(delta.previousKekuleTypes, structure.kekuleTypes),
+            changesBetween(delta.previousAutomaticHydrogens, structure.automaticHydrogens),
+            changesBetween(delta.previousOverriddenAutomaticHydrogens, structure.overriddenAutomaticHydrogens)};
+}
+
+void restorePerceptionChanges(Structure& structure, const PerceptionChanges& changes)
+{
+    restoreBondTypes(structure, changes.previousBondTypes);
+    revert(structure.kekuleTypes, changes.maps.kekuleTypes);
+    refreshAtomAromaticFlags(structure.molecule);
+    // The molecule's hydrogens go from the current map to the earlier one, which
+    // needs both at once; the map holds only the ring atoms given a hydrogen, so it is small.
+    HydrogenCountMap previousHydrogens = structure.automaticHydrogens;
+    revert(previousHydrogens, changes.maps.automaticHydrogens);
+    structure.applyAutomaticHydrogens(previousHydrogens);
+    structure.automaticHydrogens = std::move(previousHydrogens);
+    revert(structure.overriddenAutomaticHydrogens, changes.maps.overriddenAutomaticHydrogens);
+}
+
+}  // namespace core

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/model/structure_types.h"
+#include "core/perception/perception_delta.h"
+
+namespace core {
+
+struct Structure;
+
+// The entries of one perception map that a run changed: the values they held
+// before it (entries it changed or took out) and the keys it added.
+template <typename Key, typename Value>
+struct MapChanges {
+    std::vector<std::pair<Key, Value>> previousEntries;
+    std::vector<Key> addedKeys;
+};
+
+// The entries of the three perception maps that one run changed.
+struct PerceptionMapChanges {
+    MapChanges<BondId, BondType> kekuleTypes;
+    MapChanges<AtomId, std::uint32_t> automaticHydrogens;
+    MapChanges<AtomId, std::uint32_t> overriddenAutomaticHydrogens;
+};
+
+// What perception changed after an edit, entry by entry, so that an undo step
+// holds as much as its edit changed rather than copies of whole maps. The map
+// changes are put back onto the maps the run left in the structure.
+struct PerceptionChanges {
+    std::vector<std::pair<BondId, BondType>> previousBondTypes;
+    PerceptionMapChanges maps;
+};
+
+// The map entries a valid run changed: its delta's earlier maps against the maps
+// it left in the structure.
+PerceptionMapChanges mapChanges(const PerceptionDelta& delta, const Structure& structure);
+// Puts the maps back as they were before the recorded run, and the bond records
+// that run retyped. Gives what applying the run's whole delta gives, as long as
+// the maps are still those the run left.
+void restorePerceptionChanges(Structure& structure, const PerceptionChanges& changes);
+// Gives each listed bond that still exists its earlier record and library type;
+// beside perception's own bond writes (structure_perception.cpp).
+void restoreBondTypes(Structure& structure, const std::vector<std::pair<BondId, BondType>>& previousTypes);
+
+}  // namespace core

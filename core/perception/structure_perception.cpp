@@ -1,0 +1,378 @@
+#include <exception>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <GraphMol/MolOps.h>
+
+#include "core/model/structure.h"
+#include "core/perception/perception.h"
+#include "core/perception/perception_changes.h"
+#include "core/perception/ring_system_memo.h"
+
+namespace core {
+namespace {
+
+using LibraryBondTypes = std::vector<RDKit::Bond::BondType>;
+
+bool hasHydrogenOverride(const Structure& structure, AtomId id)
+{
+    const AtomRecord* record = structure.findAtom(id);
+    return record != nullptr && record->overrides.implicitHCount.has_value();
+}
+
+// Found through its atoms: the library's lookup by index walks the whole bond list.
+RDKit::Bond& libraryBondOf(Structure& structure, const BondRecord& record)
+{
+    return *structure.molecule.getBondBetweenAtoms(structure.atomIndexById.at(record.begin),
+                                                   structure.atomIndexById.at(record.end));
+}
+
+bool isAromatic(const RDKit::Bond& bond)
+{
+    return bond.getBondType() == RDKit::Bond::AROMATIC;
+}
+
+std::optional<BondType> rememberedKekuleType(const KekuleTypeMap& kekuleTypes, BondId id)
+{
+    const auto found = kekuleTypes.find(id);
+    if (found == kekuleTypes.end() || found->second == BondType::Aromatic) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+LibraryBondTypes libraryBondTypes(const RDKit::ROMol& molecule)
+{
+    LibraryBondTypes types;
+    types.reserve(molecule.getNumBonds());
+    for (const RDKit::Bond* bond : molecule.bonds()) {
+        types.push_back(bond->getBondType());
+    }
+    return types;
+}
+
+// Makes a copy of the structure's molecule the working molecule that perception
+// reasons about: without the hydrogens that earlier runs fixed (overrides keep
+// theirs), and with every aromatic bond outside a ring made non-aromatic again.
+// Returns its rings. With shortcuts, a remembered ring search stays off the copy
+// and the property cache is left to the ring systems that are perceived afresh.
+const RDKit::RingInfo& prepareWorkingMolecule(const Structure& structure, RDKit::RWMol& working,
+                                              const std::vector<BondId>& bondIds)
+{
+    for (const auto& [id, count] : structure.automaticHydrogens) {
+        const auto index = structure.atomIndexById.find(id);
+        if (hasHydrogenOverride(structure, id) || index == structure.atomIndexById.end()) {
+            continue;
+        }
+        RDKit::Atom* atom = working.getAtomWithIdx(index->second);
+        atom->setNumExplicitHs(0);
+        atom->setNoImplicit(false);
+    }
+    if (!structure.shortcuts) {
+        working.updatePropertyCache(false);
+    }
+    working.getRingInfo()->reset();
+    const RDKit::RingInfo& rings = structure.ringsOf(working, RingSearchKind::Symmetrized);
+
+    for (RDKit::Bond* bond : working.bonds()) {
+        if (!isAromatic(*bond) || rings.numBondRings(bond->getIdx()) > 0) {
+            continue;
+        }
+        const auto remembered = rememberedKekuleType(structure.kekuleTypes, bondIds.at(bond->getIdx()));
+        bond->setBondType(libraryBondType(remembered.value_or(BondType::Single)));
+        bond->setIsAromatic(false);
+    }
+    for (RDKit::Atom* atom : working.atoms()) {
+        if (atom->getIsAromatic()) {
+            refreshAtomAromaticFlag(working, atom->getIdx());
+        }
+    }
+    if (!structure.shortcuts) {
+        working.updatePropertyCache(false);
+    }
+    return rings;
+}
+
+// Atoms that look like the drawn NH of a heteroaromatic ring: every drawn bond single.
+std::set<unsigned> preferredHydrogenAtoms(const Structure& structure)
+{
+    std::set<unsigned> preferred;
+    for (const auto& [id, count] : structure.automaticHydrogens) {
+        if (const auto index = structure.atomIndexById.find(id); index != structure.atomIndexById.end()) {
+            preferred.insert(index->second);
+        }
+    }
+    std::map<AtomId, bool> allSingle;
+    for (const auto& [id, bond] : structure.bonds) {
+        const bool single = bond.type == BondType::Single;
+        for (const AtomId atom : {bond.begin, bond.end}) {
+            const auto [entry, inserted] = allSingle.emplace(atom, single);
+            if (!inserted) {
+                entry->second = entry->second && single;
+            }
+        }
+    }
+    for (const auto& [atom, single] : allSingle) {
+        const auto index = structure.atomIndexById.find(atom);
+        if (single && index != structure.atomIndexById.end()) {
+            preferred.insert(index->second);
+        }
+    }
+    return preferred;
+}
+
+// Step of the run that must not fail half-way: raises before writing anything.
+// Works on the given molecule, which it leaves with the new Kekulé types.
+void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bondIds,
+                             const KekuleTypeMap& newKekuleTypes)
+{
+    for (RDKit::Bond* bond : test.bonds()) {
+        const auto entry = newKekuleTypes.find(bondIds.at(bond->getIdx()));
+        if (entry == newKekuleTypes.end()) {
+            continue;
+        }
+        bond->setBondType(libraryBondType(entry->second));
+        bond->setIsAromatic(false);
+        bond->getBeginAtom()->setIsAromatic(false);
+        bond->getEndAtom()->setIsAromatic(false);
+    }
+    test.updatePropertyCache(true);
+}
+
+PerceptionInputs perceptionInputs(const Structure& structure)
+{
+    PerceptionInputs inputs;
+    for (const auto& [id, record] : structure.atoms) {
+        const auto index = structure.atomIndexById.find(id);
+        if (record.overrides.implicitHCount && index != structure.atomIndexById.end()) {
+            inputs.overridden.insert(index->second);
+            inputs.overriddenCounts.emplace(index->second, *record.overrides.implicitHCount);
+        }
+    }
+    inputs.preferred = preferredHydrogenAtoms(structure);
+    return inputs;
+}
+
+// The ring systems' part of the run over the whole molecule at once, as the plain
+// algorithm does it: Kekulé step, aromaticity, both hydrogen searches and the
+// hydrogens' own Kekulé form.
+SystemOutcome perceiveWholeMolecule(RDKit::RWMol& working, const PerceptionInputs& inputs)
+{
+    constexpr bool kShortcuts = false;
+    SystemOutcome outcome;
+    kekulizeRingSystems(working, kShortcuts);
+    outcome.preAromaticTypes = libraryBondTypes(working);
+    RDKit::MolOps::setAromaticity(working);
+
+    // An aromatic system without a Kekulé form gets one hydrogen where the drawing
+    // left it out (the NH of pyrrole); overridden atoms keep the user's count.
+    outcome.placed =
+        findHydrogenPlacements(working, inputs.overridden, inputs.overriddenCounts, inputs.preferred, kShortcuts);
+    if (!inputs.overridden.empty()) {
+        // What the overridden atoms would get without their overrides.
+        RDKit::RWMol withoutOverrides(working);
+        for (const unsigned index : inputs.overridden) {
+            clearHydrogenSettings(*withoutOverrides.getAtomWithIdx(index));
+        }
+        for (const unsigned index :
+             findHydrogenPlacements(withoutOverrides, {}, {}, inputs.overridden, kShortcuts)) {
+            if (inputs.overridden.contains(index)) {
+                outcome.overriddenPlaced.push_back(index);
+            }
+        }
+    }
+    if (!outcome.placed.empty()) {
+        RDKit::RWMol withHydrogens(working);
+        for (const unsigned index : outcome.placed) {
+            RDKit::Atom* atom = withHydrogens.getAtomWithIdx(index);
+            atom->setNumExplicitHs(1);
+            atom->setNoImplicit(true);
+        }
+        withHydrogens.updatePropertyCache(false);
+        kekulizeRingSystems(withHydrogens, kShortcuts);
+        for (const RDKit::Bond* bond : withHydrogens.bonds()) {
+            auto& preType = outcome.preAromaticTypes[bond->getIdx()];
+            if (preType == RDKit::Bond::AROMATIC && !isAromatic(*bond)) {
+                preType = bond->getBondType();
+            }
+        }
+    }
+    return outcome;
+}
+
+PerceptionDelta perceiveWithoutBonds(Structure& structure)
+{
+    for (RDKit::Atom* atom : structure.molecule.atoms()) {
+        atom->setIsAromatic(false);
+    }
+    if (structure.automaticHydrogens.empty() && structure.overriddenAutomaticHydrogens.empty()) {
+        return {};
+    }
+    structure.applyAutomaticHydrogens({});
+    PerceptionDelta delta;
+    delta.valid = true;
+    delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, {});
+    delta.previousAutomaticHydrogens = std::exchange(structure.automaticHydrogens, {});
+    delta.previousOverriddenAutomaticHydrogens = std::exchange(structure.overriddenAutomaticHydrogens, {});
+    return delta;
+}
+
+PerceptionDelta perceive(Structure& structure)
+{
+    if (structure.molecule.getNumBonds() == 0) {
+        return perceiveWithoutBonds(structure);
+    }
+    const std::vector<BondId> bondIds = structure.bondIdsByIndex();
+
+    RDKit::RWMol working(structure.molecule);
+    const RDKit::RingInfo& rings = prepareWorkingMolecule(structure, working, bondIds);
+    const PerceptionInputs inputs = perceptionInputs(structure);
+    const SystemOutcome outcome = structure.shortcuts
+                                      ? structure.perceivedRingSystems.perceive(working, rings, inputs)
+                                      : perceiveWholeMolecule(working, inputs);
+    if (working.getNumBonds() != structure.molecule.getNumBonds() ||
+        working.getNumAtoms() != structure.molecule.getNumAtoms()) {
+        return {};
+    }
+    const std::vector<AtomId> atomIds = outcome.placed.empty() && outcome.overriddenPlaced.empty()
+                                            ? std::vector<AtomId>{}
+                                            : structure.atomIdsByIndex();
+    HydrogenCountMap newAutomaticHydrogens;
+    for (const unsigned index : outcome.placed) {
+        newAutomaticHydrogens[atomIds.at(index)] = 1;
+    }
+    HydrogenCountMap newOverriddenAutomaticHydrogens;
+    for (const unsigned index : outcome.overriddenPlaced) {
+        newOverriddenAutomaticHydrogens[atomIds.at(index)] = 1;
+    }
+    std::vector<bool> aromatic;
+    aromatic.reserve(working.getNumBonds());
+    for (const RDKit::Bond* bond : working.bonds()) {
+        aromatic.push_back(isAromatic(*bond));
+    }
+    const LibraryBondTypes& preAromaticTypes = outcome.preAromaticTypes;
+
+    // Remember, for every newly aromatic bond, the type to draw: the drawn one
+    // when it was a Kekulé type, else the remembered one, else the library's.
+    KekuleTypeMap newKekuleTypes;
+    for (std::size_t i = 0; i < aromatic.size(); ++i) {
+        const RDKit::Bond::BondType preType = preAromaticTypes[i];
+        if (!aromatic[i] || preType == RDKit::Bond::AROMATIC) {
+            continue;
+        }
+        const BondId id = bondIds.at(i);
+        const BondType drawn = structure.bonds.at(id).type;
+        const bool drawnIsKekule = drawn == BondType::Single || drawn == BondType::Double ||
+                                   drawn == BondType::Wedge || drawn == BondType::Hash;
+        newKekuleTypes[id] =
+            drawnIsKekule ? drawn
+                          : rememberedKekuleType(structure.kekuleTypes, id).value_or(bondTypeFromLibrary(preType));
+    }
+    if (structure.shortcuts) {
+        // Nothing reads the working molecule after the test.
+        checkKekuleTypesValence(working, bondIds, newKekuleTypes);
+    } else {
+        RDKit::RWMol test(working);
+        checkKekuleTypesValence(test, bondIds, newKekuleTypes);
+    }
+
+    std::vector<std::pair<BondId, BondType>> changes;
+    PerceptionDelta delta;
+    for (std::size_t i = 0; i < aromatic.size(); ++i) {
+        const BondId id = bondIds.at(i);
+        const BondType drawn = structure.bonds.at(id).type;
+        if (aromatic[i] == (drawn == BondType::Aromatic)) {
+            continue;
+        }
+        const RDKit::Bond::BondType preType = preAromaticTypes[i];
+        BondType newType = BondType::Aromatic;
+        if (!aromatic[i]) {
+            newType = rememberedKekuleType(structure.kekuleTypes, id)
+                          .value_or(preType == RDKit::Bond::AROMATIC ? BondType::Aromatic
+                                                                     : bondTypeFromLibrary(preType));
+        }
+        delta.previousBondTypes.emplace_back(id, drawn);
+        changes.emplace_back(id, newType);
+    }
+
+    for (const auto& [id, type] : changes) {
+        BondRecord& record = structure.bonds.at(id);
+        record.type = type;
+        setLibraryBondType(libraryBondOf(structure, record), type);
+    }
+    refreshAtomAromaticFlags(structure.molecule);
+    structure.applyAutomaticHydrogens(newAutomaticHydrogens);
+    delta.valid = true;
+    delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, std::move(newKekuleTypes));
+    delta.previousAutomaticHydrogens =
+        std::exchange(structure.automaticHydrogens, std::move(newAutomaticHydrogens));
+    delta.previousOverriddenAutomaticHydrogens =
+        std::exchange(structure.overriddenAutomaticHydrogens, std::move(newOverriddenAutomaticHydrogens));
+    return delta;
+}
+
+}  // namespace
+
+PerceptionDelta Structure::perceiveAromaticity()
+{
+    if (batchDepth > 0) {
+        return {};
+    }
+    try {
+        return perceive(*this);
+    } catch (const std::exception&) {
+        // Everything up to the final write works on copies, so nothing has changed.
+        return {};
+    }
+}
+
+void Structure::applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens)
+{
+    // An atom's own hydrogen override stays in force either way: a restored map may
+    // list an atom that was given an override after the map was made.
+    for (const auto& [id, count] : automaticHydrogens) {
+        const auto index = atomIndexById.find(id);
+        if (newHydrogens.contains(id) || index == atomIndexById.end() || hasHydrogenOverride(*this, id)) {
+            continue;
+        }
+        RDKit::Atom* atom = molecule.getAtomWithIdx(index->second);
+        atom->setNumExplicitHs(0);
+        atom->setNoImplicit(false);
+    }
+    for (const auto& [id, count] : newHydrogens) {
+        const auto index = atomIndexById.find(id);
+        if (index == atomIndexById.end() || hasHydrogenOverride(*this, id)) {
+            continue;
+        }
+        RDKit::Atom* atom = molecule.getAtomWithIdx(index->second);
+        atom->setNumExplicitHs(count);
+        atom->setNoImplicit(true);
+    }
+}
+
+void restoreBondTypes(Structure& structure, const std::vector<std::pair<BondId, BondType>>& previousTypes)
+{
+    for (const auto& [id, type] : previousTypes) {
+        const auto record = structure.bonds.find(id);
+        const auto index = structure.bondIndexById.find(id);
+        if (record == structure.bonds.end() || index == structure.bondIndexById.end()) {
+            continue;
+        }
+        record->second.type = type;
+        setLibraryBondType(libraryBondOf(structure, record->second), type);
+    }
+}
+
+void Structure::applyPerceptionDelta(const PerceptionDelta& delta)
+{
+    restoreBondTypes(*this, delta.previousBondTypes);
+    kekuleTypes = delta.previousKekuleTypes;
+    refreshAtomAromaticFlags(molecule);
+    applyAutomaticHydrogens(delta.previousAutomaticHydrogens);
+    automaticHydrogens = delta.previousAutomaticHydrogens;
+    overriddenAutomaticHydrogens = delta.previousOverriddenAutomaticHydrogens;
+}
+
+}  // namespace core

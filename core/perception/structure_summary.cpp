@@ -1,0 +1,124 @@
+#include "core/perception/structure_summary.h"
+
+#include "core/model/structure.h"
+
+#include <GraphMol/Descriptors/MolDescriptors.h>
+#include <GraphMol/MolOps.h>
+
+#include <exception>
+#include <optional>
+#include <unordered_set>
+
+namespace core {
+
+namespace {
+
+StructureSummary summaryOf(const RDKit::ROMol& molecule)
+{
+    constexpr bool kHeavyAtomsOnly = false;
+    constexpr bool kSeparateIsotopes = true;
+    constexpr bool kAbbreviateHydrogenIsotopes = true;
+    return {RDKit::Descriptors::calcExactMW(molecule, kHeavyAtomsOnly),
+            RDKit::Descriptors::calcAMW(molecule, kHeavyAtomsOnly),
+            RDKit::Descriptors::calcMolFormula(molecule, kSeparateIsotopes, kAbbreviateHydrogenIsotopes), true};
+}
+
+// A copy of the molecule with its hydrogens worked out: fully sanitised where the
+// library accepts that, else with only a strict valence update. Raises on a
+// valence violation.
+RDKit::RWMol preparedCopy(const Structure& structure)
+{
+    try {
+        RDKit::RWMol copy(structure.molecule);
+        structure.sanitizeCopyForAtomCounts(copy);
+        return copy;
+    } catch (const std::exception&) {
+        RDKit::RWMol copy(structure.molecule);
+        copy.updatePropertyCache(true);
+        return copy;
+    }
+}
+
+std::optional<StructureSummary> summaryAfterSanitizing(const Structure& structure)
+{
+    try {
+        RDKit::RWMol copy(structure.molecule);
+        structure.sanitizeCopyForAtomCounts(copy);
+        return summaryOf(copy);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<StructureSummary> summaryAfterValenceUpdate(const Structure& structure)
+{
+    try {
+        RDKit::RWMol copy(structure.molecule);
+        copy.updatePropertyCache(true);
+        return summaryOf(copy);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+StructureSummary summarizeMolecule(const Structure& structure)
+{
+    if (structure.shortcuts) {
+        // Where the strict valence update passes, full sanitisation leaves every
+        // atom the hydrogens that update gives it and the same total charge: its
+        // clean-up only moves charges within a group, and the hydrogen adjustment
+        // keeps each aromatic atom the count of its Kekulé form. Where sanitisation fails, the plain order
+        // falls back to that very update. So the cheap update goes first.
+        if (std::optional<StructureSummary> summary = summaryAfterValenceUpdate(structure)) {
+            return *summary;
+        }
+        return summaryAfterSanitizing(structure).value_or(StructureSummary{});
+    }
+    // Sanitising also kekulizes and perceives aromaticity; a drawing that only
+    // fails those still has a formula.
+    if (std::optional<StructureSummary> summary = summaryAfterSanitizing(structure)) {
+        return *summary;
+    }
+    return summaryAfterValenceUpdate(structure).value_or(StructureSummary{});
+}
+
+StructureSummary summarizeSelection(const Structure& structure, const std::vector<AtomId>& ids)
+{
+    try {
+        const RDKit::RWMol whole = preparedCopy(structure);
+        RDKit::RWMol selection;
+        std::vector<unsigned> sourceIndexes;
+        std::unordered_set<AtomId> added;
+        for (const AtomId id : ids) {
+            const auto index = structure.atomIndexById.find(id);
+            if (index == structure.atomIndexById.end() || !structure.atoms.contains(id) ||
+                !added.insert(id).second) {
+                continue;
+            }
+            // Each selected atom keeps the hydrogens it has in the whole structure;
+            // bonds to unselected atoms are cut, not capped.
+            const RDKit::Atom* source = whole.getAtomWithIdx(index->second);
+            RDKit::Atom atom(*source);
+            atom.setNumExplicitHs(source->getTotalNumHs());
+            atom.setNoImplicit(true);
+            selection.addAtom(&atom, true, false);
+            sourceIndexes.push_back(index->second);
+        }
+        for (unsigned first = 0; first < sourceIndexes.size(); ++first) {
+            for (unsigned second = first + 1; second < sourceIndexes.size(); ++second) {
+                if (const RDKit::Bond* bond =
+                        whole.getBondBetweenAtoms(sourceIndexes[first], sourceIndexes[second])) {
+                    selection.addBond(first, second, bond->getBondType());
+                }
+            }
+        }
+        selection.updatePropertyCache(true);
+        return summaryOf(selection);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,221 @@
+#include "core/perception/valence.h"
+
+#include "core/model/structure.h"
+
+#include <GraphMol/PeriodicTable.h>
+#include <GraphMol/SanitException.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+#include <exception>
+
+namespace core {
+
+namespace {
+
+constexpr double kAromaticBondMinimumOrder = 1.5;
+
+std::int32_t newBondWeight(BondType type)
+{
+    switch (type) {
+    case BondType::Double:
+        return 2;
+    case BondType::Triple:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+bool touches(const BondRecord& bond, AtomId atom)
+{
+    return bond.begin == atom || bond.end == atom;
+}
+
+// What one bond record adds to the bond sum of each of its atoms.
+double bondSumTerm(const Structure& structure, BondId id, const BondRecord& bond)
+{
+    if (bond.type == BondType::Aromatic) {
+        return std::max<double>(bondOrderWeight(structure, id, bond), kAromaticBondMinimumOrder);
+    }
+    return newBondWeight(bond.type);
+}
+
+double bondSum(const Structure& structure, AtomId atom)
+{
+    double sum = 0.0;
+    for (const auto& [id, bond] : structure.bonds) {
+        if (touches(bond, atom)) {
+            sum += bondSumTerm(structure, id, bond);
+        }
+    }
+    return sum;
+}
+
+// Every atom's bond sum in one walk over the bonds, added in the same order as
+// bondSum adds them.
+std::unordered_map<AtomId, double> bondSums(const Structure& structure)
+{
+    std::unordered_map<AtomId, double> sums;
+    sums.reserve(structure.atoms.size());
+    for (const auto& [id, bond] : structure.bonds) {
+        const double term = bondSumTerm(structure, id, bond);
+        sums[bond.begin] += term;
+        if (bond.end != bond.begin) {
+            sums[bond.end] += term;
+        }
+    }
+    return sums;
+}
+
+// Counting bonds and overrides clears most atoms (false); absent when the library's
+// strict check has to decide: charged atoms and those over the element's largest
+// valence by the count, such as a ring-fusion carbon whose aromatic bonds add to 4.5.
+std::optional<bool> valenceDecidedByCount(const AtomRecord& record, double sumOfBonds)
+{
+    const AtomPropertyOverrides& overrides = record.overrides;
+    const double hydrogens = overrides.implicitHCount.value_or(0);
+    const double radicals = std::max(overrides.radicalElectrons.value_or(0), 0);
+    const double total = radicals + (sumOfBonds + hydrogens);
+    if (total <= 0.0) {
+        return false;
+    }
+    if (overrides.charge.value_or(0) == 0) {
+        const auto largest = largestValence(record.symbol);
+        if (largest && total <= *largest) {
+            return false;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::int32_t bondOrderWeight(const Structure& structure, BondId id, const BondRecord& bond)
+{
+    if (bond.type != BondType::Aromatic) {
+        return newBondWeight(bond.type);
+    }
+    const auto drawn = structure.kekuleTypes.find(id);
+    return drawn == structure.kekuleTypes.end() ? 1 : newBondWeight(drawn->second);
+}
+
+bool canAddBond(const Structure& structure, AtomId atom, BondType type)
+{
+    const AtomRecord* record = structure.findAtom(atom);
+    if (!record) {
+        return false;
+    }
+    if (record->overrides.charge.value_or(0) != 0) {
+        return true;
+    }
+    const auto* table = RDKit::PeriodicTable::getTable();
+    const int defaultValence = table->getDefaultValence(table->getAtomicNumber(record->symbol));
+    if (defaultValence < 0) {
+        return true;
+    }
+    std::int32_t sum = 0;
+    for (const auto& [id, bond] : structure.bonds) {
+        if (touches(bond, atom)) {
+            sum += bondOrderWeight(structure, id, bond);
+        }
+    }
+    return defaultValence >= sum + newBondWeight(type);
+}
+
+std::optional<std::int32_t> largestValence(const std::string& symbol)
+{
+    try {
+        const auto& valences = RDKit::PeriodicTable::getTable()->getValenceList(symbol);
+        int largest = 0;
+        for (const int valence : valences) {
+            if (valence < 0) {
+                return std::nullopt;
+            }
+            largest = std::max(largest, valence);
+        }
+        if (largest <= 0) {
+            return std::nullopt;
+        }
+        return largest;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool hasValenceProblem(const Structure& structure, AtomId atom)
+{
+    const AtomRecord* record = structure.findAtom(atom);
+    if (!record) {
+        return false;
+    }
+    if (const auto decided = valenceDecidedByCount(*record, bondSum(structure, atom))) {
+        return *decided;
+    }
+    return structure.checkAtomValence(atom).value_or(false);
+}
+
+std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure)
+{
+    const std::unordered_map<AtomId, double> sums = bondSums(structure);
+    std::vector<AtomId> undecided;
+    for (const auto& [id, record] : structure.atoms) {
+        const auto sum = sums.find(id);
+        if (!valenceDecidedByCount(record, sum == sums.end() ? 0.0 : sum->second)) {
+            undecided.push_back(id);
+        }
+    }
+    std::unordered_set<AtomId> problems;
+    for (const auto& [id, overValent] : structure.checkAtomValences(undecided)) {
+        if (overValent) {
+            problems.insert(id);
+        }
+    }
+    return problems;
+}
+
+std::optional<bool> Structure::checkAtomValence(AtomId id) const
+{
+    const auto checked = checkAtomValences({id});
+    const auto found = checked.find(id);
+    if (found == checked.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::unordered_map<AtomId, bool> Structure::checkAtomValences(const std::vector<AtomId>& ids) const
+{
+    std::unordered_map<AtomId, bool> overValent;
+    if (ids.empty()) {
+        return overValent;
+    }
+    try {
+        // One copy serves every atom: an atom's strict check reads only its own
+        // bonds and hydrogens, never another atom's cached valence.
+        RDKit::RWMol copy(molecule);
+        copy.updatePropertyCache(false);
+        for (const AtomId id : ids) {
+            const auto found = atomIndexById.find(id);
+            if (found == atomIndexById.end()) {
+                continue;
+            }
+            RDKit::Atom* atom = copy.getAtomWithIdx(found->second);
+            try {
+                atom->calcExplicitValence(true);
+                atom->calcImplicitValence(true);
+                overValent[id] = false;
+            } catch (const RDKit::AtomValenceException&) {
+                overValent[id] = true;
+            } catch (const std::exception&) {
+            }
+        }
+    } catch (const std::exception&) {
+        overValent.clear();
+    }
+    return overValent;
+}
+
+}  // namespace core

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/model/structure_types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+namespace core {
+
+struct Structure;
+
+// The valence a bond record gives each of its atoms; an aromatic bond counts as the
+// Kekulé type perception remembered for it.
+std::int32_t bondOrderWeight(const Structure& structure, BondId id, const BondRecord& bond);
+
+// Whether a new bond of the given type fits the atom's default valence. Charged
+// atoms and elements that allow any valence are not limited.
+bool canAddBond(const Structure& structure, AtomId atom, BondType type);
+
+// The element's largest allowed valence; absent when any valence is allowed, for
+// the noble gases and for a symbol the periodic table lacks.
+std::optional<std::int32_t> largestValence(const std::string& symbol);
+
+// Whether the atom is over its valence. Counting bonds and overrides clears most
+// atoms; the library decides charged atoms and those the count cannot clear.
+bool hasValenceProblem(const Structure& structure, AtomId atom);
+
+// Every atom hasValenceProblem flags, with one library copy of the molecule for all
+// the atoms the count cannot clear; a canvas rebuild asks this once.
+std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure);
+
+}  // namespace core

@@ -1,0 +1,212 @@
+#include "core/document/journal_replay.h"
+
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/document/document.h"
+#include "tests/test_support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+namespace {
+
+using core::BondType;
+using test_support::readFile;
+using test_support::writeFile;
+
+const std::string kSourceFile = "KESTRAVIN_NATIVE 2\nATOM_COUNT 2\nATOM 1 C 0 0 _ _ _ _\nATOM 2 O 70 0 _ _ _ _\n"
+                                "BOND_COUNT 1\nBOND 1 1 2 SINGLE\nMETADATA_COUNT 0\n";
+
+struct Replayed {
+    core::Document document;
+    core::JournalReplayResult result;
+};
+
+std::unique_ptr<Replayed> replay(const std::filesystem::path& journal)
+{
+    auto replayed = std::make_unique<Replayed>();
+    replayed->result = replayed->document.replayJournal(journal);
+    return replayed;
+}
+
+TEST(JournalReplay, AnEmptyJournalIsReopened)
+{
+    test_support::TempDir dir;
+    writeFile(dir.file("a.journal"), "");
+    const auto r = replay(dir.file("a.journal"));
+    EXPECT_TRUE(r->result.opened);
+    EXPECT_EQ(r->result.recordsReplayed, 0u);
+    EXPECT_FALSE(r->result.tailDropped);
+    EXPECT_TRUE(r->result.journalReopened);
+    EXPECT_TRUE(r->result.sourcePath.empty());
+    EXPECT_NE(r->document.journal, nullptr);
+}
+
+TEST(JournalReplay, AMissingJournalLeavesTheDocumentEmpty)
+{
+    test_support::TempDir dir;
+    const auto r = replay(dir.file("none.journal"));
+    EXPECT_FALSE(r->result.opened);
+    EXPECT_FALSE(r->result.journalReopened);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.journal")));
+}
+
+TEST(JournalReplay, RebuildsTheHistoryIncludingWhatWasUndone)
+{
+    test_support::TempDir dir;
+    writeFile(dir.file("a.journal"),
+              "PLACE_ATOM C 0 0 1\nPLACE_ATOM O 70 0 2\nPLACE_BOND 1 2 DOUBLE\nMOVE_ATOM 2 0.5 -1e-04\n"
+              "UNDO\nCOMPOSITE 2\nRELABEL_ATOM 1 N\nSET_ATOM_PROPERTIES 1 1 _ 2\nUNDO\nREDO\nUNDO\n");
+    const auto r = replay(dir.file("a.journal"));
+    EXPECT_EQ(r->result.recordsReplayed, 9u);
+    EXPECT_FALSE(r->result.tailDropped);
+    const auto& structure = r->document.structure;
+    EXPECT_EQ(*structure.findAtom(1), (core::AtomRecord{1, "C", 0, 0, {}}));
+    EXPECT_EQ(*structure.findAtom(2), (core::AtomRecord{2, "O", 70, 0, {}}));
+    EXPECT_EQ(*structure.findBond(1), (core::BondRecord{1, 1, 2, BondType::Double}));
+    EXPECT_EQ(r->document.undoStack.size(), 3u);
+    EXPECT_EQ(r->document.redoStack.size(), 1u);
+
+    r->document.redo();
+    EXPECT_EQ(structure.findAtom(1)->symbol, "N");
+    EXPECT_EQ(structure.findAtom(1)->overrides.implicitHCount, 2u);
+    // New steps are appended to the same journal.
+    EXPECT_EQ(readFile(dir.file("a.journal")).substr(readFile(dir.file("a.journal")).size() - 10), "UNDO\nREDO\n");
+}
+
+TEST(JournalReplay, AnEmptySourceLineLoadsNothing)
+{
+    test_support::TempDir dir;
+    writeFile(dir.file("a.journal"), "NATIVE_SOURCE \nPLACE_ATOM C 1 2\n");
+    const auto r = replay(dir.file("a.journal"));
+    EXPECT_TRUE(r->result.sourcePath.empty());
+    EXPECT_FALSE(r->result.sourceLoadFailed);
+    EXPECT_EQ(r->result.recordsReplayed, 1u);
+    EXPECT_EQ(r->document.structure.atoms.size(), 1u);
+}
+
+TEST(JournalReplay, CutsTheJournalAtTheFirstRecordThatCannotBeReadOrRun)
+{
+    struct Case {
+        const char* name;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"unreadable line", "PLACE_ATOM C +1 2\nPLACE_ATOM C 3 4\n"},
+        {"torn last line", "REMOVE_ATOM 12"},
+        {"torn line of a placement", "PLACE_ATOM C 1 2 1"},
+        {"blank line", "\n"},
+        {"unknown atom", "MOVE_ATOM 9 1 1\nPLACE_ATOM C 3 4\n"},
+        {"drifted atom id", "PLACE_ATOM C 1 2 7\nPLACE_ATOM C 3 4\n"},
+        {"unknown element", "PLACE_ATOM Xx 1 2\n"},
+        {"composite with a failing child", "COMPOSITE 2\nPLACE_ATOM N 5 5\nREMOVE_ATOM 40\n"},
+        {"source line after the first", "NATIVE_SOURCE /x.tsfm\n"},
+    };
+    const std::string kept = "PLACE_ATOM C 0 0 1\nPLACE_ATOM O 70 0\nPLACE_BOND 1 2 SINGLE\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        writeFile(dir.file("a.journal"), kept + c.tail);
+        const auto r = replay(dir.file("a.journal"));
+        EXPECT_EQ(r->result.recordsReplayed, 3u);
+        EXPECT_TRUE(r->result.tailDropped);
+        EXPECT_TRUE(r->result.journalReopened);
+        EXPECT_EQ(readFile(dir.file("a.journal")), kept);
+        EXPECT_EQ(r->document.structure.atoms.size(), 2u);
+        EXPECT_EQ(r->document.structure.bonds.size(), 1u);
+        EXPECT_TRUE(r->document.redoStack.empty());
+        // The next placement gets the id the journal will give it on the next replay.
+        EXPECT_EQ(r->document.structure.nextAtomId, 3u);
+    }
+}
+
+TEST(JournalReplay, APlacementWithoutARecordedIdIsNotCompared)
+{
+    test_support::TempDir dir;
+    writeFile(dir.file("a.journal"), "PLACE_ATOM C 0 0 1\nPLACE_ATOM C 1 2\n");
+    const auto r = replay(dir.file("a.journal"));
+    EXPECT_EQ(r->result.recordsReplayed, 2u);
+    EXPECT_FALSE(r->result.tailDropped);
+}
+
+TEST(JournalReplay, ASourceThatCannotBeLoadedStopsBeforeAnyRecord)
+{
+    test_support::TempDir dir;
+    const std::string text = "NATIVE_SOURCE " + dir.file("gone.tsfm").string() + "\nPLACE_ATOM C 0 0 1\n";
+    writeFile(dir.file("a.journal"), text);
+    const auto r = replay(dir.file("a.journal"));
+    EXPECT_TRUE(r->result.sourceLoadFailed);
+    EXPECT_EQ(r->result.sourcePath, dir.file("gone.tsfm"));
+    EXPECT_EQ(r->result.recordsReplayed, 0u);
+    EXPECT_FALSE(r->result.journalReopened);
+    EXPECT_EQ(readFile(dir.file("a.journal")), text);
+}
+
+// Neither a source that never ends nor a pipe in the journal's place holds the
+// restore: both are refused before a byte is read.
+TEST(JournalReplay, ASourceOrJournalThatIsNoRegularFileIsNotRead)
+{
+    test_support::TempDir dir;
+    writeFile(dir.file("a.journal"), "NATIVE_SOURCE /dev/zero\nPLACE_ATOM C 0 0 1\n");
+    const auto fromDevice = replay(dir.file("a.journal"));
+    EXPECT_TRUE(fromDevice->result.sourceLoadFailed);
+    EXPECT_EQ(fromDevice->result.recordsReplayed, 0u);
+
+    ASSERT_EQ(::mkfifo(dir.file("b.journal").c_str(), 0600), 0);
+    const auto fromPipe = replay(dir.file("b.journal"));
+    EXPECT_FALSE(fromPipe->result.opened);
+    EXPECT_TRUE(fromPipe->document.structure.atoms.empty());
+}
+
+TEST(JournalReplay, ASourcePathThatIsNotUtf8Raises)
+{
+    test_support::TempDir dir;
+    writeFile(dir.file("a.journal"), "NATIVE_SOURCE /tmp/\xff.tsfm\n");
+    core::Document document;
+    EXPECT_THROW(document.replayJournal(dir.file("a.journal")), std::invalid_argument);
+}
+
+TEST(JournalReplay, FallsBackToTheNamedFileWithoutASourceCopy)
+{
+    test_support::TempDir dir;
+    writeFile(dir.file("in.tsfm"), kSourceFile);
+    writeFile(dir.file("a.journal"), "NATIVE_SOURCE " + dir.file("in.tsfm").string() + "\r\nMOVE_ATOM 2 0 5\r\n");
+    const auto r = replay(dir.file("a.journal"));
+    EXPECT_EQ(r->result.sourcePath, dir.file("in.tsfm"));
+    EXPECT_EQ(r->result.recordsReplayed, 1u);
+    EXPECT_EQ(r->document.structure.findAtom(2)->y, 5);
+}
+
+TEST(JournalReplay, RestoreAfterASaveAppliesEachEditOnce)
+{
+    test_support::TempDir dir;
+    const auto source = dir.file("in.tsfm");
+    const auto journal = dir.file("a.journal");
+    writeFile(source, kSourceFile);
+
+    core::Document live;
+    ASSERT_EQ(live.loadNativeFile(source), core::NativeReadStatus::Ok);
+    ASSERT_TRUE(live.openJournal(journal, source));
+    live.execute(std::make_unique<core::MoveAtomCommand>(&live.structure, 2, 10, 0));
+    live.execute(std::make_unique<core::PlaceAtomCommand>(&live.structure, "N", -70, 0));
+    ASSERT_TRUE(live.saveNativeFile(source));
+    live.execute(std::make_unique<core::MoveAtomCommand>(&live.structure, 2, 10, 0));
+    live.execute(std::make_unique<core::PlaceBondCommand>(&live.structure, 1, 3, BondType::Triple));
+    live.execute(std::make_unique<core::PlaceAtomCommand>(&live.structure, "S", 0, 70));
+    live.journal.reset();  // the session ends without a goodbye
+
+    const auto r = replay(journal);
+    EXPECT_EQ(r->result.sourcePath, source);
+    EXPECT_FALSE(r->result.tailDropped);
+    EXPECT_EQ(r->result.recordsReplayed, 5u);
+    EXPECT_EQ(r->document.nativeContent(), live.nativeContent());
+    EXPECT_EQ(r->document.structure.nextAtomId, live.structure.nextAtomId);
+    // The saved file is the saved state, not the one the journal starts from.
+    EXPECT_NE(readFile(source), kSourceFile);
+}
+
+}  // namespace

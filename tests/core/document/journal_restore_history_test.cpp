@@ -1,0 +1,218 @@
+// A restored journal must give back the whole history, not only the last state:
+// every step undone and redone after a restore must show what the live session
+// showed, perceived aromaticity and hydrogens included, whether the restore takes
+// the structure's shortcuts or the plain path.
+
+#include "core/commands/atom_commands.h"
+#include "core/commands/bond_commands.h"
+#include "core/commands/composite_command.h"
+#include "core/document/document.h"
+#include "tests/test_support/perceived_state.h"
+#include "tests/test_support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+using core::BondType;
+
+constexpr unsigned kSeed = 20261213;
+constexpr int kSessionSteps = 500;
+
+// Everything a step of the history shows.
+struct DocumentState {
+    core::NativeFileContent content;
+    test_support::PerceivedState perceived;
+    std::uint64_t nextAtomId = 0;
+    std::uint64_t nextBondId = 0;
+    std::size_t undoSteps = 0;
+    std::size_t redoSteps = 0;
+    std::uint64_t topSequenceNumber = 0;
+
+    bool operator==(const DocumentState&) const = default;
+};
+
+DocumentState stateOf(const core::Document& document)
+{
+    return {document.nativeContent(),      test_support::stateOf(document.structure),
+            document.structure.nextAtomId, document.structure.nextBondId,
+            document.undoStack.size(),     document.redoStack.size(),
+            document.topSequenceNumber()};
+}
+
+// A user's session on a drawing of rings and side chains: rings drawn Kekulé in
+// one step (benzene, pyridine, pyrrole), chains grown from them, atoms relabelled,
+// charged, moved and deleted, bonds retyped, steps undone and redone. Edits that
+// break a valence happen too, and are undone or deleted later by chance.
+class RingDrawingSession {
+public:
+    RingDrawingSession(core::Document& document, unsigned seed) : document_(document), random_(seed) {}
+
+    void step()
+    {
+        core::Structure* s = &document_.structure;
+        const int kind = document_.structure.atoms.empty() ? 0 : roll(100);
+        try {
+            if (kind < 12)
+                drawRing();
+            else if (kind < 30)
+                growFrom(someAtom());
+            else if (kind < 40)
+                execute(std::make_unique<core::RelabelAtomCommand>(s, someAtom(), roll(2) == 0 ? "N" : "C"));
+            else if (kind < 48)
+                execute(std::make_unique<core::SetAtomPropertiesCommand>(
+                    s, someAtom(),
+                    core::AtomPropertyOverrides{roll(3) - 1, std::nullopt, std::nullopt, std::nullopt}));
+            else if (kind < 58)
+                retypeSomeBond();
+            else if (kind < 66)
+                execute(std::make_unique<core::MoveAtomCommand>(s, someAtom(), 4.0, -3.0));
+            else if (kind < 72)
+                execute(std::make_unique<core::RemoveAtomCommand>(s, someAtom()));
+            else if (kind < 88)
+                document_.undo();
+            else
+                document_.redo();
+        } catch (const std::invalid_argument&) {
+            // A refused edit leaves the history as it was.
+        }
+    }
+
+private:
+    int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
+
+    core::AtomId someAtom()
+    {
+        const auto& atoms = document_.structure.atoms;
+        return std::next(atoms.begin(), roll(static_cast<int>(atoms.size())))->first;
+    }
+
+    void execute(std::unique_ptr<core::Command> command) { document_.execute(std::move(command)); }
+
+    void drawRing()
+    {
+        core::Structure* s = &document_.structure;
+        const int which = rings_++;
+        const int size = which % 3 == 2 ? 5 : 6;
+        const double cx = 300.0 * which;
+        auto composite = std::make_unique<core::CompositeCommand>(s);
+        std::vector<core::PlaceAtomCommand*> atoms;
+        for (int i = 0; i < size; ++i) {
+            const double angle = 2.0 * 3.14159265358979 * i / size;
+            const char* symbol = i == 0 && which % 3 != 0 ? "N" : "C";
+            auto placed = std::make_unique<core::PlaceAtomCommand>(s, symbol, cx + 50.0 * std::cos(angle),
+                                                                   50.0 * std::sin(angle));
+            atoms.push_back(placed.get());
+            composite->add(std::move(placed));
+        }
+        for (int i = 0; i < size; ++i) {
+            // Pyrrole's nitrogen gets two single bonds; the six-rings alternate.
+            const bool single = size == 5 ? i == 0 || i == 2 || i == size - 1 : i % 2 == 0;
+            composite->add(std::make_unique<core::PlaceBondCommand>(
+                s, atoms[static_cast<std::size_t>(i)], atoms[static_cast<std::size_t>((i + 1) % size)],
+                single ? BondType::Single : BondType::Double));
+        }
+        execute(std::move(composite));
+    }
+
+    void growFrom(core::AtomId from)
+    {
+        core::Structure* s = &document_.structure;
+        const core::AtomRecord* atom = document_.structure.findAtom(from);
+        auto composite = std::make_unique<core::CompositeCommand>(s);
+        auto placed = std::make_unique<core::PlaceAtomCommand>(s, "C", atom->x + 40.0, atom->y + 60.0);
+        auto bond = std::make_unique<core::PlaceBondCommand>(s, from, placed.get(), BondType::Single);
+        composite->add(std::move(placed));
+        composite->add(std::move(bond));
+        execute(std::move(composite));
+    }
+
+    void retypeSomeBond()
+    {
+        const auto& bonds = document_.structure.bonds;
+        if (bonds.empty())
+            return;
+        const core::BondId id = std::next(bonds.begin(), roll(static_cast<int>(bonds.size())))->first;
+        static constexpr std::array<BondType, 4> kTypes = {BondType::Single, BondType::Double, BondType::Aromatic,
+                                                           BondType::Wedge};
+        execute(std::make_unique<core::ChangeBondTypeCommand>(&document_.structure, id,
+                                                              kTypes[static_cast<std::size_t>(roll(4))]));
+    }
+
+    core::Document& document_;
+    std::mt19937 random_;
+    int rings_ = 0;
+};
+
+// Undoes every step of all documents, then redoes every step, comparing them after each.
+void expectSameHistories(core::Document& reference, const std::vector<core::Document*>& others)
+{
+    const auto expectSame = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const DocumentState expected = stateOf(reference);
+        for (core::Document* other : others)
+            ASSERT_EQ(stateOf(*other), expected);
+    };
+    expectSame("after restore");
+    const std::size_t steps = reference.undoStack.size();
+    for (std::size_t i = 0; i < steps; ++i) {
+        reference.undo();
+        for (core::Document* other : others)
+            other->undo();
+        expectSame("after undo " + std::to_string(i + 1));
+    }
+    const std::size_t redoable = reference.redoStack.size();
+    for (std::size_t i = 0; i < redoable; ++i) {
+        reference.redo();
+        for (core::Document* other : others)
+            other->redo();
+        expectSame("after redo " + std::to_string(i + 1));
+    }
+}
+
+TEST(JournalRestoreHistory, ALongMixedSessionComesBackWithEveryStepOfItsHistory)
+{
+    test_support::TempDir dir;
+    const auto journal = dir.file("live.journal");
+    core::Document live;
+    ASSERT_TRUE(live.openJournal(journal, {}));
+    RingDrawingSession session(live, kSeed);
+    std::size_t mostKekuleTypes = 0;
+    std::size_t mostAutomaticHydrogens = 0;
+    for (int i = 0; i < kSessionSteps; ++i) {
+        session.step();
+        mostKekuleTypes = std::max(mostKekuleTypes, live.structure.kekuleTypes.size());
+        mostAutomaticHydrogens = std::max(mostAutomaticHydrogens, live.structure.automaticHydrogens.size());
+    }
+    live.journal.reset();
+    // The history holds aromatic systems and automatic hydrogens for undo to put back.
+    ASSERT_GT(mostKekuleTypes, 0u);
+    ASSERT_GT(mostAutomaticHydrogens, 0u);
+    ASSERT_GT(live.undoStack.size(), 100u);
+    ASSERT_GT(live.redoStack.size(), 0u);
+
+    const auto restoreCopy = [&](core::Document& document, const char* name, bool shortcuts) {
+        const auto copy = dir.file(name);
+        std::filesystem::copy_file(journal, copy);
+        document.structure.shortcuts = shortcuts;
+        const auto result = document.replayJournal(copy);
+        EXPECT_FALSE(result.tailDropped);
+        // Undo and redo below need not be journalled.
+        document.journal.reset();
+    };
+    core::Document fast;
+    restoreCopy(fast, "fast.journal", true);
+    core::Document plain;
+    restoreCopy(plain, "plain.journal", false);
+
+    expectSameHistories(live, {&fast, &plain});
+}
+
+}  // namespace

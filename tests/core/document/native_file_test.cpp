@@ -1,0 +1,210 @@
+#include "core/document/native_file.h"
+
+#include "tests/test_support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+using core::NativeReadStatus;
+
+core::NativeReadResult readText(const std::string& text)
+{
+    std::istringstream in(text);
+    return core::readNativeStream(in);
+}
+
+// A valid version 2 file with two atoms, one bond and one metadata line; tests
+// replace one line of it to show one fault.
+std::string sampleFile(const std::string& atom1 = "ATOM 1 C 0 0 _ _ _ _",
+                       const std::string& atom2 = "ATOM 2 O 1.5 -2 -1 _ 0 17",
+                       const std::string& bond = "BOND 1 1 2 DOUBLE")
+{
+    return "KESTRAVIN_NATIVE 2\nATOM_COUNT 2\n" + atom1 + "\n" + atom2 + "\nBOND_COUNT 1\n" + bond +
+           "\nMETADATA_COUNT 1\n  kept  as is \n";
+}
+
+core::NativeFileContent sampleContent()
+{
+    core::NativeFileContent content;
+    content.atoms.push_back({1, "C", 0.0, 0.0, {}});
+    content.atoms.push_back({2, "O", 1.5, -2.0, {-1, std::nullopt, 0u, 17u}});
+    content.bonds.push_back({1, 1, 2, core::BondType::Double});
+    content.metadata.push_back("  kept  as is ");
+    return content;
+}
+
+TEST(NativeFile, WritesTheDocumentedText)
+{
+    EXPECT_EQ(core::formatNativeFile(sampleContent()), sampleFile());
+    EXPECT_EQ(core::formatNativeFile({}), "KESTRAVIN_NATIVE 2\nATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 0\n");
+}
+
+TEST(NativeFile, ReadsWhatItWrites)
+{
+    const auto result = readText(sampleFile());
+    ASSERT_EQ(result.status, NativeReadStatus::Ok);
+    EXPECT_EQ(result.content, sampleContent());
+}
+
+TEST(NativeFile, CrLfAndExtraWhitespaceReadLikeLf)
+{
+    std::string text = sampleFile("ATOM\t1  C 0 0 _ _ _ _   ");
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const auto result = readText(crlf);
+    ASSERT_EQ(result.status, NativeReadStatus::Ok);
+    EXPECT_EQ(result.content, sampleContent());
+}
+
+TEST(NativeFile, VersionOneAtomsHaveNoIsotope)
+{
+    const std::string atoms = "ATOM_COUNT 1\nATOM 4 C 1 2 _ 2 _\nBOND_COUNT 0\nMETADATA_COUNT 0\n";
+    const auto v1 = readText("KESTRAVIN_NATIVE 1\n" + atoms);
+    ASSERT_EQ(v1.status, NativeReadStatus::Ok);
+    ASSERT_EQ(v1.content.atoms.size(), 1u);
+    EXPECT_EQ(v1.content.atoms[0].overrides,
+              (core::AtomPropertyOverrides{std::nullopt, 2, std::nullopt, std::nullopt}));
+    EXPECT_EQ(readText("KESTRAVIN_NATIVE 2\n" + atoms).status, NativeReadStatus::Malformed);
+}
+
+TEST(NativeFile, ReportsEachOutcome)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        NativeReadStatus status;
+    };
+    const std::string tail = "ATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 0\n";
+    const Case cases[] = {
+        {"empty file", "", NativeReadStatus::BadMagic},
+        {"other magic", "KESTRAVIN 2\n" + tail, NativeReadStatus::BadMagic},
+        {"version word", "KESTRAVIN_NATIVE two\n" + tail, NativeReadStatus::BadMagic},
+        {"magic with extra token", "KESTRAVIN_NATIVE 2 x\n" + tail, NativeReadStatus::BadMagic},
+        {"version 3", "KESTRAVIN_NATIVE 3\n" + tail, NativeReadStatus::UnsupportedVersion},
+        {"version -1", "KESTRAVIN_NATIVE -1\n" + tail, NativeReadStatus::UnsupportedVersion},
+        {"missing count", "KESTRAVIN_NATIVE 2\n", NativeReadStatus::Malformed},
+        {"count promises more atoms", "KESTRAVIN_NATIVE 2\nATOM_COUNT 3\nATOM 1 C 0 0 _ _ _ _\n",
+         NativeReadStatus::Malformed},
+        {"missing metadata line", "KESTRAVIN_NATIVE 2\nATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 1\n",
+         NativeReadStatus::Malformed},
+        {"signed atom id", sampleFile("ATOM +1 C 0 0 _ _ _ _"), NativeReadStatus::Malformed},
+        {"lower-case bond type",
+         sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 1 1 2 double"),
+         NativeReadStatus::Malformed},
+        {"non-finite coordinate written as ?", sampleFile("ATOM 1 C ? 0 _ _ _ _"), NativeReadStatus::Malformed},
+        {"infinite coordinate", sampleFile("ATOM 1 C inf 0 _ _ _ _"), NativeReadStatus::Malformed},
+        {"atom id 0", sampleFile("ATOM 0 C 0 0 _ _ _ _"), NativeReadStatus::ValidationFailed},
+        {"duplicate atom id", sampleFile("ATOM 2 C 0 0 _ _ _ _"), NativeReadStatus::ValidationFailed},
+        {"unknown element", sampleFile("ATOM 1 Xx 0 0 _ _ _ _"), NativeReadStatus::ValidationFailed},
+        {"charge 128", sampleFile("ATOM 1 C 0 0 128 _ _ _"), NativeReadStatus::ValidationFailed},
+        {"radicals -1", sampleFile("ATOM 1 C 0 0 _ -1 _ _"), NativeReadStatus::ValidationFailed},
+        {"hydrogens 256", sampleFile("ATOM 1 C 0 0 _ _ 256 _"), NativeReadStatus::ValidationFailed},
+        {"isotope 0", sampleFile("ATOM 1 C 0 0 _ _ _ 0"), NativeReadStatus::ValidationFailed},
+        {"bond to itself", sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 1 2 2 SINGLE"),
+         NativeReadStatus::ValidationFailed},
+        {"bond to unknown atom",
+         sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 1 1 9 SINGLE"),
+         NativeReadStatus::ValidationFailed},
+        {"bond id 0", sampleFile("ATOM 1 C 0 0 _ _ _ _", "ATOM 2 O 1.5 -2 -1 _ 0 17", "BOND 0 1 2 SINGLE"),
+         NativeReadStatus::ValidationFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = readText(c.text);
+        EXPECT_EQ(result.status, c.status);
+        if (result.status != NativeReadStatus::Ok) {
+            EXPECT_EQ(result.content, core::NativeFileContent{});
+        }
+    }
+}
+
+TEST(NativeFile, RefusesASecondBondBetweenTheSameAtomsInEitherDirection)
+{
+    auto content = sampleContent();
+    content.bonds.push_back({2, 2, 1, core::BondType::Single});
+    EXPECT_FALSE(core::validateNativeContent(content));
+    content.bonds.back() = {2, 1, 2, core::BondType::Single};
+    EXPECT_FALSE(core::validateNativeContent(content));
+    // Atom and bond ids are separate spaces.
+    content.bonds.pop_back();
+    content.bonds[0].id = 2;
+    EXPECT_TRUE(core::validateNativeContent(content));
+}
+
+// A native file is as hostile as any import: a graph no molecule has would hold
+// ring perception for hours once loaded.
+TEST(NativeFile, RefusesBondGraphsNoMoleculeHas)
+{
+    const auto carbons = [](int count) {
+        core::NativeFileContent content;
+        for (int i = 1; i <= count; ++i)
+            content.atoms.push_back({static_cast<core::AtomId>(i), "C", 70.0 * i, 0.0, {}});
+        return content;
+    };
+    auto star = carbons(22);
+    for (core::AtomId i = 2; i <= 21; ++i)
+        star.bonds.push_back({i, 1, i, core::BondType::Single});
+    EXPECT_TRUE(core::validateNativeContent(star));
+    star.bonds.push_back({22, 22, 1, core::BondType::Single});
+    EXPECT_FALSE(core::validateNativeContent(star));
+
+    auto everyPair = carbons(6);
+    for (core::AtomId a = 1; a <= 6; ++a) {
+        for (core::AtomId b = a + 1; b <= 6; ++b)
+            everyPair.bonds.push_back({everyPair.bonds.size() + 1, a, b, core::BondType::Single});
+    }
+    EXPECT_FALSE(core::validateNativeContent(everyPair));
+    EXPECT_EQ(readText(core::formatNativeFile(everyPair)).status, NativeReadStatus::ValidationFailed);
+}
+
+TEST(NativeFile, IgnoresLinesAfterTheMetadata)
+{
+    const auto result = readText(sampleFile() + "anything at all\n");
+    EXPECT_EQ(result.status, NativeReadStatus::Ok);
+}
+
+TEST(NativeFile, SavesAndReadsBackThroughTheFileSystem)
+{
+    test_support::TempDir dir;
+    const auto path = dir.file("ring \xc3\xa9.tsfm");
+    ASSERT_TRUE(core::writeNativeFile(path, sampleContent()));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("ring \xc3\xa9.tsfm.part")));
+    const auto result = core::readNativeFile(path);
+    ASSERT_EQ(result.status, NativeReadStatus::Ok);
+    EXPECT_EQ(result.content, sampleContent());
+    EXPECT_EQ(core::readNativeFile(dir.file("missing.tsfm")).status, NativeReadStatus::CannotOpen);
+    EXPECT_EQ(core::readNativeFile(dir.path()).status, NativeReadStatus::CannotOpen);
+}
+
+TEST(NativeFile, RefusesToSaveANonFiniteCoordinateAndKeepsTheOldFile)
+{
+    test_support::TempDir dir;
+    const auto path = dir.file("kept.tsfm");
+    test_support::writeFile(path, "old contents\n");
+    for (const double bad : {std::numeric_limits<double>::infinity(), std::nan("")}) {
+        auto content = sampleContent();
+        content.atoms[1].y = bad;
+        EXPECT_FALSE(core::writeNativeFile(path, content));
+        EXPECT_EQ(test_support::readFile(path), "old contents\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("kept.tsfm.part")));
+    }
+}
+
+TEST(NativeFile, AFailedMoveKeepsTheTargetAndRemovesThePartFile)
+{
+    test_support::TempDir dir;
+    // A non-empty folder cannot be replaced by a file.
+    const auto target = dir.file("occupied.tsfm");
+    std::filesystem::create_directories(target / "inside");
+    EXPECT_FALSE(core::writeNativeFile(target, sampleContent()));
+    EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("occupied.tsfm.part")));
+}
+
+}  // namespace

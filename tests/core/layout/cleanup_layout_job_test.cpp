@@ -1,0 +1,178 @@
+#include "core/layout/cleanup_layout_job.h"
+
+#include "core/model/structure.h"
+#include "tests/test_support/structure_fixtures.h"
+
+#include <GraphMol/Depictor/RDDepictor.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <future>
+#include <unordered_map>
+
+namespace {
+
+using core::BondType;
+
+core::CleanupLayoutResult cleanUp(const core::Structure& structure)
+{
+    auto job = core::makeCleanupLayoutJob(structure);
+    if (!job) {
+        ADD_FAILURE() << "no clean-up job";
+        return {};
+    }
+    return core::runCleanupLayoutJob(std::move(*job), core::makeCancellationFlag());
+}
+
+// What the shell does with a result: move every atom, retype the flipped bonds.
+void apply(core::Structure& structure, const core::CleanupLayoutResult& result)
+{
+    for (const core::AtomPosition& position : result.positions) {
+        structure.moveAtom(position.id, position.x, position.y);
+    }
+    for (const core::BondTypeChange& change : result.bondTypes) {
+        const core::BondRecord bond = structure.bonds.at(change.id);
+        structure.removeBond(change.id);
+        structure.addBondWithId(change.id, bond.begin, bond.end, change.type);
+    }
+}
+
+TEST(CleanupLayoutJob, PositionsFollowTheLibraryLayoutKeyedByIdWithYDown)
+{
+    // Bringing the first atom back after removing it puts it at the last index.
+    core::Structure structure;
+    const core::AtomId first = structure.addAtom("C", 0.0, 0.0);
+    const core::AtomId second = structure.addAtom("C", 10.0, 0.0);
+    const core::AtomId third = structure.addAtom("O", 20.0, 0.0);
+    structure.addBond(second, third, BondType::Single);
+    structure.removeAtom(first);
+    structure.reinsertAtom(first, "C", 0.0, 0.0);
+    structure.addBond(first, second, BondType::Single);
+
+    RDKit::RWMol expected(structure.molecule);
+    RDDepict::compute2DCoords(expected);
+    const RDKit::Conformer& conformer = expected.getConformer();
+
+    const core::CleanupLayoutResult result = cleanUp(structure);
+    const std::vector<core::AtomId> ids = {second, third, first};
+    ASSERT_EQ(result.positions.size(), 3u);
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_EQ(result.positions[i],
+                  (core::AtomPosition{ids[i], conformer.getAtomPos(i).x, -conformer.getAtomPos(i).y}));
+    }
+    EXPECT_TRUE(result.bondTypes.empty());
+}
+
+TEST(CleanupLayoutJob, PerceivedAromaticRingsAreLaidOutAtTheLibraryBondLength)
+{
+    for (auto ring : {test_support::kekuleBenzene(), test_support::pyrroleWithoutHydrogen()}) {
+        SCOPED_TRACE(ring.atoms.size());
+        ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+        const core::CleanupLayoutResult result = cleanUp(ring.structure);
+        ASSERT_EQ(result.positions.size(), ring.atoms.size());
+        std::unordered_map<core::AtomId, core::AtomPosition> byId;
+        for (const auto& position : result.positions) {
+            byId.emplace(position.id, position);
+        }
+        for (const auto& [id, bond] : ring.structure.bonds) {
+            const auto& a = byId.at(bond.begin);
+            const auto& b = byId.at(bond.end);
+            EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), 1.5, 0.01);
+        }
+    }
+}
+
+TEST(CleanupLayoutJob, MirroredStereocentreKeepsItsLabelByFlippingItsWedge)
+{
+    // The layout ignores the drawn coordinates, so it mirrors exactly one of the
+    // two mirror-image drawings.
+    int flips = 0;
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        auto star = test_support::bromochlorofluoromethane(BondType::Wedge, mirrored);
+        const auto drawnLabels = star.structure.cipLabels().atomLabels;
+        ASSERT_EQ(drawnLabels.size(), 1u);
+
+        const core::CleanupLayoutResult result = cleanUp(star.structure);
+        EXPECT_EQ(result.positions.size(), 4u);
+        if (!result.bondTypes.empty()) {
+            ++flips;
+            EXPECT_EQ(result.bondTypes, (std::vector<core::BondTypeChange>{{star.bonds[1], BondType::Hash}}));
+        }
+        apply(star.structure, result);
+        EXPECT_EQ(star.structure.cipLabels().atomLabels, drawnLabels);
+    }
+    EXPECT_EQ(flips, 1);
+}
+
+TEST(CleanupLayoutJob, WedgeBesideADoubleBondIsLaidOutKeepingBothLabels)
+{
+    auto chain = test_support::pentenolWithWedge(true);
+    const core::CipLabels drawn = chain.structure.cipLabels();
+
+    const core::CleanupLayoutResult result = cleanUp(chain.structure);
+    EXPECT_EQ(result.positions.size(), 6u);
+    apply(chain.structure, result);
+    const core::CipLabels laidOut = chain.structure.cipLabels();
+    EXPECT_EQ(laidOut.atomLabels, drawn.atomLabels);
+    EXPECT_EQ(laidOut.bondLabels, drawn.bondLabels);
+}
+
+TEST(CleanupLayoutJob, DrawnDoubleBondKeepsItsConfiguration)
+{
+    for (const bool trans : {true, false}) {
+        SCOPED_TRACE(trans);
+        auto chain = test_support::but2ene(trans);
+        const auto drawnLabels = chain.structure.cipLabels().bondLabels;
+        ASSERT_EQ(drawnLabels.size(), 1u);
+        apply(chain.structure, cleanUp(chain.structure));
+        EXPECT_EQ(chain.structure.cipLabels().bondLabels, drawnLabels);
+    }
+}
+
+TEST(CleanupLayoutJob, JobsRunAtOnceOnSeparateThreadsMatchJobsRunOneByOne)
+{
+    std::vector<core::Structure> drawings;
+    drawings.push_back(test_support::bromochlorofluoromethane(BondType::Wedge).structure);
+    drawings.push_back(test_support::bromochlorofluoromethane(BondType::Hash, true).structure);
+    drawings.push_back(test_support::but2ene(false).structure);
+    drawings.push_back(test_support::kekuleBenzene().structure);
+    drawings.push_back(test_support::pyrroleWithoutHydrogen().structure);
+    std::vector<core::CleanupLayoutResult> oneByOne;
+    for (const auto& drawing : drawings) {
+        oneByOne.push_back(cleanUp(drawing));
+    }
+
+    std::vector<std::future<core::CleanupLayoutResult>> running;
+    for (const auto& drawing : drawings) {
+        auto job = core::makeCleanupLayoutJob(drawing);
+        ASSERT_TRUE(job);
+        running.push_back(std::async(std::launch::async, core::runCleanupLayoutJob, std::move(*job),
+                                     core::makeCancellationFlag()));
+    }
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        SCOPED_TRACE(i);
+        const core::CleanupLayoutResult concurrent = running[i].get();
+        EXPECT_FALSE(concurrent.positions.empty());
+        EXPECT_EQ(concurrent, oneByOne[i]);
+    }
+}
+
+TEST(CleanupLayoutJob, NothingToDoGivesNoJobOrAnEmptyResult)
+{
+    EXPECT_FALSE(core::makeCleanupLayoutJob(core::Structure{}));
+
+    const auto ring = test_support::cyclohexane();
+    auto job = core::makeCleanupLayoutJob(ring.structure);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->atomIds, ring.structure.atomIdsByIndex());
+    EXPECT_EQ(job->bondIds, ring.structure.bondIdsByIndex());
+    const core::CancellationFlag flag = core::makeCancellationFlag();
+    core::requestCancellation(flag);
+    EXPECT_EQ(core::runCleanupLayoutJob(std::move(*job), flag), core::CleanupLayoutResult{});
+    EXPECT_EQ(core::runCleanupLayoutJob(core::CleanupLayoutJob{}, core::makeCancellationFlag()),
+              core::CleanupLayoutResult{});
+}
+
+}  // namespace

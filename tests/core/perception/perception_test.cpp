@@ -1,0 +1,245 @@
+#include "core/perception/perception.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <gtest/gtest.h>
+
+#include "tests/test_support/structure_fixtures.h"
+
+namespace core {
+namespace {
+
+using enum BondType;
+
+std::unique_ptr<RDKit::RWMol> fromSmiles(const std::string& smiles)
+{
+    return std::unique_ptr<RDKit::RWMol>(RDKit::SmilesToMol(smiles));
+}
+
+TEST(RingSystems, FusedAndSpiroRingsFormOneSystemAndLinkedRingsTwo)
+{
+    struct Case {
+        const char* smiles;
+        std::vector<std::size_t> systemSizes;
+    };
+    const Case cases[] = {
+        {"c1ccc2ccccc2c1-c1ccccc1", {10, 6}},
+        {"C1CCC2(C1)CCC2", {8}},
+        {"CCO", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.smiles);
+        const auto molecule = fromSmiles(c.smiles);
+        std::vector<std::size_t> sizes;
+        for (const auto& system : ringSystems(*molecule)) {
+            sizes.push_back(system.size());
+        }
+        std::sort(sizes.begin(), sizes.end(), std::greater<>());
+        EXPECT_EQ(sizes, c.systemSizes);
+    }
+}
+
+// A molecule of single-bonded carbons whose ring information lists exactly the
+// given rings (atom indexes with the bond indexes between them), in that order.
+struct ListedRing {
+    std::vector<int> atoms;
+    std::vector<int> bonds;
+};
+
+std::unique_ptr<RDKit::RWMol> moleculeWithRings(int atomCount, const std::vector<std::pair<int, int>>& edges,
+                                                const std::vector<ListedRing>& listed)
+{
+    auto bare = std::make_unique<RDKit::RWMol>();
+    for (int i = 0; i < atomCount; ++i) {
+        bare->addAtom(new RDKit::Atom(6), true, true);
+    }
+    for (const auto& [a, b] : edges) {
+        bare->addBond(a, b, RDKit::Bond::SINGLE);
+    }
+    RDKit::RingInfo* rings = bare->getRingInfo();
+    rings->reset();
+    rings->initialize();
+    for (const ListedRing& ring : listed) {
+        rings->addRing(ring.atoms, ring.bonds);
+    }
+    return bare;
+}
+
+TEST(RingSystems, ALaterRingJoiningTwoSystemsMergesThemInRingOrder)
+{
+    // Rings {0,1,2} and {5,6,7} start apart; ring {2,3,4,5} joins them.
+    const auto bare =
+        moleculeWithRings(8, {{0, 1}, {1, 2}, {2, 0}, {5, 6}, {6, 7}, {7, 5}, {2, 3}, {3, 4}, {4, 5}},
+                          {{{0, 1, 2}, {0, 1, 2}}, {{5, 6, 7}, {3, 4, 5}}, {{2, 3, 4, 5}, {6, 7, 8, 3}}});
+
+    EXPECT_EQ(ringSystems(*bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 5, 6, 7, 3, 4}}));
+}
+
+TEST(RingSystems, AMergeRelabelsEveryRingOfTheAbsorbedSystem)
+{
+    // Rings 0 and 4 share atom 1 and start system A; rings 1 and 2 start system B;
+    // ring 3 (already in A through atom 2) meets ring 2 at atom 7, so all of A,
+    // ring 4 included, joins B.
+    const auto bare = moleculeWithRings(11,
+                                        {{0, 1},
+                                         {1, 2},
+                                         {2, 0},
+                                         {3, 4},
+                                         {4, 5},
+                                         {5, 3},
+                                         {5, 6},
+                                         {6, 7},
+                                         {7, 5},
+                                         {7, 2},
+                                         {2, 8},
+                                         {8, 7},
+                                         {1, 9},
+                                         {9, 10},
+                                         {10, 1}},
+                                        {{{0, 1, 2}, {0, 1, 2}},
+                                         {{3, 4, 5}, {3, 4, 5}},
+                                         {{5, 6, 7}, {6, 7, 8}},
+                                         {{7, 2, 8}, {9, 10, 11}},
+                                         {{1, 9, 10}, {12, 13, 14}}});
+
+    EXPECT_EQ(ringSystems(*bare), (std::vector<std::vector<unsigned>>{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
+}
+
+TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKekulized)
+{
+    Structure structure;
+    const auto benzene =
+        test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"}, std::vector<BondType>(6, Aromatic));
+    const auto five =
+        test_support::addRing(structure, {"C", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic), 300, 0);
+    for (const bool shortcuts : {true, false}) {
+        SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
+        RDKit::RWMol molecule(structure.molecule);
+        molecule.updatePropertyCache(false);
+
+        kekulizeRingSystems(molecule, shortcuts);
+
+        int doubles = 0;
+        for (const BondId id : benzene.bonds) {
+            const RDKit::Bond* bond = molecule.getBondWithIdx(structure.bondIndexById.at(id));
+            EXPECT_FALSE(bond->getIsAromatic());
+            doubles += bond->getBondType() == RDKit::Bond::DOUBLE;
+        }
+        EXPECT_EQ(doubles, 3);
+        for (const BondId id : five.bonds) {
+            const RDKit::Bond* bond = molecule.getBondWithIdx(structure.bondIndexById.at(id));
+            EXPECT_EQ(bond->getBondType(), RDKit::Bond::AROMATIC);
+            EXPECT_TRUE(bond->getIsAromatic());
+        }
+        EXPECT_TRUE(molecule.getAtomWithIdx(structure.atomIndexById.at(five.atoms[0]))->getIsAromatic());
+    }
+}
+
+TEST(FindHydrogenPlacements, ExcludedAtomsAreNeverCandidates)
+{
+    const test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
+    RDKit::RWMol molecule(ring.structure.molecule);
+    molecule.updatePropertyCache(false);
+
+    for (const bool shortcuts : {true, false}) {
+        SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
+        EXPECT_EQ(findHydrogenPlacements(molecule, {}, {}, {}, shortcuts), (std::vector<unsigned>{0}));
+        EXPECT_TRUE(findHydrogenPlacements(molecule, {0}, {}, {}, shortcuts).empty());
+        // A nitrogen fixed at one hydrogen already makes the ring kekulizable.
+        EXPECT_TRUE(findHydrogenPlacements(molecule, {}, {{0, 1}}, {}, shortcuts).empty());
+    }
+}
+
+// An aromatic drawing as the library reads it without sanitising: ring atoms
+// without the hydrogens a Kekulé form needs, bracket atoms with none at all.
+std::unique_ptr<RDKit::RWMol> unsanitised(const std::string& smiles)
+{
+    RDKit::SmilesParserParams params;
+    params.sanitize = false;
+    std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles, params));
+    molecule->updatePropertyCache(false);
+    return molecule;
+}
+
+TEST(FindHydrogenPlacements, ASystemGetsTheFewestHydrogensThatGiveItAKekuleForm)
+{
+    struct Case {
+        const char* name;
+        const char* smiles;
+        std::vector<unsigned> placed;
+    };
+    const Case cases[] = {
+        {"pyrrole", "n1cccc1", {0}},
+        {"uracil", "O=c1ccnc(=O)n1", {4, 7}},
+        {"imidazolone", "O=c1nccn1", {2, 5}},
+        {"cyanuric acid", "O=c1nc(=O)nc(=O)n1", {2, 5, 8}},
+        // Of the four nitrogens, the first pair in index order that works.
+        {"hypoxanthine", "O=c1ncnc2ncnc12", {2, 6}},
+        {"uric acid", "O=c1nc(=O)c2nc(=O)nc2n1", {2, 6, 9, 11}},
+        {"benzimidazolone", "O=c1nc2ccccc2n1", {2, 9}},
+        // Two systems, each with what it needs.
+        {"uracil and pyrrole", "O=c1ccnc(=O)n1.n1cccc1", {4, 7, 8}},
+        {"cyclopentadienide", "c1cc[c-]c1", {3}},
+        {"tropylium", "c1ccc[c+]cc1", {4}},
+        // A carbanion's hydrogen goes where no heteroatom's serves.
+        {"pyrrole with a ring carbanion", "[c-]1cccn1", {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto molecule = unsanitised(c.smiles);
+        for (const bool shortcuts : {true, false}) {
+            SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
+            EXPECT_EQ(findHydrogenPlacements(*molecule, {}, {}, {}, shortcuts), c.placed);
+        }
+    }
+}
+
+TEST(FindHydrogenPlacements, PreferredAtomsComeFirstAmongSetsOfOneSize)
+{
+    // Porphine as the library perceives it, its two NH hydrogens taken away: two of
+    // its four nitrogens must carry them again.
+    const auto porphine = fromSmiles("C1=Cc2cc3ccc(cc4ccc(cc5nc(cc1n2)C=C5)[nH]4)[nH]3");
+    std::set<unsigned> drawnWithHydrogen;
+    for (RDKit::Atom* atom : porphine->atoms()) {
+        if (atom->getAtomicNum() == 7 && atom->getTotalNumHs() > 0) {
+            drawnWithHydrogen.insert(atom->getIdx());
+            clearHydrogenSettings(*atom);
+        }
+    }
+    porphine->updatePropertyCache(false);
+    ASSERT_EQ(drawnWithHydrogen.size(), 2u);
+    for (const bool shortcuts : {true, false}) {
+        SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
+        const std::vector<unsigned> first = findHydrogenPlacements(*porphine, {}, {}, {}, shortcuts);
+        ASSERT_EQ(first.size(), 2u);
+        const std::vector<unsigned> placed =
+            findHydrogenPlacements(*porphine, {}, {}, drawnWithHydrogen, shortcuts);
+        EXPECT_EQ(std::set<unsigned>(placed.begin(), placed.end()), drawnWithHydrogen);
+        const std::vector<unsigned> withoutFirst =
+            findHydrogenPlacements(*porphine, {first[0]}, {}, {}, shortcuts);
+        EXPECT_EQ(std::count(withoutFirst.begin(), withoutFirst.end(), first[0]), 0);
+    }
+}
+
+// A drawn system with many nitrogens and no Kekulé form at all must not try every
+// subset of them: a bounded search gives up, the same way every time.
+TEST(FindHydrogenPlacements, ASystemWithoutAnyKekuleFormGetsNoHydrogens)
+{
+    // A ring carbon between two carbonyl carbons can never take a double bond,
+    // whichever of the twenty nitrogens get a hydrogen.
+    const std::string smiles = "O=c1cc(=O)" + std::string(20, 'n') + "1";
+    const auto molecule = unsanitised(smiles);
+    for (const bool shortcuts : {true, false}) {
+        SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
+        EXPECT_TRUE(findHydrogenPlacements(*molecule, {}, {}, {}, shortcuts).empty());
+    }
+}
+
+}  // namespace
+}  // namespace core
