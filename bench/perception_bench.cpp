@@ -11,6 +11,7 @@
 
 #include "bench/drawing_sizes.h"
 #include "core/model/structure.h"
+#include "core/perception/perception_delta.h"
 
 namespace {
 

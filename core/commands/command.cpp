@@ -1,6 +1,7 @@
 #include "core/commands/command.h"
 
 #include "core/model/structure.h"
+#include "core/perception/perception_memory.h"
 
 #include <utility>
 
@@ -27,7 +28,7 @@ void BatchGuard::release()
 void PerceptionSnapshot::capture(Structure& structure)
 {
     PerceptionDelta fresh = structure.perceiveAromaticity();
-    if (!structure.shortcuts) {
+    if (!structure.memory->shortcuts) {
         if (fresh.valid && !captured) {
             wholeDelta = std::make_unique<PerceptionDelta>(std::move(fresh));
             captured = true;

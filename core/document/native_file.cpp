@@ -6,6 +6,7 @@
 #include "core/document/file_io.h"
 #include "core/document/file_replacement.h"
 #include "core/model/text_fields.h"
+#include "core/perception/perception_delta.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "core/layout/fragmentwise_layout.h"
 #include "core/perception/cip_labels.h"
 #include "core/perception/ordered_trials.h"
+#include "core/perception/perception_memory.h"
 #include "core/perception/stereo_label_inputs.h"
 #include "core/model/structure.h"
 
@@ -157,7 +158,7 @@ std::optional<CleanupLayoutJob> makeCleanupLayoutJob(const Structure& structure)
     }
     try {
         return CleanupLayoutJob{std::make_unique<RDKit::RWMol>(structure.molecule), structure.atomIdsByIndex(),
-                                structure.bondIdsByIndex(), structure.shortcuts};
+                                structure.bondIdsByIndex(), structure.memory->shortcuts};
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 // folder builds on.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,16 +15,33 @@
 #include <GraphMol/RWMol.h>
 
 #include "core/model/structure_types.h"
-#include "core/perception/cip_labels.h"
-#include "core/perception/kekule_form_memo.h"
-#include "core/perception/perception_delta.h"
-#include "core/perception/ring_search.h"
-#include "core/perception/ring_system_memo.h"
-#include "core/perception/sanitized_form_memo.h"
 
 namespace core {
 
+struct CipLabels;
 struct NativeFileContent;
+struct PerceptionDelta;
+struct PerceptionMemory;
+enum class RingSearchKind;
+
+// A structure's perception memory (core/perception/perception_memory.h), held apart
+// so that this header needs none of perception's. A copy of a structure copies its
+// memory. The memos change under const queries, as a cache does.
+class OwnedPerceptionMemory {
+public:
+    OwnedPerceptionMemory();
+    OwnedPerceptionMemory(const OwnedPerceptionMemory& other);
+    OwnedPerceptionMemory(OwnedPerceptionMemory&& other);
+    OwnedPerceptionMemory& operator=(const OwnedPerceptionMemory& other);
+    OwnedPerceptionMemory& operator=(OwnedPerceptionMemory&& other);
+    ~OwnedPerceptionMemory();
+
+    PerceptionMemory& operator*() const { return *memory; }
+    PerceptionMemory* operator->() const { return memory.get(); }
+
+private:
+    std::unique_ptr<PerceptionMemory> memory;
+};
 
 // The editable structure behind a tab: an RDKit molecule kept in step with atom and
 // bond records addressed by stable ids. Library indexes shift on removal; ids never
@@ -50,27 +68,9 @@ struct Structure {
     HydrogenCountMap automaticHydrogens;
     HydrogenCountMap overriddenAutomaticHydrogens;
     std::int32_t batchDepth = 0;
-    // Ways to the same results with less work or memory: ring searches remembered
-    // between the queries of one state, across edits that keep the bonds and for the
-    // bond layout before (undo), and a new layout searched by the library's steps done
-    // in linear bookkeeping; perception results, the drawn
-    // Kekulé form and the summary's sanitisation remembered per ring system, that
-    // sanitisation without the steps it never reads, Kekulé trials of all ring
-    // systems in one call, undo steps that keep only the perception entries
-    // their edit changed, and the question whether any atom gets a CIP label
-    // answered before the labelling where no atom keeps a chiral tag. Tests
-    // switch them off to compare every result with the plain algorithm's; the
-    // program always uses them.
-    bool shortcuts = true;
-    mutable RingSearchMemo ringSearches;
-    // Perception's results per ring system, so an edit perceives only the systems
-    // it touched.
-    RingSystemMemo perceivedRingSystems;
-    // The drawn bond types' Kekulé form per ring system, so a rebuild asks the
-    // library only about the systems an edit touched.
-    mutable KekuleFormMemo drawnKekuleForms;
-    // The summary's sanitisation per ring system, for the same reason.
-    mutable SanitizedFormMemo sanitizedForms;
+    // Ring searches and perception results remembered, with the switch that turns
+    // them off for tests (perception_memory.h).
+    OwnedPerceptionMemory memory;
 
     // --- Mutators (raise std::invalid_argument on misuse; nothing changes then) ---
 
@@ -112,44 +112,22 @@ struct Structure {
     // Atoms whose implicitHCount override differs from their automatic count.
     std::vector<AtomId> pinnedHydrogenAtoms() const;
 
-    // --- Aromaticity perception and automatic hydrogens (structure_perception.cpp) ---
+    // --- Perception, ring searches and the queries over them ---
+    // Each hands the structure to the free function of the same name in perception/,
+    // whose header says what it does: structure_perception.h (aromaticity and
+    // automatic hydrogens), perception_memory.h (library work on copies of the
+    // molecule, the memory applied), display_bonds.h, cip_labels.h and valence.h.
 
-    // Never raises; an invalid delta means nothing changed.
     PerceptionDelta perceiveAromaticity();
     void applyPerceptionDelta(const PerceptionDelta& delta);
-    // Brings the molecule's hydrogen settings from the current automaticHydrogens to
-    // newHydrogens; the caller assigns the map itself.
     void applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens);
-
-    // --- Library work on copies of the molecule, shortcuts applied (ring_search.cpp) ---
-
-    // Gives a copy of the molecule the ring information of the library's search.
     void findRings(RDKit::ROMol& copy, RingSearchKind kind) const;
-    // The ring information of that search of a copy of the molecule; with shortcuts
-    // a remembered search is answered without copying it onto the copy.
     const RDKit::RingInfo& ringsOf(RDKit::ROMol& copy, RingSearchKind kind) const;
-    // The library's full sanitisation of a copy of the molecule, as far as the
-    // atoms' elements, isotopes, charges and hydrogen counts go: with shortcuts,
-    // bond conjugation, hybridisation and chiral tags are not worked out.
     void sanitizeCopyForAtomCounts(RDKit::RWMol& copy) const;
-
-    // --- Display, stereo and valence queries (in their own source files) ---
-
-    // The type to draw for every bond: aromatic bonds as a Kekulé pattern that
-    // follows the given drawn types where they exist (display_bonds.cpp).
     std::unordered_map<BondId, BondType> displayBondTypes(const KekuleTypeMap& kekule) const;
-    // R/S and E/Z labels implied by the drawn wedges, hashes and coordinates
-    // (cip_labels.cpp). Empty on any library failure.
     CipLabels cipLabels() const;
-    // Whether cipLabels gives at least one atom a label, without collecting them;
-    // with shortcuts, a drawing that leaves no atom a tetrahedral tag is answered
-    // before the library's perception and labeller run.
     bool labelsAnyAtom() const;
-    // The library's strict valence test of one atom: true when it is over-valent,
-    // absent for an unknown id or another library failure (valence.cpp).
     std::optional<bool> checkAtomValence(AtomId id) const;
-    // The same test for several atoms on one shared copy; an unknown id or another
-    // library failure leaves the atom out.
     std::unordered_map<AtomId, bool> checkAtomValences(const std::vector<AtomId>& ids) const;
 };
 

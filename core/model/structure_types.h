@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace core {
 
@@ -55,5 +56,11 @@ struct BondRecord {
 
     bool operator==(const BondRecord&) const = default;
 };
+
+// For bonds perceived aromatic: the non-aromatic type to draw and to count.
+using KekuleTypeMap = std::unordered_map<BondId, BondType>;
+
+// Hydrogens that aromaticity perception fixes on ring atoms (always 1 per atom).
+using HydrogenCountMap = std::unordered_map<AtomId, std::uint32_t>;
 
 }  // namespace core

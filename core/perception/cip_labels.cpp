@@ -1,6 +1,7 @@
 #include "core/perception/cip_labels.h"
 
 #include "core/model/structure.h"
+#include "core/perception/perception_memory.h"
 
 #include <CIPLabeler/CIPLabeler.h>
 #include <GraphMol/MolOps.h>
@@ -80,19 +81,19 @@ CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule)
     return atomLabelsByIndex(copy);
 }
 
-CipLabels Structure::cipLabels() const
+CipLabels cipLabels(const Structure& structure)
 {
     try {
-        RDKit::RWMol copy(molecule);
+        RDKit::RWMol copy(structure.molecule);
         labelStereoFromDrawing(copy, static_cast<int>(copy.getConformer().getId()));
         CipLabels labels;
         std::string label;
-        for (const auto& [id, index] : atomIndexById) {
+        for (const auto& [id, index] : structure.atomIndexById) {
             if (copy.getAtomWithIdx(index)->getPropIfPresent(RDKit::common_properties::_CIPCode, label)) {
                 labels.atomLabels.emplace(id, label);
             }
         }
-        for (const auto& [id, index] : bondIndexById) {
+        for (const auto& [id, index] : structure.bondIndexById) {
             if (copy.getBondWithIdx(index)->getPropIfPresent(RDKit::common_properties::_CIPCode, label)) {
                 labels.bondLabels.emplace(id, label);
             }
@@ -103,13 +104,13 @@ CipLabels Structure::cipLabels() const
     }
 }
 
-bool Structure::labelsAnyAtom() const
+bool labelsAnyAtom(const Structure& structure)
 {
-    if (!shortcuts) {
-        return !cipLabels().atomLabels.empty();
+    if (!structure.memory->shortcuts) {
+        return !cipLabels(structure).atomLabels.empty();
     }
     try {
-        RDKit::RWMol copy(molecule);
+        RDKit::RWMol copy(structure.molecule);
         prepareStereoFromDrawing(copy, static_cast<int>(copy.getConformer().getId()));
         // The labeller labels only atoms with a tetrahedral tag, and the perception
         // only takes tags away: without a tagged atom neither has anything to say.

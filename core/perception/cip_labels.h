@@ -13,12 +13,22 @@ class RWMol;
 
 namespace core {
 
+struct Structure;
+
 // R/S and E/Z labels as the chemistry library writes them under "_CIPCode"; only
 // labelled atoms and bonds appear.
 struct CipLabels {
     std::unordered_map<AtomId, std::string> atomLabels;
     std::unordered_map<BondId, std::string> bondLabels;
 };
+
+// The labels implied by the structure's drawn wedges, hashes and coordinates. Empty
+// on any library failure.
+CipLabels cipLabels(const Structure& structure);
+// Whether cipLabels gives at least one atom a label, without collecting them; with
+// shortcuts, a drawing that leaves no atom a tetrahedral tag is answered before the
+// library's perception and labeller run.
+bool labelsAnyAtom(const Structure& structure);
 
 // The library's name for a molecule's default conformer.
 inline constexpr int kDefaultConformerId = -1;

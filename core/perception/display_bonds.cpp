@@ -1,7 +1,9 @@
-#include "core/model/structure.h"
+#include "core/perception/display_bonds.h"
 
+#include "core/model/structure.h"
 #include "core/perception/kekule_form_memo.h"
 #include "core/perception/keyed_ring_systems.h"
+#include "core/perception/perception_memory.h"
 #include "core/perception/ring_system_kekule.h"
 
 #include <boost/dynamic_bitset.hpp>
@@ -99,7 +101,7 @@ std::vector<unsigned> kekulizeWithMemory(const Structure& structure, RDKit::RWMo
 {
     const RDKit::RingInfo& rings = structure.ringsOf(copy, RingSearchKind::Smallest);
     if (std::optional<std::vector<unsigned>> withoutKekuleForm =
-            structure.drawnKekuleForms.kekulize(copy, rings)) {
+            structure.memory->drawnKekuleForms.kekulize(copy, rings)) {
         return std::move(*withoutKekuleForm);
     }
     // Aromatic atoms or bonds outside the ring systems: the whole assignment, which
@@ -114,16 +116,16 @@ std::vector<unsigned> kekulizeWithMemory(const Structure& structure, RDKit::RWMo
 
 }  // namespace
 
-std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTypeMap& kekule) const
+std::unordered_map<BondId, BondType> displayBondTypes(const Structure& structure, const KekuleTypeMap& kekule)
 {
-    std::unordered_map<BondId, BondType> types = bondTypesById();
-    if (!hasAromaticRecord(bonds)) {
+    std::unordered_map<BondId, BondType> types = structure.bondTypesById();
+    if (!hasAromaticRecord(structure.bonds)) {
         return types;
     }
     try {
         // The library's Kekulé pattern depends on atom order. Ordering the atoms by
         // id keeps a ring drawn the same way after removals have shifted indexes.
-        const std::vector<AtomId> idsByIndex = atomIdsByIndex();
+        const std::vector<AtomId> idsByIndex = structure.atomIdsByIndex();
         std::vector<unsigned> order(idsByIndex.size());
         std::iota(order.begin(), order.end(), 0u);
         std::sort(order.begin(), order.end(),
@@ -135,8 +137,8 @@ std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTyp
         // Ids mostly run in index order already; renumbering then only copies.
         const bool inIdOrder = std::is_sorted(idsByIndex.begin(), idsByIndex.end());
         const auto makeCopy = [&]() -> MoleculeCopy {
-            auto copy = std::make_unique<RDKit::RWMol>(molecule);
-            if (!shortcuts || !inIdOrder) {
+            auto copy = std::make_unique<RDKit::RWMol>(structure.molecule);
+            if (!structure.memory->shortcuts || !inIdOrder) {
                 copy->updatePropertyCache(false);
                 const std::unique_ptr<RDKit::ROMol> renumbered(RDKit::MolOps::renumberAtoms(*copy, order));
                 copy = std::make_unique<RDKit::RWMol>(*renumbered);
@@ -144,8 +146,9 @@ std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTyp
             return copy;
         };
         MoleculeCopy copy = makeCopy();
-        const std::vector<unsigned> withoutKekuleForm =
-            shortcuts ? kekulizeWithMemory(*this, *copy) : kekulizeSystemBySystem(*this, copy, makeCopy);
+        const std::vector<unsigned> withoutKekuleForm = structure.memory->shortcuts
+                                                            ? kekulizeWithMemory(structure, *copy)
+                                                            : kekulizeSystemBySystem(structure, copy, makeCopy);
         const RDKit::RWMol& kekulized = *copy;
         boost::dynamic_bitset<> drawnAromatic(kekulized.getNumBonds());
         for (const unsigned index : withoutKekuleForm) {
@@ -153,12 +156,12 @@ std::unordered_map<BondId, BondType> Structure::displayBondTypes(const KekuleTyp
         }
 
         std::unordered_map<BondId, BondType> display = types;
-        for (const auto& [id, record] : bonds) {
+        for (const auto& [id, record] : structure.bonds) {
             if (record.type != BondType::Aromatic) {
                 continue;
             }
-            const unsigned begin = renumberedIndex.at(atomIndexById.at(record.begin));
-            const unsigned end = renumberedIndex.at(atomIndexById.at(record.end));
+            const unsigned begin = renumberedIndex.at(structure.atomIndexById.at(record.begin));
+            const unsigned end = renumberedIndex.at(structure.atomIndexById.at(record.end));
             const RDKit::Bond* bond = kekulized.getBondBetweenAtoms(begin, end);
             if (bond && drawnAromatic.test(bond->getIdx())) {
                 continue;  // its ring system has no Kekulé form: drawn aromatic, as recorded

@@ -1,10 +1,5 @@
 #pragma once
 
-// core/perception: what a drawing implies, asked of the chemistry library:
-// aromaticity, automatic hydrogens, valence, display bonds, CIP labels and the
-// structure summary, with the ring searches and the memos that answer them with
-// less work. Builds on model/.
-
 #include <cstddef>
 #include <map>
 #include <set>

@@ -9,12 +9,6 @@
 
 namespace core {
 
-// For bonds perceived aromatic: the non-aromatic type to draw and to count.
-using KekuleTypeMap = std::unordered_map<BondId, BondType>;
-
-// Hydrogens that aromaticity perception fixes on ring atoms (always 1 per atom).
-using HydrogenCountMap = std::unordered_map<AtomId, std::uint32_t>;
-
 // What one perception run changed, so that undo can put the previous state back.
 // An invalid delta means the run changed nothing and there is nothing to undo; a
 // valid one may still be empty in content.

@@ -1,6 +1,5 @@
 #include "core/perception/ring_search.h"
 
-#include "core/model/structure.h"
 #include "core/perception/pendant_edit.h"
 
 #include <GraphMol/MolOps.h>
@@ -161,33 +160,6 @@ void searchRings(RDKit::ROMol& molecule, RingSearchKind kind)
         RDKit::MolOps::findSSSR(molecule);
     } else {
         RDKit::MolOps::symmetrizeSSSR(molecule);
-    }
-}
-
-void Structure::findRings(RDKit::ROMol& copy, RingSearchKind kind) const
-{
-    if (shortcuts) {
-        ringSearches.findRings(copy, kind);
-    } else {
-        searchRings(copy, kind);
-    }
-}
-
-const RDKit::RingInfo& Structure::ringsOf(RDKit::ROMol& copy, RingSearchKind kind) const
-{
-    if (shortcuts) {
-        return ringSearches.rings(copy, kind);
-    }
-    searchRings(copy, kind);
-    return *copy.getRingInfo();
-}
-
-void Structure::sanitizeCopyForAtomCounts(RDKit::RWMol& copy) const
-{
-    if (shortcuts) {
-        sanitizeForAtomCounts(copy, ringSearches, sanitizedForms);
-    } else {
-        RDKit::MolOps::sanitizeMol(copy);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "core/perception/structure_perception.h"
+
 #include <exception>
 #include <map>
 #include <optional>
@@ -9,6 +11,8 @@
 #include "core/model/structure.h"
 #include "core/perception/perception.h"
 #include "core/perception/perception_changes.h"
+#include "core/perception/perception_delta.h"
+#include "core/perception/perception_memory.h"
 #include "core/perception/ring_system_memo.h"
 
 namespace core {
@@ -70,7 +74,7 @@ const RDKit::RingInfo& prepareWorkingMolecule(const Structure& structure, RDKit:
         atom->setNumExplicitHs(0);
         atom->setNoImplicit(false);
     }
-    if (!structure.shortcuts) {
+    if (!structure.memory->shortcuts) {
         working.updatePropertyCache(false);
     }
     working.getRingInfo()->reset();
@@ -89,7 +93,7 @@ const RDKit::RingInfo& prepareWorkingMolecule(const Structure& structure, RDKit:
             refreshAtomAromaticFlag(working, atom->getIdx());
         }
     }
-    if (!structure.shortcuts) {
+    if (!structure.memory->shortcuts) {
         working.updatePropertyCache(false);
     }
     return rings;
@@ -229,8 +233,8 @@ PerceptionDelta perceive(Structure& structure)
     RDKit::RWMol working(structure.molecule);
     const RDKit::RingInfo& rings = prepareWorkingMolecule(structure, working, bondIds);
     const PerceptionInputs inputs = perceptionInputs(structure);
-    const SystemOutcome outcome = structure.shortcuts
-                                      ? structure.perceivedRingSystems.perceive(working, rings, inputs)
+    const SystemOutcome outcome = structure.memory->shortcuts
+                                      ? structure.memory->perceivedRingSystems.perceive(working, rings, inputs)
                                       : perceiveWholeMolecule(working, inputs);
     if (working.getNumBonds() != structure.molecule.getNumBonds() ||
         working.getNumAtoms() != structure.molecule.getNumAtoms()) {
@@ -270,7 +274,7 @@ PerceptionDelta perceive(Structure& structure)
             drawnIsKekule ? drawn
                           : rememberedKekuleType(structure.kekuleTypes, id).value_or(bondTypeFromLibrary(preType));
     }
-    if (structure.shortcuts) {
+    if (structure.memory->shortcuts) {
         // Nothing reads the working molecule after the test.
         checkKekuleTypesValence(working, bondIds, newKekuleTypes);
     } else {
@@ -315,38 +319,39 @@ PerceptionDelta perceive(Structure& structure)
 
 }  // namespace
 
-PerceptionDelta Structure::perceiveAromaticity()
+PerceptionDelta perceiveAromaticity(Structure& structure)
 {
-    if (batchDepth > 0) {
+    if (structure.batchDepth > 0) {
         return {};
     }
     try {
-        return perceive(*this);
+        return perceive(structure);
     } catch (const std::exception&) {
         // Everything up to the final write works on copies, so nothing has changed.
         return {};
     }
 }
 
-void Structure::applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens)
+void applyAutomaticHydrogens(Structure& structure, const HydrogenCountMap& newHydrogens)
 {
     // An atom's own hydrogen override stays in force either way: a restored map may
     // list an atom that was given an override after the map was made.
-    for (const auto& [id, count] : automaticHydrogens) {
-        const auto index = atomIndexById.find(id);
-        if (newHydrogens.contains(id) || index == atomIndexById.end() || hasHydrogenOverride(*this, id)) {
+    for (const auto& [id, count] : structure.automaticHydrogens) {
+        const auto index = structure.atomIndexById.find(id);
+        if (newHydrogens.contains(id) || index == structure.atomIndexById.end() ||
+            hasHydrogenOverride(structure, id)) {
             continue;
         }
-        RDKit::Atom* atom = molecule.getAtomWithIdx(index->second);
+        RDKit::Atom* atom = structure.molecule.getAtomWithIdx(index->second);
         atom->setNumExplicitHs(0);
         atom->setNoImplicit(false);
     }
     for (const auto& [id, count] : newHydrogens) {
-        const auto index = atomIndexById.find(id);
-        if (index == atomIndexById.end() || hasHydrogenOverride(*this, id)) {
+        const auto index = structure.atomIndexById.find(id);
+        if (index == structure.atomIndexById.end() || hasHydrogenOverride(structure, id)) {
             continue;
         }
-        RDKit::Atom* atom = molecule.getAtomWithIdx(index->second);
+        RDKit::Atom* atom = structure.molecule.getAtomWithIdx(index->second);
         atom->setNumExplicitHs(count);
         atom->setNoImplicit(true);
     }
@@ -365,14 +370,14 @@ void restoreBondTypes(Structure& structure, const std::vector<std::pair<BondId, 
     }
 }
 
-void Structure::applyPerceptionDelta(const PerceptionDelta& delta)
+void applyPerceptionDelta(Structure& structure, const PerceptionDelta& delta)
 {
-    restoreBondTypes(*this, delta.previousBondTypes);
-    kekuleTypes = delta.previousKekuleTypes;
-    refreshAtomAromaticFlags(molecule);
-    applyAutomaticHydrogens(delta.previousAutomaticHydrogens);
-    automaticHydrogens = delta.previousAutomaticHydrogens;
-    overriddenAutomaticHydrogens = delta.previousOverriddenAutomaticHydrogens;
+    restoreBondTypes(structure, delta.previousBondTypes);
+    structure.kekuleTypes = delta.previousKekuleTypes;
+    refreshAtomAromaticFlags(structure.molecule);
+    applyAutomaticHydrogens(structure, delta.previousAutomaticHydrogens);
+    structure.automaticHydrogens = delta.previousAutomaticHydrogens;
+    structure.overriddenAutomaticHydrogens = delta.previousOverriddenAutomaticHydrogens;
 }
 
 }  // namespace core

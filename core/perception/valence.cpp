@@ -154,7 +154,7 @@ bool hasValenceProblem(const Structure& structure, AtomId atom)
     if (const auto decided = valenceDecidedByCount(*record, bondSum(structure, atom))) {
         return *decided;
     }
-    return structure.checkAtomValence(atom).value_or(false);
+    return checkAtomValence(structure, atom).value_or(false);
 }
 
 std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure)
@@ -168,7 +168,7 @@ std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure)
         }
     }
     std::unordered_set<AtomId> problems;
-    for (const auto& [id, overValent] : structure.checkAtomValences(undecided)) {
+    for (const auto& [id, overValent] : checkAtomValences(structure, undecided)) {
         if (overValent) {
             problems.insert(id);
         }
@@ -176,9 +176,9 @@ std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure)
     return problems;
 }
 
-std::optional<bool> Structure::checkAtomValence(AtomId id) const
+std::optional<bool> checkAtomValence(const Structure& structure, AtomId id)
 {
-    const auto checked = checkAtomValences({id});
+    const auto checked = checkAtomValences(structure, {id});
     const auto found = checked.find(id);
     if (found == checked.end()) {
         return std::nullopt;
@@ -186,7 +186,7 @@ std::optional<bool> Structure::checkAtomValence(AtomId id) const
     return found->second;
 }
 
-std::unordered_map<AtomId, bool> Structure::checkAtomValences(const std::vector<AtomId>& ids) const
+std::unordered_map<AtomId, bool> checkAtomValences(const Structure& structure, const std::vector<AtomId>& ids)
 {
     std::unordered_map<AtomId, bool> overValent;
     if (ids.empty()) {
@@ -195,11 +195,11 @@ std::unordered_map<AtomId, bool> Structure::checkAtomValences(const std::vector<
     try {
         // One copy serves every atom: an atom's strict check reads only its own
         // bonds and hydrogens, never another atom's cached valence.
-        RDKit::RWMol copy(molecule);
+        RDKit::RWMol copy(structure.molecule);
         copy.updatePropertyCache(false);
         for (const AtomId id : ids) {
-            const auto found = atomIndexById.find(id);
-            if (found == atomIndexById.end()) {
+            const auto found = structure.atomIndexById.find(id);
+            if (found == structure.atomIndexById.end()) {
                 continue;
             }
             RDKit::Atom* atom = copy.getAtomWithIdx(found->second);

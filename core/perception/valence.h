@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace core {
 
@@ -30,5 +32,12 @@ bool hasValenceProblem(const Structure& structure, AtomId atom);
 // Every atom hasValenceProblem flags, with one library copy of the molecule for all
 // the atoms the count cannot clear; a canvas rebuild asks this once.
 std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure);
+
+// The library's strict valence test of one atom: true when it is over-valent,
+// absent for an unknown id or another library failure.
+std::optional<bool> checkAtomValence(const Structure& structure, AtomId id);
+// The same test for several atoms on one shared copy; an unknown id or another
+// library failure leaves the atom out.
+std::unordered_map<AtomId, bool> checkAtomValences(const Structure& structure, const std::vector<AtomId>& ids);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "formats/inchi/unrecorded_features.h"
 
 #include "core/model/structure.h"
+#include "core/perception/cip_labels.h"
 #include "formats/common/counted_phrases.h"
 
 namespace formats_inchi {

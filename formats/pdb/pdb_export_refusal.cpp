@@ -1,6 +1,7 @@
 #include "formats/pdb/pdb_export_refusal.h"
 
 #include "core/model/structure.h"
+#include "core/perception/cip_labels.h"
 #include "formats/common/counted_phrases.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/structure.h"
+#include "core/perception/perception_delta.h"
 
 #include <vector>
 

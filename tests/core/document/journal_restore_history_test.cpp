@@ -7,6 +7,7 @@
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
 #include "core/document/document.h"
+#include "core/perception/perception_memory.h"
 #include "tests/test_support/perceived_state.h"
 #include "tests/test_support/test_files.h"
 
@@ -201,7 +202,7 @@ TEST(JournalRestoreHistory, ALongMixedSessionComesBackWithEveryStepOfItsHistory)
     const auto restoreCopy = [&](core::Document& document, const char* name, bool shortcuts) {
         const auto copy = dir.file(name);
         std::filesystem::copy_file(journal, copy);
-        document.structure.shortcuts = shortcuts;
+        document.structure.memory->shortcuts = shortcuts;
         const auto result = document.replayJournal(copy);
         EXPECT_FALSE(result.tailDropped);
         // Undo and redo below need not be journalled.

@@ -1,6 +1,8 @@
 #include "core/layout/cleanup_layout_job.h"
 
 #include "core/model/structure.h"
+#include "core/perception/cip_labels.h"
+#include "core/perception/perception_delta.h"
 #include "tests/test_support/structure_fixtures.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>

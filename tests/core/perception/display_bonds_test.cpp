@@ -1,4 +1,6 @@
 #include "core/model/structure.h"
+#include "core/perception/perception_delta.h"
+#include "core/perception/perception_memory.h"
 
 #include "tests/test_support/structure_fixtures.h"
 
@@ -98,7 +100,7 @@ ZincRingBesideNaphthalene zincRingBesideNaphthalene(bool shortcuts)
     using enum BondType;
     ZincRingBesideNaphthalene drawn;
     core::Structure& structure = drawn.structure;
-    structure.shortcuts = shortcuts;
+    structure.memory->shortcuts = shortcuts;
     drawn.zincRing =
         test_support::addRing(structure, {"Zn", "C", "C", "C", "C", "C"}, std::vector<BondType>(6, Aromatic));
     const test_support::RingIds first = test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"},
@@ -162,7 +164,7 @@ TEST(DisplayBondTypes, ARingSystemWithoutKekuleFormIgnoresItsDrawnTypesAndLeaves
 
     for (const bool shortcuts : {true, false}) {
         SCOPED_TRACE(shortcuts);
-        structure.shortcuts = shortcuts;
+        structure.memory->shortcuts = shortcuts;
         EXPECT_EQ(ringDisplay(ring), benzeneDrawn);
         const auto display = structure.displayBondTypes(structure.kekuleTypes);
         for (const core::BondId id : five.bonds) {

@@ -35,6 +35,7 @@
 #include "core/document/journal_replay.h"
 #include "core/perception/perception.h"
 #include "core/perception/perception_changes.h"
+#include "core/perception/perception_memory.h"
 #include "core/perception/structure_summary.h"
 #include "core/perception/valence.h"
 #include "tests/test_support/perceived_state.h"
@@ -525,7 +526,7 @@ int runSequences(const Run& run, std::size_t* mostHydrogens = nullptr)
     for (std::uint32_t sequence = 0; sequence < run.sequences; ++sequence) {
         Document fast;
         Document plain;
-        plain.structure.shortcuts = false;
+        plain.structure.memory->shortcuts = false;
         const test_support::TempDir scratch;
         const bool journalsOpen = fast.openJournal(scratch.path() / "fast.journal", {}) &&
                                   plain.openJournal(scratch.path() / "plain.journal", {});
@@ -637,7 +638,7 @@ void undoAndRedoEverything(Document& fast, Document& plain, const std::string& w
 // A fresh document rebuilt from a journal, with or without the shortcuts.
 void replayInto(Document& document, const std::filesystem::path& journal, bool shortcuts)
 {
-    document.structure.shortcuts = shortcuts;
+    document.structure.memory->shortcuts = shortcuts;
     const JournalReplayResult result = document.replayJournal(journal);
     EXPECT_TRUE(result.opened);
     EXPECT_FALSE(result.tailDropped);
@@ -652,7 +653,7 @@ void runHistories(const Run& run)
         const std::string where = std::string(run.name) + ", sequence " + std::to_string(sequence);
         Document fast;
         Document plain;
-        plain.structure.shortcuts = false;
+        plain.structure.memory->shortcuts = false;
         const test_support::TempDir scratch;
         const auto fastJournal = scratch.path() / "fast.journal";
         const auto plainJournal = scratch.path() / "plain.journal";
@@ -714,7 +715,7 @@ TEST(ShortcutIdentity, AnUndoStepThatForgetsAChangeIsFound)
         SCOPED_TRACE(plant.what);
         Document fast;
         Document plain;
-        plain.structure.shortcuts = false;
+        plain.structure.memory->shortcuts = false;
         for (Document* d : {&fast, &plain}) {
             // A Kekulé benzene beside one with a bond missing, which the step closes.
             const std::vector<std::string> carbons(6, "C");
@@ -745,7 +746,7 @@ TEST(ShortcutIdentity, AKekuleTrialThatFailsLateLeavesTheHydrogensAsTheyWere)
 {
     Document fast;
     Document plain;
-    plain.structure.shortcuts = false;
+    plain.structure.memory->shortcuts = false;
     for (Document* d : {&fast, &plain}) {
         Structure& s = d->structure;
         const std::vector<AtomId> ring{s.addAtom("N", 60, 0), s.addAtom("C", 19, 57), s.addAtom("C", -49, 35),
@@ -785,7 +786,7 @@ TEST(ShortcutIdentity, APlantedDifferenceIsFound)
         SCOPED_TRACE(plant.what);
         Document fast;
         Document plain;
-        plain.structure.shortcuts = false;
+        plain.structure.memory->shortcuts = false;
         for (Document* d : {&fast, &plain}) {
             d->execute(std::make_unique<PlaceAtomCommand>(&d->structure, "C", 0.0, 0.0));
         }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/structure.h"
+#include "core/perception/perception_delta.h"
 #include "core/perception/structure_summary.h"
 #include "tests/test_support/perceived_state.h"
 #include "tests/test_support/structure_fixtures.h"

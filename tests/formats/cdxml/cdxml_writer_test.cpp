@@ -2,6 +2,7 @@
 
 #include "core/model/scene_units.h"
 #include "core/model/structure.h"
+#include "core/perception/perception_delta.h"
 
 #include <gtest/gtest.h>
 

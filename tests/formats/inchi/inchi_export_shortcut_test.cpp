@@ -8,6 +8,7 @@
 #include "formats/inchi/unrecorded_features.h"
 
 #include "core/model/structure.h"
+#include "core/perception/perception_memory.h"
 #include "tests/test_support/parsed_documents.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(InchiExportShortcuts, GiveThePlainAnswersForRealMolecules)
             core::Structure& structure = document->structure;
 
             const Answers fast = answersFor(structure);
-            structure.shortcuts = false;
+            structure.memory->shortcuts = false;
             const Answers plain = answersFor(structure);
 
             EXPECT_EQ(fast.exported.status, plain.exported.status);

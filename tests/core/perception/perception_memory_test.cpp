@@ -1,0 +1,62 @@
+#include "core/perception/perception_memory.h"
+
+#include "core/model/structure.h"
+#include "core/perception/perception_delta.h"
+#include "tests/test_support/structure_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+using core::BondType;
+using core::Structure;
+
+// A copy of a structure takes the memory and the switch with it, and from then on
+// each structure remembers on its own: a copy edited apart answers as a structure
+// drawn that way from the start.
+TEST(PerceptionMemory, CopyRemembersApartFromTheOriginal)
+{
+    test_support::DrawnRing drawn = test_support::kekuleBenzene();
+    drawn.structure.perceiveAromaticity();
+    const auto drawnTypes = drawn.structure.displayBondTypes(drawn.structure.kekuleTypes);
+
+    Structure copy = drawn.structure;
+    EXPECT_NE(&*copy.memory, &*drawn.structure.memory);
+    EXPECT_EQ(copy.displayBondTypes(copy.kekuleTypes), drawnTypes);
+
+    copy.memory->shortcuts = false;
+    EXPECT_TRUE(drawn.structure.memory->shortcuts);
+    copy.removeBond(drawn.bonds[0]);
+    copy.perceiveAromaticity();
+    EXPECT_EQ(drawn.structure.displayBondTypes(drawn.structure.kekuleTypes), drawnTypes);
+
+    test_support::DrawnRing opened = test_support::kekuleBenzene();
+    opened.structure.removeBond(opened.bonds[0]);
+    opened.structure.perceiveAromaticity();
+    EXPECT_EQ(copy.displayBondTypes(copy.kekuleTypes),
+              opened.structure.displayBondTypes(opened.structure.kekuleTypes));
+}
+
+// Moves keep the switch on both sides, and the structure moved from still has a
+// memory to answer with once it is given a structure again.
+TEST(PerceptionMemory, MovesKeepTheSwitch)
+{
+    test_support::DrawnRing drawn = test_support::aromaticBenzene();
+    drawn.structure.memory->shortcuts = false;
+
+    Structure moved = std::move(drawn.structure);
+    EXPECT_FALSE(moved.memory->shortcuts);
+    EXPECT_FALSE(drawn.structure.memory->shortcuts);
+
+    Structure assigned;
+    assigned = std::move(moved);
+    EXPECT_FALSE(assigned.memory->shortcuts);
+
+    drawn.structure = test_support::kekuleBenzene().structure;
+    EXPECT_TRUE(drawn.structure.memory->shortcuts);
+    EXPECT_TRUE(drawn.structure.perceiveAromaticity().valid);
+}
+
+}  // namespace
