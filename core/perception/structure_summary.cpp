@@ -1,6 +1,7 @@
 #include "core/perception/structure_summary.h"
 
 #include "core/model/structure.h"
+#include "core/perception/perception_memory.h"
 
 #include <GraphMol/Descriptors/MolDescriptors.h>
 #include <GraphMol/MolOps.h>
@@ -65,7 +66,7 @@ std::optional<StructureSummary> summaryAfterValenceUpdate(const Structure& struc
 
 StructureSummary summarizeMolecule(const Structure& structure)
 {
-    if (structure.shortcuts) {
+    if (structure.memory->shortcuts) {
         // Where the strict valence update passes, full sanitisation leaves every
         // atom the hydrogens that update gives it and the same total charge: its
         // clean-up only moves charges within a group, and the hydrogen adjustment

@@ -1,6 +1,7 @@
 #include "formats/mol/mol_writer.h"
 
 #include "core/model/structure.h"
+#include "core/perception/cip_labels.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/plugin_results.h"
 

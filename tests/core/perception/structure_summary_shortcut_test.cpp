@@ -6,6 +6,7 @@
 // of every common heteroatom, charged or not.
 
 #include "core/model/structure.h"
+#include "core/perception/perception_memory.h"
 #include "core/perception/structure_summary.h"
 #include "core/layout/layout_job.h"
 #include "tests/test_support/parsed_documents.h"
@@ -35,11 +36,11 @@ constexpr const char* kRealMolecules = "/usr/share/RDKit/Data/NCI/first_5K.smi";
 // Empty when the two paths agree on the structure; otherwise what each gave.
 std::string disagreement(core::Structure& structure)
 {
-    structure.shortcuts = true;
+    structure.memory->shortcuts = true;
     const core::StructureSummary fast = core::summarizeMolecule(structure);
-    structure.shortcuts = false;
+    structure.memory->shortcuts = false;
     const core::StructureSummary plain = core::summarizeMolecule(structure);
-    structure.shortcuts = true;
+    structure.memory->shortcuts = true;
     const bool same = fast.valid == plain.valid &&
                       (!plain.valid || (fast.formula == plain.formula && fast.exactMass == plain.exactMass &&
                                         fast.averageMolecularWeight == plain.averageMolecularWeight));
