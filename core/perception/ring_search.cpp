@@ -119,8 +119,9 @@ const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, E
         return *entry.smallest;
     }
     if (!entry.symmetrized) {
-        // Symmetrization starts from the smallest set and the extra rings its search
-        // noted, and given them it does what it does after a search of its own.
+        // Symmetrization (MolOps::symmetrizeSSSR, 2022.09) starts from the smallest set
+        // and the extra rings its search noted, and given them it does what it does
+        // after a search of its own.
         if (!ranNow) {
             restore(molecule, *entry.smallest);
         }

@@ -17,25 +17,28 @@ namespace {
 
 using Ring = std::vector<int>;
 
-// The library gives up on a breadth-first walk whose queue grows this long.
+// The library gives up on a breadth-first walk whose queue grows this long
+// (RingUtils::MAX_BFSQ_SIZE).
 constexpr std::size_t kWalkQueueLimit = 200000;
 
 // Raised where the library would leave its main pass or raise itself.
 struct OutsideMainPass {};
 
-// A ring's atoms, largest first. The library orders rings found from several
-// start atoms by their atom sets read as numbers with a bit per atom: the set
-// that holds the largest atom the other lacks comes after it.
-using Invariant = std::vector<int>;
+// A ring's atoms, largest first: the library's ring invariant is the ring's atom
+// set, a bit per atom.
+using RingInvariant = std::vector<int>;
 
-Invariant invariantOf(const Ring& ring)
+RingInvariant computeRingInvariant(const Ring& ring)
 {
-    Invariant invariant = ring;
+    RingInvariant invariant = ring;
     std::sort(invariant.begin(), invariant.end(), std::greater<>());
     return invariant;
 }
 
-bool comesBefore(const Invariant& a, const Invariant& b)
+// The order of the library's map from ring invariants to start atoms: atom sets
+// read as numbers, so the set that holds the largest atom the other lacks comes
+// after it.
+bool comesBefore(const RingInvariant& a, const RingInvariant& b)
 {
     const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     if (inA != a.end() && inB != b.end()) {
@@ -44,14 +47,26 @@ bool comesBefore(const Invariant& a, const Invariant& b)
     return a.size() < b.size();
 }
 
+// Each ring the start atoms met, with those that met it in walk order (the
+// library's dupD2Cands), and for each start atom the others that met a ring it
+// met (its dupMap).
+using StartsByRing = std::unordered_map<RingInvariant, std::vector<int>, NumberSequenceHash, NumberSequenceEqual>;
+using SharedStarts = std::unordered_map<int, std::vector<int>>;
+
+// The steps of the library's MolOps::findSSSR and of its helpers in FindRings,
+// RingUtils and BFSWorkspace, each a member named after the function it mirrors;
+// findFragmentRings and keep are parts of those functions, findCycleComponents
+// is this search's own.
 class SmallestRingSearch {
 public:
     explicit SmallestRingSearch(const RDKit::ROMol& molecule);
 
-    // The rings of every fragment in the library's order, and the extra rings noted.
-    std::vector<Ring> run(std::optional<std::vector<Ring>>& extraRings);
-    // The ring's bonds, from each atom to the next and from the last to the first.
-    std::vector<int> bondsOf(const Ring& ring) const;
+    // MolOps::findSSSR: the rings of every fragment in the library's order, and the
+    // extra rings noted.
+    std::vector<Ring> findSSSR(std::optional<std::vector<Ring>>& extraRings);
+    // RingUtils::convertToBonds: the ring's bonds, from each atom to the next and
+    // from the last to the first.
+    std::vector<int> convertToBonds(const Ring& ring) const;
 
 private:
     struct Neighbour {
@@ -64,24 +79,35 @@ private:
         return {neighbours.data() + firstNeighbour[atom], neighbours.data() + firstNeighbour[atom + 1]};
     }
 
-    std::vector<Ring> ringsOfFragment(const std::vector<int>& fragment);
-    // Keeps, of a fragment's rings sorted by size, each that adds a bond; of rings of
-    // one size, those sharing most bonds with the kept ones first. Returns the others.
-    std::vector<Ring> setAsideExtraRings(std::vector<Ring>& rings) const;
-    // Takes every bond of the atom still in play out of play; neighbours left with
-    // fewer than two such bonds join `changed`.
-    void trim(int atom, std::set<int>& changed);
-    std::vector<int> pickDegreeTwoAtoms(const std::vector<int>& fragment);
-    // Numbers in `cycleComponent` the fragment's atoms that lie on a cycle of bonds
-    // in play by the part of the graph that bridges cut off around them.
+    // The body of MolOps::findSSSR's loop over fragments, up to its ring count check:
+    // trim, then walk from the degree-two atoms or else from one of degree three,
+    // until every atom is done.
+    std::vector<Ring> findFragmentRings(const std::vector<int>& fragment);
+    // FindRings::removeExtraRings: keeps, of a fragment's rings sorted by size, each
+    // that adds a bond; of rings of one size, those sharing most bonds with the kept
+    // ones first. Returns the others.
+    std::vector<Ring> removeExtraRings(std::vector<Ring>& rings) const;
+    // FindRings::trimBonds: takes every bond of the atom still in play out of play;
+    // neighbours left with fewer than two such bonds join `changed`.
+    void trimBonds(int atom, std::set<int>& changed);
+    // FindRings::pickD2Nodes, with its markUselessD2s.
+    std::vector<int> pickD2Nodes(const std::vector<int>& fragment);
+    // Not in the library: numbers in `cycleComponent` the fragment's atoms that lie
+    // on a cycle of bonds in play by the part of the graph that bridges cut off
+    // around them, so that smallestRingsBfs stays inside one.
     void findCycleComponents(const std::vector<int>& fragment);
-    void ringsFromDegreeTwoAtoms(const std::vector<int>& starts, std::vector<Ring>& found);
-    void ringsAroundDegreeThreeAtom(int start, std::vector<Ring>& found);
-    // Adds the ring to `found` unless a ring of the same atoms was found before.
+    // FindRings::findRingsD2nodes, which ends in findSSSRforDupCands.
+    void findRingsD2nodes(const std::vector<int>& starts, std::vector<Ring>& found);
+    void findSSSRforDupCands(const StartsByRing& metBy, const SharedStarts& sharesRingWith,
+                             std::vector<Ring>& found);
+    // FindRings::findRingsD3Node.
+    void findRingsD3Node(int start, std::vector<Ring>& found);
+    // Adds the ring to `found` unless a ring of the same atoms was found before: the
+    // check against the library's `invars` around each ring it keeps.
     void keep(const Ring& ring, std::vector<Ring>& found);
-    // The smallest rings through `root` over the bonds in play, avoiding `forbidden`:
-    // the library's walk, returning how many rings it met.
-    std::size_t smallestRingsThrough(int root, std::vector<Ring>& rings, int forbidden = -1);
+    // BFSWorkspace::smallestRingsBfs: the smallest rings through `root` over the
+    // bonds in play, avoiding `forbidden`, returning how many rings it met.
+    std::size_t smallestRingsBfs(int root, std::vector<Ring>& rings, int forbidden = -1);
 
     const RDKit::ROMol& molecule;
     std::vector<int> firstNeighbour;
@@ -89,7 +115,7 @@ private:
     std::vector<char> inPlay;  // by bond
     std::vector<int> degree;   // bonds in play, by atom
     std::vector<char> done;    // atoms taken out of the search, with all their bonds
-    std::unordered_set<Invariant, NumberSequenceHash, NumberSequenceEqual> kept;
+    std::unordered_set<RingInvariant, NumberSequenceHash, NumberSequenceEqual> kept;
 
     // The walk's per-atom state is valid where `walkOf` holds the current walk.
     enum Colour : char {
@@ -138,7 +164,7 @@ SmallestRingSearch::SmallestRingSearch(const RDKit::ROMol& molecule)
     firstNeighbour.push_back(static_cast<int>(neighbours.size()));
 }
 
-std::vector<int> SmallestRingSearch::bondsOf(const Ring& ring) const
+std::vector<int> SmallestRingSearch::convertToBonds(const Ring& ring) const
 {
     std::vector<int> bonds;
     bonds.reserve(ring.size());
@@ -155,7 +181,7 @@ std::vector<int> SmallestRingSearch::bondsOf(const Ring& ring) const
     return bonds;
 }
 
-std::vector<Ring> SmallestRingSearch::run(std::optional<std::vector<Ring>>& extraRings)
+std::vector<Ring> SmallestRingSearch::findSSSR(std::optional<std::vector<Ring>>& extraRings)
 {
     std::vector<std::vector<int>> fragments;
     RDKit::MolOps::getMolFrags(molecule, fragments);
@@ -172,12 +198,12 @@ std::vector<Ring> SmallestRingSearch::run(std::optional<std::vector<Ring>>& extr
         if (expectedRings < 1) {
             continue;
         }
-        std::vector<Ring> fragmentRings = ringsOfFragment(fragment);
+        std::vector<Ring> fragmentRings = findFragmentRings(fragment);
         if (fragmentRings.size() < static_cast<std::size_t>(expectedRings)) {
             throw OutsideMainPass{};
         }
         if (fragmentRings.size() > static_cast<std::size_t>(expectedRings)) {
-            extraRings = setAsideExtraRings(fragmentRings);
+            extraRings = removeExtraRings(fragmentRings);
         }
         rings.insert(rings.end(), std::make_move_iterator(fragmentRings.begin()),
                      std::make_move_iterator(fragmentRings.end()));
@@ -185,7 +211,7 @@ std::vector<Ring> SmallestRingSearch::run(std::optional<std::vector<Ring>>& extr
     return rings;
 }
 
-std::vector<Ring> SmallestRingSearch::ringsOfFragment(const std::vector<int>& fragment)
+std::vector<Ring> SmallestRingSearch::findFragmentRings(const std::vector<int>& fragment)
 {
     std::set<int> changed;
     for (const int atom : fragment) {
@@ -205,16 +231,16 @@ std::vector<Ring> SmallestRingSearch::ringsOfFragment(const std::vector<int>& fr
             changed.erase(changed.begin());
             if (!done[atom]) {
                 markDone(atom);
-                trim(atom, changed);
+                trimBonds(atom, changed);
             }
         }
-        const std::vector<int> starts = pickDegreeTwoAtoms(fragment);
+        const std::vector<int> starts = pickD2Nodes(fragment);
         if (!starts.empty()) {
             findCycleComponents(fragment);
-            ringsFromDegreeTwoAtoms(starts, found);
+            findRingsD2nodes(starts, found);
             for (const int atom : starts) {
                 markDone(atom);
-                trim(atom, changed);
+                trimBonds(atom, changed);
             }
         } else if (doneCount < fragment.size()) {
             const auto start =
@@ -223,15 +249,15 @@ std::vector<Ring> SmallestRingSearch::ringsOfFragment(const std::vector<int>& fr
                 break;
             }
             findCycleComponents(fragment);
-            ringsAroundDegreeThreeAtom(*start, found);
+            findRingsD3Node(*start, found);
             markDone(*start);
-            trim(*start, changed);
+            trimBonds(*start, changed);
         }
     }
     return found;
 }
 
-std::vector<Ring> SmallestRingSearch::setAsideExtraRings(std::vector<Ring>& rings) const
+std::vector<Ring> SmallestRingSearch::removeExtraRings(std::vector<Ring>& rings) const
 {
     // The library's own sort: which of the rings of one size comes first depends on
     // the sort's steps, not only on the order the rings were found in.
@@ -239,7 +265,7 @@ std::vector<Ring> SmallestRingSearch::setAsideExtraRings(std::vector<Ring>& ring
     std::vector<std::vector<int>> bonds;
     bonds.reserve(rings.size());
     for (const Ring& ring : rings) {
-        bonds.push_back(bondsOf(ring));
+        bonds.push_back(convertToBonds(ring));
     }
     std::vector<char> inUnion(molecule.getNumBonds(), 0);
     const auto addsNothing = [&](std::size_t r) {
@@ -295,7 +321,7 @@ std::vector<Ring> SmallestRingSearch::setAsideExtraRings(std::vector<Ring>& ring
     return extraRings;
 }
 
-void SmallestRingSearch::trim(int atom, std::set<int>& changed)
+void SmallestRingSearch::trimBonds(int atom, std::set<int>& changed)
 {
     for (const Neighbour& neighbour : neighboursOf(atom)) {
         if (!inPlay[neighbour.bond]) {
@@ -312,7 +338,7 @@ void SmallestRingSearch::trim(int atom, std::set<int>& changed)
 
 // One start atom per chain of atoms with two bonds in play, the first of each
 // chain in fragment order: the others would find the same rings.
-std::vector<int> SmallestRingSearch::pickDegreeTwoAtoms(const std::vector<int>& fragment)
+std::vector<int> SmallestRingSearch::pickD2Nodes(const std::vector<int>& fragment)
 {
     std::vector<int> starts;
     std::vector<char> covered(molecule.getNumAtoms(), 0);
@@ -417,18 +443,16 @@ void SmallestRingSearch::findCycleComponents(const std::vector<int>& fragment)
     }
 }
 
-void SmallestRingSearch::ringsFromDegreeTwoAtoms(const std::vector<int>& starts, std::vector<Ring>& found)
+void SmallestRingSearch::findRingsD2nodes(const std::vector<int>& starts, std::vector<Ring>& found)
 {
-    // Each ring with the start atoms that met it, in walk order; and, for each start
-    // atom, the others that met a ring it met.
-    std::unordered_map<Invariant, std::vector<int>, NumberSequenceHash, NumberSequenceEqual> metBy;
-    std::unordered_map<int, std::vector<int>> sharesRingWith;
+    StartsByRing metBy;
+    SharedStarts sharesRingWith;
     for (const int start : starts) {
         std::vector<Ring> rings;
-        smallestRingsThrough(start, rings);
+        smallestRingsBfs(start, rings);
         for (const Ring& ring : rings) {
             keep(ring, found);
-            std::vector<int>& starters = metBy[invariantOf(ring)];
+            std::vector<int>& starters = metBy[computeRingInvariant(ring)];
             for (const int other : starters) {
                 sharesRingWith[start].push_back(other);
                 sharesRingWith[other].push_back(start);
@@ -441,15 +465,20 @@ void SmallestRingSearch::ringsFromDegreeTwoAtoms(const std::vector<int>& starts,
             while (!changed.empty()) {
                 const int atom = *changed.begin();
                 changed.erase(changed.begin());
-                trim(atom, changed);
+                trimBonds(atom, changed);
             }
         }
     }
+    findSSSRforDupCands(metBy, sharesRingWith, found);
+}
 
-    // A ring met from several start atoms may hide another ring of one of them: each
-    // walks again with the bonds of the others that share a ring with it out of play,
-    // and the smallest rings those walks meet are kept. Rings in the library's order.
-    std::vector<const std::pair<const Invariant, std::vector<int>>*> shared;
+// A ring met from several start atoms may hide another ring of one of them: each
+// walks again with the bonds of the others that share a ring with it out of play,
+// and the smallest rings those walks meet are kept. Rings in the library's order.
+void SmallestRingSearch::findSSSRforDupCands(const StartsByRing& metBy, const SharedStarts& sharesRingWith,
+                                             std::vector<Ring>& found)
+{
+    std::vector<const StartsByRing::value_type*> shared;
     for (const auto& entry : metBy) {
         if (entry.second.size() > 1) {
             shared.push_back(&entry);
@@ -463,7 +492,7 @@ void SmallestRingSearch::ringsFromDegreeTwoAtoms(const std::vector<int>& starts,
         std::size_t smallest = std::numeric_limits<std::size_t>::max();
         for (const int start : entry->second) {
             takenOut.clear();
-            for (const int other : sharesRingWith[start]) {
+            for (const int other : sharesRingWith.at(start)) {
                 for (const Neighbour& neighbour : neighboursOf(other)) {
                     if (inPlay[neighbour.bond]) {
                         inPlay[neighbour.bond] = 0;
@@ -472,7 +501,7 @@ void SmallestRingSearch::ringsFromDegreeTwoAtoms(const std::vector<int>& starts,
                 }
             }
             const std::size_t before = rings.size();
-            smallestRingsThrough(start, rings);
+            smallestRingsBfs(start, rings);
             for (const int bond : takenOut) {
                 inPlay[bond] = 1;
             }
@@ -491,10 +520,10 @@ void SmallestRingSearch::ringsFromDegreeTwoAtoms(const std::vector<int>& starts,
 // No atom with two bonds in play is left: the first with three finds its smallest
 // rings, and when it lies in fewer than three, the smallest ones through the
 // neighbours that those leave out.
-void SmallestRingSearch::ringsAroundDegreeThreeAtom(int start, std::vector<Ring>& found)
+void SmallestRingSearch::findRingsD3Node(int start, std::vector<Ring>& found)
 {
     std::vector<Ring> rings;
-    const std::size_t ringCount = smallestRingsThrough(start, rings);
+    const std::size_t ringCount = smallestRingsBfs(start, rings);
     for (const Ring& ring : rings) {
         keep(ring, found);
     }
@@ -515,7 +544,7 @@ void SmallestRingSearch::ringsAroundDegreeThreeAtom(int start, std::vector<Ring>
     };
     const auto keepAvoiding = [&](int forbidden) {
         std::vector<Ring> others;
-        smallestRingsThrough(start, others, forbidden);
+        smallestRingsBfs(start, others, forbidden);
         for (const Ring& ring : others) {
             keep(ring, found);
         }
@@ -545,12 +574,12 @@ void SmallestRingSearch::ringsAroundDegreeThreeAtom(int start, std::vector<Ring>
 
 void SmallestRingSearch::keep(const Ring& ring, std::vector<Ring>& found)
 {
-    if (kept.insert(invariantOf(ring)).second) {
+    if (kept.insert(computeRingInvariant(ring)).second) {
         found.push_back(ring);
     }
 }
 
-std::size_t SmallestRingSearch::smallestRingsThrough(int root, std::vector<Ring>& rings, int forbidden)
+std::size_t SmallestRingSearch::smallestRingsBfs(int root, std::vector<Ring>& rings, int forbidden)
 {
     const int component = cycleComponent[root];
     if (component == kOnNoCycle) {
@@ -631,10 +660,10 @@ std::optional<SmallestRingSet> smallestRingSet(const RDKit::ROMol& molecule)
     try {
         SmallestRingSearch search(molecule);
         SmallestRingSet set;
-        set.atomRings = search.run(set.extraRings);
+        set.atomRings = search.findSSSR(set.extraRings);
         set.bondRings.reserve(set.atomRings.size());
         for (const Ring& ring : set.atomRings) {
-            set.bondRings.push_back(search.bondsOf(ring));
+            set.bondRings.push_back(search.convertToBonds(ring));
         }
         return set;
     } catch (const OutsideMainPass&) {

@@ -16,13 +16,14 @@ struct SmallestRingSet {
     std::optional<std::vector<std::vector<int>>> extraRings;
 };
 
-// The chemistry library's smallest-set ring search (2022.09), step for step: the
-// same fragments in the same order, the same pruning, the same choice of start
-// atoms, the same breadth-first walks over bonds in the order each atom holds them,
-// and the same tie-breaks, so it finds the same rings, each with its atoms in the
-// same order. What it does not copy is the library's bookkeeping, which costs work
-// in proportion to the whole molecule for every start atom and every ring found
-// and makes that search grow about as n^2.7 in one ring-rich fragment.
+// The chemistry library's smallest-set ring search (MolOps::findSSSR of 2022.09),
+// step for step, each step named after the library function it mirrors: the same
+// fragments in the same order, the same pruning, the same choice of start atoms,
+// the same breadth-first walks over bonds in the order each atom holds them, and
+// the same tie-breaks, so it finds the same rings, each with its atoms in the same
+// order. What it does not copy is the library's bookkeeping, which costs work in
+// proportion to the whole molecule for every start atom and every ring found and
+// makes that search grow about as n^2.7 in one ring-rich fragment.
 //
 // Nothing where the library would leave its main pass or raise: a fragment whose
 // pass finds fewer rings than its cycle count (a repair step, then perhaps a
