@@ -102,8 +102,17 @@ std::optional<RingSearchMemo::Search> RingSearchMemo::searchAfterPendantEdit(con
 const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, Entries::value_type& layoutEntry,
                                                        RingSearchKind kind, bool& ranNow)
 {
-    ranNow = false;
     auto& [layout, entry] = layoutEntry;
+    if (!mirrorsLibrary) {
+        // Searched afresh every time, for another series may read more than the key
+        // holds; the answer still lives in the entry, as the memo's answers do.
+        searchRings(molecule, kind);
+        ranNow = true;
+        std::optional<Search>& search = kind == RingSearchKind::Smallest ? entry.smallest : entry.symmetrized;
+        search = searchOn(molecule);
+        return *search;
+    }
+    ranNow = false;
     if (!entry.smallest) {
         if (std::optional<Search> edited = searchAfterPendantEdit(layout)) {
             entry.smallest = std::move(*edited);
@@ -134,7 +143,7 @@ const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, E
 
 void RingSearchMemo::findRings(RDKit::ROMol& molecule, RingSearchKind kind)
 {
-    if (holdsRingSearch(molecule)) {
+    if (!mirrorsLibrary || holdsRingSearch(molecule)) {
         searchRings(molecule, kind);
         return;
     }

@@ -32,8 +32,17 @@ enum class RingSearchKind {
 // which is the state in which the library would search afresh, and it puts back
 // everything the search leaves on the molecule (its ring information and the
 // extra rings it noted).
+//
+// The key, the reuse rules, the edits it answers for without a search and the
+// mirrored steps all describe the library series smallestRingSet mirrors; with a
+// library of another series the library searches afresh every time, and the
+// answers of `rings` still live in the memo.
 class RingSearchMemo {
 public:
+    RingSearchMemo() = default;
+    // A memo that remembers and mirrors only when `mirrorsLibrary`.
+    explicit RingSearchMemo(bool mirrorsLibrary) : mirrorsLibrary(mirrorsLibrary) {}
+
     // Gives the molecule the ring information that the library's search of that
     // kind would give it now.
     void findRings(RDKit::ROMol& molecule, RingSearchKind kind);
@@ -71,6 +80,7 @@ private:
     static Search searchFrom(SmallestRingSet&& found);
     static void restore(RDKit::ROMol& molecule, const Search& search);
 
+    bool mirrorsLibrary = ringSearchMirrorsLinkedLibrary();
     Entries entries;
     RecentRuns runs;
 };

@@ -1,5 +1,6 @@
 #include "core/perception/smallest_ring_set.h"
 
+#include "core/model/chemistry_versions.h"
 #include "core/perception/recent_runs.h"
 
 #include <GraphMol/MolOps.h>
@@ -655,8 +656,25 @@ std::size_t SmallestRingSearch::smallestRingsBfs(int root, std::vector<Ring>& ri
 
 }  // namespace
 
+bool ringSearchMirrors(std::string_view libraryVersion)
+{
+    // "2022.09" itself or any release of it, "2022.09.3" or "2022.09.1b1", but not "2022.091".
+    return libraryVersion.starts_with(kMirroredLibrarySeries) &&
+           (libraryVersion.size() == kMirroredLibrarySeries.size() ||
+            libraryVersion[kMirroredLibrarySeries.size()] == '.');
+}
+
+bool ringSearchMirrorsLinkedLibrary()
+{
+    static const bool mirrors = ringSearchMirrors(chemistryLibraryVersion());
+    return mirrors;
+}
+
 std::optional<SmallestRingSet> smallestRingSet(const RDKit::ROMol& molecule)
 {
+    if (!ringSearchMirrorsLinkedLibrary()) {
+        return std::nullopt;
+    }
     try {
         SmallestRingSearch search(molecule);
         SmallestRingSet set;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <GraphMol/ROMol.h>
@@ -16,6 +17,17 @@ struct SmallestRingSet {
     std::optional<std::vector<std::vector<int>>> extraRings;
 };
 
+// The chemistry library series whose ring search smallestRingSet mirrors.
+inline constexpr std::string_view kMirroredLibrarySeries = "2022.09";
+
+// Whether a chemistry library that reports itself as `libraryVersion` (such as
+// "2022.09.3") is of the mirrored series.
+bool ringSearchMirrors(std::string_view libraryVersion);
+// The same for the library the program runs with. Another series may order its
+// walks, pick its start atoms or break ties otherwise, so then the library's own
+// search answers every ring question.
+bool ringSearchMirrorsLinkedLibrary();
+
 // The chemistry library's smallest-set ring search (MolOps::findSSSR of 2022.09),
 // step for step, each step named after the library function it mirrors: the same
 // fragments in the same order, the same pruning, the same choice of start atoms,
@@ -29,7 +41,7 @@ struct SmallestRingSet {
 // pass finds fewer rings than its cycle count (a repair step, then perhaps a
 // fall-back search), zero-order bonds (left out of rings, but not out of
 // fragments), or a walk beyond the library's limit. The library's own search
-// answers those.
+// answers those, and every molecule when the library is of another series.
 std::optional<SmallestRingSet> smallestRingSet(const RDKit::ROMol& molecule);
 
 }  // namespace core

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/perception/ring_search.h"
+#include "tests/test_support/mirrored_library_series.h"
 #include "tests/test_support/random_molecules.h"
 
 namespace core {
@@ -132,6 +133,7 @@ void checkState(RingSearchMemo& memo, const RDKit::RWMol& state, RandomMolecules
 
 TEST(RingSearchMemo, AnswersAsTheLibraryThroughEditsUndoAndRedo)
 {
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     Coverage coverage;
     for (std::uint32_t sequence = 0; sequence < 150; ++sequence) {
         RandomMolecules random(sequence * 2654435761u + 17u);
@@ -169,6 +171,7 @@ TEST(RingSearchMemo, AnswersAsTheLibraryThroughEditsUndoAndRedo)
 // for a bond that holds a tree and for a new atom, and in a drawing of two.
 TEST(RingSearchMemo, RetypesAndNewAtomsAnswerAsTheLibrary)
 {
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     Coverage coverage;
     int answeredWithoutSearch = 0;
     for (std::uint32_t sequence = 0; sequence < 300; ++sequence) {
@@ -204,6 +207,7 @@ TEST(RingSearchMemo, RetypesAndNewAtomsAnswerAsTheLibrary)
 // Molecules made to show each way fragments meet in the library's search.
 TEST(RingSearchMemo, FragmentsMeetAsInTheLibrarysSearch)
 {
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     const auto cube = &RandomMolecules::addCube;
     const auto ring = [](RDKit::RWMol& molecule, unsigned size) {
         const unsigned first = molecule.getNumAtoms();
@@ -263,6 +267,39 @@ TEST(RingSearchMemo, FragmentsMeetAsInTheLibrarysSearch)
         RingSearchMemo memo;
         Coverage coverage;
         checkState(memo, molecule, random, coverage, c.what);
+    }
+}
+
+// With a library of another series the memo remembers and mirrors nothing: every
+// question is the library's own search of the molecule asked, as on the plain path,
+// and the answer to `rings` still lives in the memo, where its callers expect it.
+TEST(RingSearchMemo, WithAnotherLibrarySeriesTheLibrarySearchesEveryTime)
+{
+    RDKit::RWMol cage;
+    RandomMolecules::addCube(cage);
+    RingSearchMemo memo(false);
+    for (int round = 0; round < 2; ++round) {
+        for (const RingSearchKind kind : {RingSearchKind::Smallest, RingSearchKind::Symmetrized}) {
+            SCOPED_TRACE(std::to_string(round) +
+                         (kind == RingSearchKind::Smallest ? ", smallest" : ", symmetrized"));
+            const SearchResult fresh = freshSearch(cage, kind);
+            RDKit::RWMol asked(cage);
+            const RDKit::RingInfo& rings = memo.rings(asked, kind);
+            EXPECT_TRUE(asked.getRingInfo()->isInitialized());
+            EXPECT_NE(&rings, asked.getRingInfo());
+            EXPECT_EQ(differences(resultOf(asked, rings), fresh, false), "");
+            RDKit::RWMol searched(cage);
+            memo.findRings(searched, kind);
+            EXPECT_EQ(differences(resultOf(searched, *searched.getRingInfo()), fresh, true), "");
+        }
+    }
+    // The contrast: a memo that mirrors finds the smallest set without searching the
+    // molecule.
+    if (ringSearchMirrorsLinkedLibrary()) {
+        RingSearchMemo mirroring(true);
+        RDKit::RWMol asked(cage);
+        mirroring.rings(asked, RingSearchKind::Smallest);
+        EXPECT_FALSE(asked.getRingInfo()->isInitialized());
     }
 }
 

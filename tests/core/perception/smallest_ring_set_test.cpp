@@ -16,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/model/chemistry_versions.h"
 #include "core/perception/smallest_ring_set.h"
+#include "tests/test_support/mirrored_library_series.h"
 #include "tests/test_support/random_molecules.h"
 
 namespace core {
@@ -93,8 +95,29 @@ std::unique_ptr<RDKit::RWMol> parsed(const std::string& smiles)
     return molecule;
 }
 
+// The mirror runs only with the library series whose steps it copies, in any of its
+// releases.
+TEST(MirroredRingSearch, RunsOnlyWithTheLibrarySeriesItMirrors)
+{
+    struct Case {
+        const char* version;
+        bool mirrors;
+    };
+    const std::vector<Case> cases{
+        {"2022.09.3", true},  {"2022.09.1", true},  {"2022.09.1b1", true}, {"2022.09", true},
+        {"2022.03.5", false}, {"2023.09.1", false}, {"2021.09.4", false},  {"2022.091", false},
+        {"2022.0", false},    {"", false},          {" 2022.09.3", false}, {"2022.9.3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(ringSearchMirrors(c.version), c.mirrors);
+    }
+    EXPECT_EQ(ringSearchMirrorsLinkedLibrary(), ringSearchMirrors(chemistryLibraryVersion()));
+}
+
 TEST(SmallestRingSet, FindsTheLibrarysRingsOfDrawnMolecules)
 {
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     struct Case {
         const char* what;
         const char* smiles;
@@ -135,6 +158,7 @@ TEST(SmallestRingSet, FindsTheLibrarysRingsOfDrawnMolecules)
 // search must answer.
 TEST(SmallestRingSet, LeavesToTheLibraryWhatItsMainPassDoesNotFind)
 {
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     struct Case {
         const char* what;
         std::function<void(RDKit::RWMol&)> draw;
@@ -159,6 +183,7 @@ TEST(SmallestRingSet, LeavesToTheLibraryWhatItsMainPassDoesNotFind)
 // close rings as single bonds do.
 TEST(SmallestRingSet, RingsCloseThroughBondsOfEveryOtherType)
 {
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     for (const RDKit::Bond::BondType type : {RDKit::Bond::DATIVE, RDKit::Bond::DATIVEONE, RDKit::Bond::HYDROGEN,
                                              RDKit::Bond::IONIC, RDKit::Bond::OTHER, RDKit::Bond::UNSPECIFIED}) {
         SCOPED_TRACE(static_cast<int>(type));
@@ -175,6 +200,7 @@ TEST(SmallestRingSet, RingsCloseThroughBondsOfEveryOtherType)
 // bond to the end of the bond list and so changes the order of the walks.
 TEST(SmallestRingSet, FindsTheLibrarysRingsThroughRandomEdits)
 {
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     Tally tally;
     for (std::uint32_t sequence = 0; sequence < 600; ++sequence) {
         RandomMolecules random(sequence * 2654435761u + 5u);
@@ -204,6 +230,7 @@ TEST(SmallestRingSet, FindsTheLibrarysRingsThroughRandomEdits)
 // sort handles by insertion, and its extra rings set aside.
 TEST(SmallestRingSet, SetsAsideTheLibrarysExtraRingsOfAChainOfCubes)
 {
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     RDKit::RWMol chain;
     for (unsigned cube = 0; cube < 12; ++cube) {
         const unsigned first = chain.getNumAtoms();
@@ -221,6 +248,7 @@ TEST(SmallestRingSet, SetsAsideTheLibrarysExtraRingsOfAChainOfCubes)
 // bonds retyped to the types the editor draws and rings added.
 TEST(SmallestRingSet, FindsTheLibrarysRingsOfLargeFragments)
 {
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     Tally tally;
     for (std::uint32_t sequence = 0; sequence < 12; ++sequence) {
         RandomMolecules random(sequence * 40503u + 11u);
