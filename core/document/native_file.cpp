@@ -250,6 +250,7 @@ bool Structure::loadContent(const NativeFileContent& content, bool* perceptionCh
 {
     if (!atoms.empty() || !bonds.empty())
         return false;
+    waitingPerception.markWholeStructure();
     AtomId largestAtomId = 0;
     for (const auto& atom : content.atoms) {
         insertAtomWithId(atom.id, atom.symbol, atom.x, atom.y);

@@ -122,6 +122,8 @@ void Structure::insertAtomWithId(AtomId id, const std::string& symbol, double x,
     setConformerPosition(molecule, index, x, y);
     atoms.emplace(id, AtomRecord{id, symbol, x, y, {}});
     atomIndexById.emplace(id, index);
+    atomIdAtIndex.push_back(id);
+    waitingPerception.markAtom(id);
 }
 
 void Structure::reinsertAtom(AtomId id, const std::string& symbol, double x, double y)
@@ -178,6 +180,9 @@ void Structure::insertBondWithId(BondId id, AtomId a, AtomId b, BondType type)
     setLibraryBondType(*molecule.getBondBetweenAtoms(ia->second, ib->second), type);
     bonds.emplace(id, BondRecord{id, a, b, type});
     bondIndexById.emplace(id, index);
+    bondIdAtIndex.push_back(id);
+    waitingPerception.markAtom(a);
+    waitingPerception.markAtom(b);
 }
 
 void Structure::removeAtom(AtomId id)
@@ -200,6 +205,8 @@ void Structure::removeAtom(AtomId id)
     atoms.erase(id);
     atomIndexById.erase(found);
     shiftIndexesAbove(atomIndexById, index);
+    atomIdAtIndex.erase(atomIdAtIndex.begin() + index);
+    waitingPerception.markAtom(id);
 }
 
 void Structure::removeBond(BondId id)
@@ -219,9 +226,13 @@ void Structure::removeBond(BondId id)
     molecule.removeBond(ia->second, ib->second);
     refreshAtomAromaticFlag(molecule, ia->second);
     refreshAtomAromaticFlag(molecule, ib->second);
+    waitingPerception.markAtom(record->second.begin);
+    waitingPerception.markAtom(record->second.end);
+    waitingPerception.markRemovedBond(id);
     bonds.erase(record);
     bondIndexById.erase(indexEntry);
     shiftIndexesAbove(bondIndexById, index);
+    bondIdAtIndex.erase(bondIdAtIndex.begin() + index);
 }
 
 void Structure::moveAtom(AtomId id, double x, double y)
@@ -259,6 +270,7 @@ std::string Structure::relabelAtom(AtomId id, const std::string& symbol)
     atom->setIsotope(0);
     record->second.overrides.isotope.reset();
     record->second.symbol = symbol;
+    waitingPerception.markAtom(id);
     return previous;
 }
 
@@ -301,6 +313,7 @@ AtomPropertyOverrides Structure::applyAtomPropertyOverrides(AtomId id, const Ato
     }
     AtomPropertyOverrides previous = record->second.overrides;
     record->second.overrides = overrides;
+    waitingPerception.markAtom(id);
     return previous;
 }
 

@@ -15,6 +15,7 @@
 #include <GraphMol/RWMol.h>
 
 #include "core/model/structure_types.h"
+#include "core/model/waiting_perception.h"
 
 namespace core {
 
@@ -51,7 +52,8 @@ private:
 // A plain value type: commands, the native loader and the queries in other files
 // read the members directly. Invariants that every mutator keeps:
 //  - `atoms`/`atomIndexById` hold the same ids, likewise `bonds`/`bondIndexById`;
-//    the indexes are exactly 0 .. count-1 and match the library's.
+//    the indexes are exactly 0 .. count-1 and match the library's, and
+//    `atomIdAtIndex`/`bondIdAtIndex` map them back.
 //  - No bond joins an atom to itself; no two bonds join the same pair.
 //  - Records hold canvas positions (y down); the conformer holds (x, -y, 0).
 struct Structure {
@@ -64,6 +66,8 @@ struct Structure {
     std::unordered_map<BondId, BondRecord> bonds;
     std::unordered_map<BondId, std::uint32_t> bondIndexById;
     std::uint64_t nextBondId = 1;
+    std::vector<AtomId> atomIdAtIndex;
+    std::vector<BondId> bondIdAtIndex;
     KekuleTypeMap kekuleTypes;
     HydrogenCountMap automaticHydrogens;
     HydrogenCountMap overriddenAutomaticHydrogens;
@@ -71,6 +75,9 @@ struct Structure {
     // Ring searches and perception results remembered, with the switch that turns
     // them off for tests (perception_memory.h).
     OwnedPerceptionMemory memory;
+    // With shortcuts, perception runs over the fragments that edits touched since
+    // its last successful run, not over the whole structure.
+    WaitingPerception waitingPerception;
 
     // --- Mutators (raise std::invalid_argument on misuse; nothing changes then) ---
 

@@ -32,20 +32,12 @@ std::vector<std::int32_t> libraryHydrogenCounts(const RDKit::RWMol& molecule,
 
 std::vector<AtomId> Structure::atomIdsByIndex() const
 {
-    std::vector<AtomId> ids(atomIndexById.size(), 0);
-    for (const auto& [id, index] : atomIndexById) {
-        ids[index] = id;
-    }
-    return ids;
+    return atomIdAtIndex;
 }
 
 std::vector<BondId> Structure::bondIdsByIndex() const
 {
-    std::vector<BondId> ids(bondIndexById.size(), 0);
-    for (const auto& [id, index] : bondIndexById) {
-        ids[index] = id;
-    }
-    return ids;
+    return bondIdAtIndex;
 }
 
 std::unordered_map<BondId, BondType> Structure::bondTypesById() const

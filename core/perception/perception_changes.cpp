@@ -49,10 +49,35 @@ void revert(std::unordered_map<Key, Value>& map, const MapChanges<Key, Value>& c
     }
 }
 
+// The atoms of every entry put back wait for perception, as after an edit of them.
+template <typename Value>
+void markAtomsOf(Structure& structure, const MapChanges<AtomId, Value>& changes)
+{
+    for (const AtomId id : changes.addedKeys) {
+        structure.waitingPerception.markAtom(id);
+    }
+    for (const auto& [id, value] : changes.previousEntries) {
+        structure.waitingPerception.markAtom(id);
+    }
+}
+
+void markBond(Structure& structure, BondId id)
+{
+    if (const BondRecord* record = structure.findBond(id)) {
+        structure.waitingPerception.markAtom(record->begin);
+        structure.waitingPerception.markAtom(record->end);
+    } else {
+        structure.waitingPerception.markRemovedBond(id);
+    }
+}
+
 }  // namespace
 
 PerceptionMapChanges mapChanges(const PerceptionDelta& delta, const Structure& structure)
 {
+    if (delta.changedEntries) {
+        return *delta.changedEntries;
+    }
     return {changesBetween(delta.previousKekuleTypes, structure.kekuleTypes),
             changesBetween(delta.previousAutomaticHydrogens, structure.automaticHydrogens),
             changesBetween(delta.previousOverriddenAutomaticHydrogens, structure.overriddenAutomaticHydrogens)};
@@ -61,6 +86,14 @@ PerceptionMapChanges mapChanges(const PerceptionDelta& delta, const Structure& s
 void restorePerceptionChanges(Structure& structure, const PerceptionChanges& changes)
 {
     restoreBondTypes(structure, changes.previousBondTypes);
+    for (const BondId id : changes.maps.kekuleTypes.addedKeys) {
+        markBond(structure, id);
+    }
+    for (const auto& [id, type] : changes.maps.kekuleTypes.previousEntries) {
+        markBond(structure, id);
+    }
+    markAtomsOf(structure, changes.maps.automaticHydrogens);
+    markAtomsOf(structure, changes.maps.overriddenAutomaticHydrogens);
     revert(structure.kekuleTypes, changes.maps.kekuleTypes);
     refreshAtomAromaticFlags(structure.molecule);
     // The molecule's hydrogens go from the current map to the earlier one, which

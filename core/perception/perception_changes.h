@@ -11,21 +11,6 @@ namespace core {
 
 struct Structure;
 
-// The entries of one perception map that a run changed: the values they held
-// before it (entries it changed or took out) and the keys it added.
-template <typename Key, typename Value>
-struct MapChanges {
-    std::vector<std::pair<Key, Value>> previousEntries;
-    std::vector<Key> addedKeys;
-};
-
-// The entries of the three perception maps that one run changed.
-struct PerceptionMapChanges {
-    MapChanges<BondId, BondType> kekuleTypes;
-    MapChanges<AtomId, std::uint32_t> automaticHydrogens;
-    MapChanges<AtomId, std::uint32_t> overriddenAutomaticHydrogens;
-};
-
 // What perception changed after an edit, entry by entry, so that an undo step
 // holds as much as its edit changed rather than copies of whole maps. The map
 // changes are put back onto the maps the run left in the structure.

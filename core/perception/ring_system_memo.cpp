@@ -285,7 +285,7 @@ void updateAtomCaches(RDKit::RWMol& molecule, std::span<const unsigned> atoms)
 }
 
 SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingInfo& rings,
-                                       const PerceptionInputs& inputs)
+                                       const PerceptionInputs& inputs, bool hydrogensPlacedOutside)
 {
     const std::vector<RDKit::Bond*> bonds = bondsByIndex(working);
     const RingSystemLayout layout = ringSystemLayout(rings);
@@ -362,7 +362,7 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
     }
     // Bonds left aromatic by the Kekulé step take their type from a Kekulé form
     // with the placed hydrogens in, once any hydrogen was placed.
-    if (!outcome.placed.empty()) {
+    if (!outcome.placed.empty() || hydrogensPlacedOutside) {
         for (RunSystem& system : systems) {
             const LibraryBondTypes& before = system.entry().kekulizedTypes;
             if (std::find(before.begin(), before.end(), RDKit::Bond::AROMATIC) == before.end()) {

@@ -55,7 +55,9 @@ public:
     // working molecule, whose rings are given, and leaves its atoms and bonds as the
     // library's aromaticity perception of the whole molecule would. The molecule's
     // own ring information and property cache are left as the steps need them.
-    SystemOutcome perceive(RDKit::RWMol& working, const RDKit::RingInfo& rings, const PerceptionInputs& inputs);
+    // Automatic hydrogens placed outside the molecule count as placed in it.
+    SystemOutcome perceive(RDKit::RWMol& working, const RDKit::RingInfo& rings, const PerceptionInputs& inputs,
+                           bool hydrogensPlacedOutside);
 
     struct AtomState {
         bool aromatic = false;

@@ -14,6 +14,7 @@
 #include "core/perception/perception_delta.h"
 #include "core/perception/perception_memory.h"
 #include "core/perception/ring_system_memo.h"
+#include "core/perception/fragment_perception.h"
 
 namespace core {
 namespace {
@@ -223,7 +224,9 @@ PerceptionDelta perceiveWithoutBonds(Structure& structure)
     return delta;
 }
 
-PerceptionDelta perceive(Structure& structure)
+}  // namespace
+
+PerceptionDelta perceiveStructure(Structure& structure, bool hydrogensPlacedOutside)
 {
     if (structure.molecule.getNumBonds() == 0) {
         return perceiveWithoutBonds(structure);
@@ -233,9 +236,10 @@ PerceptionDelta perceive(Structure& structure)
     RDKit::RWMol working(structure.molecule);
     const RDKit::RingInfo& rings = prepareWorkingMolecule(structure, working, bondIds);
     const PerceptionInputs inputs = perceptionInputs(structure);
-    const SystemOutcome outcome = structure.memory->shortcuts
-                                      ? structure.memory->perceivedRingSystems.perceive(working, rings, inputs)
-                                      : perceiveWholeMolecule(working, inputs);
+    const SystemOutcome outcome =
+        structure.memory->shortcuts
+            ? structure.memory->perceivedRingSystems.perceive(working, rings, inputs, hydrogensPlacedOutside)
+            : perceiveWholeMolecule(working, inputs);
     if (working.getNumBonds() != structure.molecule.getNumBonds() ||
         working.getNumAtoms() != structure.molecule.getNumAtoms()) {
         return {};
@@ -317,15 +321,25 @@ PerceptionDelta perceive(Structure& structure)
     return delta;
 }
 
-}  // namespace
-
 PerceptionDelta perceiveAromaticity(Structure& structure)
 {
     if (structure.batchDepth > 0) {
         return {};
     }
     try {
-        return perceive(structure);
+        constexpr bool kNoHydrogensOutside = false;
+        if (!structure.memory->shortcuts) {
+            return perceiveStructure(structure, kNoHydrogensOutside);
+        }
+        std::optional<PerceptionDelta> delta = perceiveWaitingFragments(structure);
+        if (!delta) {
+            delta = perceiveStructure(structure, kNoHydrogensOutside);
+            if (delta->valid) {
+                delta->changedEntries = mapChanges(*delta, structure);
+            }
+        }
+        settleWaitingPerception(structure, *delta);
+        return std::move(*delta);
     } catch (const std::exception&) {
         // Everything up to the final write works on copies, so nothing has changed.
         return {};
@@ -367,11 +381,18 @@ void restoreBondTypes(Structure& structure, const std::vector<std::pair<BondId, 
         }
         record->second.type = type;
         setLibraryBondType(libraryBondOf(structure, record->second), type);
+        structure.waitingPerception.markAtom(record->second.begin);
+        structure.waitingPerception.markAtom(record->second.end);
     }
 }
 
 void applyPerceptionDelta(Structure& structure, const PerceptionDelta& delta)
 {
+    if (delta.changedEntries) {
+        restorePerceptionChanges(structure, {delta.previousBondTypes, *delta.changedEntries});
+        return;
+    }
+    structure.waitingPerception.markWholeStructure();
     restoreBondTypes(structure, delta.previousBondTypes);
     structure.kekuleTypes = delta.previousKekuleTypes;
     refreshAtomAromaticFlags(structure.molecule);
