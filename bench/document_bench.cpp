@@ -6,6 +6,7 @@
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
 #include "core/commands/journal_commands.h"
+#include "capped_journal_session.h"
 #include "core/document/document.h"
 #include "core/document/journal_format.h"
 #include "core/model/scene_units.h"
@@ -116,13 +117,13 @@ BENCHMARK(BM_FloorLibraryCopyAndAromaticity)->Unit(benchmark::kMillisecond);
 // small molecules: chains grown bond by bond and nudged, then relabelled,
 // retyped, undone and redone, charged, and deleted as a whole, as a user clears a
 // scratch area. Every step changes something, so every step is one record.
-class ReplaySession {
+class ReplaySession : private bench::CappedJournalSession {
 public:
-    explicit ReplaySession(const std::filesystem::path& journal) { document_.openJournal(journal, {}); }
+    explicit ReplaySession(const std::filesystem::path& journal) : CappedJournalSession(journal, kReplayRecords) {}
 
     void run()
     {
-        core::Structure* s = &document_.structure;
+        core::Structure* s = structure();
         std::mt19937 random(7);
         std::uniform_real_distribution<double> nudge(-20.0, 20.0);
         for (int molecule = 0; !full(); ++molecule) {
@@ -159,33 +160,6 @@ public:
             execute(std::move(clear));
         }
     }
-
-private:
-    bool full() const { return records_ >= kReplayRecords; }
-    void execute(std::unique_ptr<core::Command> command)
-    {
-        if (full())
-            return;
-        document_.execute(std::move(command));
-        ++records_;
-    }
-    void undo()
-    {
-        if (!full()) {
-            document_.undo();
-            ++records_;
-        }
-    }
-    void redo()
-    {
-        if (!full()) {
-            document_.redo();
-            ++records_;
-        }
-    }
-
-    core::Document document_;
-    std::size_t records_ = 0;
 };
 
 const std::filesystem::path& replayJournalFile()

@@ -5,6 +5,7 @@
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
+#include "capped_journal_session.h"
 #include "core/document/document.h"
 #include "core/model/scene_units.h"
 
@@ -35,16 +36,15 @@ std::filesystem::path scratchPath(const std::string& name)
 // long enough, each with a side chain that is relabelled, charged, retyped,
 // nudged, undone and redone, and every other side atom deleted again. Stops at
 // exactly the asked number of records.
-class GrowingDrawing {
+class GrowingDrawing : private bench::CappedJournalSession {
 public:
-    GrowingDrawing(const std::filesystem::path& journal, std::size_t records) : limit_(records)
-    {
-        document_.openJournal(journal, {});
-    }
+    GrowingDrawing(const std::filesystem::path& journal, std::size_t records)
+        : CappedJournalSession(journal, records)
+    {}
 
     void run()
     {
-        core::Structure* s = &document_.structure;
+        core::Structure* s = structure();
         AtomId previousLink = 0;
         for (int ring = 0; !full(); ++ring) {
             const double cx = (ring % kRingsPerRow) * 4.0 * kBondLength;
@@ -94,34 +94,6 @@ public:
                 execute(std::make_unique<core::RemoveAtomCommand>(s, sideAtom));
         }
     }
-
-private:
-    bool full() const { return records_ >= limit_; }
-    void execute(std::unique_ptr<core::Command> command)
-    {
-        if (!full()) {
-            document_.execute(std::move(command));
-            ++records_;
-        }
-    }
-    void undo()
-    {
-        if (!full()) {
-            document_.undo();
-            ++records_;
-        }
-    }
-    void redo()
-    {
-        if (!full()) {
-            document_.redo();
-            ++records_;
-        }
-    }
-
-    core::Document document_;
-    std::size_t limit_;
-    std::size_t records_ = 0;
 };
 
 // Journals are written once per size and kept for the whole run.
