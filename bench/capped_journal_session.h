@@ -1,9 +1,12 @@
 #pragma once
 
-// A journaled document that records exactly a given number of steps, for the
-// benchmarks that restore journals of a known length.
+// A journaled document that records exactly a given number of steps, and the timed
+// restore of such a journal, for the benchmarks that restore journals of a known length.
+
+#include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -52,5 +55,34 @@ private:
     std::size_t limit_;
     std::size_t records_ = 0;
 };
+
+// What the last timed restore gave.
+struct RestoredJournal {
+    std::uint64_t records = 0;
+    std::size_t atoms = 0;
+};
+
+// Times restoring the journal at source into a fresh document, once per iteration,
+// and sets the "records" counter. Restore appends to the journal it reads, so each
+// run starts from a copy at scratch, removed at the end.
+inline RestoredJournal timeJournalRestores(benchmark::State& state, const std::filesystem::path& source,
+                                           const std::filesystem::path& scratch)
+{
+    RestoredJournal restored;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(source, scratch, std::filesystem::copy_options::overwrite_existing);
+        auto document = std::make_unique<core::Document>();
+        state.ResumeTiming();
+        restored.records = document->replayJournal(scratch).recordsReplayed;
+        state.PauseTiming();
+        restored.atoms = document->structure.atoms.size();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = static_cast<double>(restored.records);
+    std::filesystem::remove(scratch);
+    return restored;
+}
 
 }  // namespace bench

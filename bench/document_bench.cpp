@@ -175,21 +175,7 @@ const std::filesystem::path& replayJournalFile()
 void BM_ReplayJournalOf10000Records(benchmark::State& state)
 {
     const auto& source = replayJournalFile();
-    const auto journal = scratchPath("replayed.journal");
-    std::uint64_t replayed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Replay appends to the journal it reads, so each run starts from a copy.
-        std::filesystem::copy_file(source, journal, std::filesystem::copy_options::overwrite_existing);
-        auto document = std::make_unique<core::Document>();
-        state.ResumeTiming();
-        replayed = document->replayJournal(journal).recordsReplayed;
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
-    state.counters["records"] = static_cast<double>(replayed);
-    std::filesystem::remove(journal);
+    bench::timeJournalRestores(state, source, scratchPath("replayed.journal"));
 }
 BENCHMARK(BM_ReplayJournalOf10000Records)->Unit(benchmark::kMillisecond);
 

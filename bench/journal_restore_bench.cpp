@@ -112,27 +112,12 @@ const std::filesystem::path& growingJournal(std::size_t records)
 void BM_RestoreGrowingDrawingJournal(benchmark::State& state)
 {
     const auto& source = growingJournal(static_cast<std::size_t>(state.range(0)));
-    const auto journal = scratchPath("restored.journal");
-    std::uint64_t replayed = 0;
-    std::size_t atoms = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Restore appends to the journal it reads, so each run starts from a copy.
-        std::filesystem::copy_file(source, journal, std::filesystem::copy_options::overwrite_existing);
-        auto document = std::make_unique<core::Document>();
-        state.ResumeTiming();
-        replayed = document->replayJournal(journal).recordsReplayed;
-        state.PauseTiming();
-        atoms = document->structure.atoms.size();
-        document.reset();
-        state.ResumeTiming();
-    }
-    state.counters["records"] = static_cast<double>(replayed);
-    state.counters["atoms"] = static_cast<double>(atoms);
+    const bench::RestoredJournal restored =
+        bench::timeJournalRestores(state, source, scratchPath("restored.journal"));
+    state.counters["atoms"] = static_cast<double>(restored.atoms);
     // Seconds per record: flat when the restore grows linearly.
-    state.counters["per_record"] = benchmark::Counter(static_cast<double>(replayed),
+    state.counters["per_record"] = benchmark::Counter(static_cast<double>(restored.records),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    std::filesystem::remove(journal);
 }
 BENCHMARK(BM_RestoreGrowingDrawingJournal)
     ->Arg(1000)
