@@ -117,10 +117,8 @@ void RemoveAtomCommand::execute()
         x = atom->x;
         y = atom->y;
         overrides = atom->overrides;
-        for (const auto& [id, bond] : structure->bonds) {
-            if (bond.begin == atomId || bond.end == atomId)
-                incidentBonds.push_back(bond);
-        }
+        for (const BondId id : structure->attachedBondIds(atomId))
+            incidentBonds.push_back(*structure->findBond(id));
         std::sort(incidentBonds.begin(), incidentBonds.end(),
                   [](const BondRecord& a, const BondRecord& b) { return a.id < b.id; });
         recorded = true;

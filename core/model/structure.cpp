@@ -25,15 +25,18 @@ void setConformerPosition(RDKit::RWMol& molecule, unsigned index, double x, doub
     molecule.getConformer().setAtomPos(index, RDGeom::Point3D(x, -y, 0.0));
 }
 
-// After a removal every index above the removed one moves down by one.
-template <typename IndexMap>
-void shiftIndexesAbove(IndexMap& indexById, std::uint32_t removedIndex)
+// Forgets the entry at removedIndex; every entry after it moves down by one. Only
+// those entries are visited, so removing a recent atom or bond costs little however
+// large the drawing is.
+template <typename Id>
+void eraseIndex(std::unordered_map<Id, std::uint32_t>& indexById, std::vector<Id>& idAtIndex,
+                std::uint32_t removedIndex)
 {
-    for (auto& [id, index] : indexById) {
-        if (index > removedIndex) {
-            --index;
-        }
+    indexById.erase(idAtIndex[removedIndex]);
+    for (std::size_t later = removedIndex + 1; later < idAtIndex.size(); ++later) {
+        --indexById.at(idAtIndex[later]);
     }
+    idAtIndex.erase(idAtIndex.begin() + removedIndex);
 }
 
 }  // namespace
@@ -192,20 +195,12 @@ void Structure::removeAtom(AtomId id)
         return;
     }
     const std::uint32_t index = found->second;
-    std::vector<BondId> attached;
-    for (const auto& [bondId, bond] : bonds) {
-        if (bond.begin == id || bond.end == id) {
-            attached.push_back(bondId);
-        }
-    }
-    for (const BondId bondId : attached) {
+    for (const BondId bondId : attachedBondIds(id)) {
         removeBond(bondId);
     }
     molecule.removeAtom(index);
     atoms.erase(id);
-    atomIndexById.erase(found);
-    shiftIndexesAbove(atomIndexById, index);
-    atomIdAtIndex.erase(atomIdAtIndex.begin() + index);
+    eraseIndex(atomIndexById, atomIdAtIndex, index);
     waitingPerception.markAtom(id);
 }
 
@@ -230,9 +225,7 @@ void Structure::removeBond(BondId id)
     waitingPerception.markAtom(record->second.end);
     waitingPerception.markRemovedBond(id);
     bonds.erase(record);
-    bondIndexById.erase(indexEntry);
-    shiftIndexesAbove(bondIndexById, index);
-    bondIdAtIndex.erase(bondIdAtIndex.begin() + index);
+    eraseIndex(bondIndexById, bondIdAtIndex, index);
 }
 
 void Structure::moveAtom(AtomId id, double x, double y)

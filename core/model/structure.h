@@ -111,6 +111,9 @@ struct Structure {
     std::vector<AtomId> atomIdsByIndex() const;
     std::vector<BondId> bondIdsByIndex() const;
     std::unordered_map<BondId, BondType> bondTypesById() const;
+    // Ids of the bonds attached to the atom, found through the library's adjacency,
+    // so the cost is the atom's own bonds; empty for an id without an index.
+    std::vector<BondId> attachedBondIds(AtomId id) const;
     // Ascending ids of the atom's connected fragment, the atom included.
     std::vector<AtomId> fragmentAtomIds(AtomId id) const;
     // The hydrogen count the atom would have without its implicitHCount override.

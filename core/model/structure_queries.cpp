@@ -50,6 +50,19 @@ std::unordered_map<BondId, BondType> Structure::bondTypesById() const
     return types;
 }
 
+std::vector<BondId> Structure::attachedBondIds(AtomId id) const
+{
+    const auto found = atomIndexById.find(id);
+    if (found == atomIndexById.end()) {
+        return {};
+    }
+    std::vector<BondId> attached;
+    for (const RDKit::Bond* bond : molecule.atomBonds(molecule.getAtomWithIdx(found->second))) {
+        attached.push_back(bondIdAtIndex[bond->getIdx()]);
+    }
+    return attached;
+}
+
 std::vector<AtomId> Structure::fragmentAtomIds(AtomId id) const
 {
     const auto found = atomIndexById.find(id);

@@ -110,6 +110,9 @@ TEST(RemoveAtomCommand, UndoBringsBackTheAtomItsOverridesAndItsBondsByAscendingI
     const auto third = structure.addBond(c, centre, BondType::Hash);
     const auto first = structure.addBond(centre, a, BondType::Double);
     const auto second = structure.addBond(b, centre, BondType::Single);
+    // Retyped as the bond command does it: the lowest id is now last in the library.
+    structure.removeBond(third);
+    structure.addBondWithId(third, c, centre, BondType::Hash);
     const AtomPropertyOverrides overrides{-1, 2, 1u, 14u};
     structure.applyAtomPropertyOverrides(centre, overrides);
 
