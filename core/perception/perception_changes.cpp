@@ -71,6 +71,21 @@ void markBond(Structure& structure, BondId id)
     }
 }
 
+// Only the end atoms of the bonds whose types came back can change whether they
+// carry an aromatic bond: a walk over every atom would cost the whole drawing per undo.
+void refreshEndAtomFlags(Structure& structure, const std::vector<std::pair<BondId, BondType>>& restoredTypes)
+{
+    for (const auto& [id, type] : restoredTypes) {
+        const BondRecord* record = structure.findBond(id);
+        if (record == nullptr) {
+            continue;
+        }
+        for (const AtomId end : {record->begin, record->end}) {
+            refreshAtomAromaticFlag(structure.molecule, structure.atomIndexById.at(end));
+        }
+    }
+}
+
 }  // namespace
 
 PerceptionMapChanges mapChanges(const PerceptionDelta& delta, const Structure& structure)
@@ -95,7 +110,7 @@ void restorePerceptionChanges(Structure& structure, const PerceptionChanges& cha
     markAtomsOf(structure, changes.maps.automaticHydrogens);
     markAtomsOf(structure, changes.maps.overriddenAutomaticHydrogens);
     revert(structure.kekuleTypes, changes.maps.kekuleTypes);
-    refreshAtomAromaticFlags(structure.molecule);
+    refreshEndAtomFlags(structure, changes.previousBondTypes);
     // The molecule's hydrogens go from the current map to the earlier one, which
     // needs both at once; the map holds only the ring atoms given a hydrogen, so it is small.
     HydrogenCountMap previousHydrogens = structure.automaticHydrogens;

@@ -136,6 +136,13 @@ TEST(FragmentPerception, MergesSplitsAndHydrogensPlacedElsewhereGiveWhatTheWhole
         const core::BondId bond = d.structure.bondIdsByIndex().front();
         d.execute(std::make_unique<core::ChangeBondTypeCommand>(&d.structure, bond, Double));
     });
+    // Undo gives the ring its aromatic bonds back: atoms away from the retyped bond
+    // must come back aromatic too.
+    drawRing(documents, {"C", "C", "C", "C", "C", "C"}, std::vector<BondType>(6, Aromatic), 1200.0);
+    documents.step("make a bond of the late benzene triple", [&](Document& d) {
+        const core::BondId bond = d.structure.bondIdsByIndex().back();
+        d.execute(std::make_unique<core::ChangeBondTypeCommand>(&d.structure, bond, BondType::Triple));
+    });
     documents.undoAndRedoAll();
 }
 
