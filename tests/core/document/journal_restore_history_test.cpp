@@ -18,6 +18,7 @@
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -25,11 +26,14 @@ namespace {
 using core::BondType;
 
 constexpr unsigned kSeed = 20261213;
-constexpr int kSessionSteps = 500;
+constexpr int kSessionSteps = 700;
 
-// Everything a step of the history shows.
+// Everything a step of the history shows, the library's order of atoms and bonds
+// included: exported files list them in that order.
 struct DocumentState {
     core::NativeFileContent content;
+    std::vector<core::AtomId> atomOrder;
+    std::vector<core::BondId> bondOrder;
     test_support::PerceivedState perceived;
     std::uint64_t nextAtomId = 0;
     std::uint64_t nextBondId = 0;
@@ -42,16 +46,23 @@ struct DocumentState {
 
 DocumentState stateOf(const core::Document& document)
 {
-    return {document.nativeContent(),      test_support::stateOf(document.structure),
-            document.structure.nextAtomId, document.structure.nextBondId,
-            document.undoStack.size(),     document.redoStack.size(),
+    return {document.nativeContent(),
+            document.structure.atomIdsByIndex(),
+            document.structure.bondIdsByIndex(),
+            test_support::stateOf(document.structure),
+            document.structure.nextAtomId,
+            document.structure.nextBondId,
+            document.undoStack.size(),
+            document.redoStack.size(),
             document.topSequenceNumber()};
 }
 
 // A user's session on a drawing of rings and side chains: rings drawn Kekulé in
 // one step (benzene, pyridine, pyrrole), chains grown from them, atoms relabelled,
 // charged, moved and deleted, bonds retyped, steps undone and redone. Edits that
-// break a valence happen too, and are undone or deleted later by chance.
+// break a valence happen too, and are undone or deleted later by chance. Removals
+// take the first and the last atom of the library's order and atoms bonded to many
+// others; retypes take the oldest bond too.
 class RingDrawingSession {
 public:
     RingDrawingSession(core::Document& document, unsigned seed) : document_(document), random_(seed) {}
@@ -63,20 +74,30 @@ public:
         try {
             if (kind < 12)
                 drawRing();
-            else if (kind < 30)
+            else if (kind < 27)
                 growFrom(someAtom());
+            else if (kind < 30)
+                bridgeAtoms();
             else if (kind < 40)
                 execute(std::make_unique<core::RelabelAtomCommand>(s, someAtom(), roll(2) == 0 ? "N" : "C"));
             else if (kind < 48)
                 execute(std::make_unique<core::SetAtomPropertiesCommand>(
                     s, someAtom(),
                     core::AtomPropertyOverrides{roll(3) - 1, std::nullopt, std::nullopt, std::nullopt}));
+            else if (kind < 54)
+                retypeBond(someBond());
             else if (kind < 58)
-                retypeSomeBond();
+                retypeBond(oldestBond());
             else if (kind < 66)
                 execute(std::make_unique<core::MoveAtomCommand>(s, someAtom(), 4.0, -3.0));
+            else if (kind < 69)
+                removeAtom(someAtom());
+            else if (kind < 70)
+                removeAtom(document_.structure.atomIdsByIndex().front());
+            else if (kind < 71)
+                removeAtom(document_.structure.atomIdsByIndex().back());
             else if (kind < 72)
-                execute(std::make_unique<core::RemoveAtomCommand>(s, someAtom()));
+                removeAtom(mostBondedAtom());
             else if (kind < 88)
                 document_.undo();
             else
@@ -85,6 +106,9 @@ public:
             // A refused edit leaves the history as it was.
         }
     }
+
+    // The most bonds an atom had when a removal took it.
+    std::size_t mostBondsRemoved() const { return mostBondsRemoved_; }
 
 private:
     int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
@@ -95,7 +119,35 @@ private:
         return std::next(atoms.begin(), roll(static_cast<int>(atoms.size())))->first;
     }
 
+    core::AtomId mostBondedAtom() const
+    {
+        const core::Structure& s = document_.structure;
+        return *std::max_element(s.atomIdAtIndex.begin(), s.atomIdAtIndex.end(), [&](auto a, auto b) {
+            return s.attachedBondIds(a).size() < s.attachedBondIds(b).size();
+        });
+    }
+
+    core::BondId someBond()
+    {
+        const auto& bonds = document_.structure.bonds;
+        return bonds.empty() ? 0 : std::next(bonds.begin(), roll(static_cast<int>(bonds.size())))->first;
+    }
+
+    // First in the library's order; 0, which a retype drops, when there is none.
+    core::BondId oldestBond() const
+    {
+        const auto& order = document_.structure.bondIdAtIndex;
+        return order.empty() ? 0 : order.front();
+    }
+
     void execute(std::unique_ptr<core::Command> command) { document_.execute(std::move(command)); }
+
+    void removeAtom(core::AtomId id)
+    {
+        const std::size_t bonds = document_.structure.attachedBondIds(id).size();
+        execute(std::make_unique<core::RemoveAtomCommand>(&document_.structure, id));
+        mostBondsRemoved_ = std::max(mostBondsRemoved_, bonds);
+    }
 
     void drawRing()
     {
@@ -135,21 +187,36 @@ private:
         execute(std::move(composite));
     }
 
-    void retypeSomeBond()
+    // One new atom bonded to several that are drawn already.
+    void bridgeAtoms()
     {
-        const auto& bonds = document_.structure.bonds;
-        if (bonds.empty())
-            return;
-        const core::BondId id = std::next(bonds.begin(), roll(static_cast<int>(bonds.size())))->first;
+        core::Structure* s = &document_.structure;
+        std::set<core::AtomId> partners;
+        for (int i = 0; i < kBridgeBonds; ++i)
+            partners.insert(someAtom());
+        auto composite = std::make_unique<core::CompositeCommand>(s);
+        auto placed = std::make_unique<core::PlaceAtomCommand>(s, "C", 150.0 * roll(20), -200.0);
+        auto* placement = placed.get();
+        composite->add(std::move(placed));
+        for (const core::AtomId partner : partners)
+            composite->add(std::make_unique<core::PlaceBondCommand>(s, partner, placement, BondType::Single));
+        execute(std::move(composite));
+    }
+
+    void retypeBond(core::BondId id)
+    {
         static constexpr std::array<BondType, 4> kTypes = {BondType::Single, BondType::Double, BondType::Aromatic,
                                                            BondType::Wedge};
         execute(std::make_unique<core::ChangeBondTypeCommand>(&document_.structure, id,
                                                               kTypes[static_cast<std::size_t>(roll(4))]));
     }
 
+    static constexpr int kBridgeBonds = 6;
+
     core::Document& document_;
     std::mt19937 random_;
     int rings_ = 0;
+    std::size_t mostBondsRemoved_ = 0;
 };
 
 // Undoes every step of all documents, then redoes every step, comparing them after each.
@@ -192,12 +259,16 @@ TEST(JournalRestoreHistory, ALongMixedSessionComesBackWithEveryStepOfItsHistory)
         mostKekuleTypes = std::max(mostKekuleTypes, live.structure.kekuleTypes.size());
         mostAutomaticHydrogens = std::max(mostAutomaticHydrogens, live.structure.automaticHydrogens.size());
     }
+    // Ending on undone steps, the restore must bring back a redo stack too.
+    live.undo();
+    live.undo();
     live.journal.reset();
     // The history holds aromatic systems and automatic hydrogens for undo to put back.
     ASSERT_GT(mostKekuleTypes, 0u);
     ASSERT_GT(mostAutomaticHydrogens, 0u);
     ASSERT_GT(live.undoStack.size(), 100u);
     ASSERT_GT(live.redoStack.size(), 0u);
+    ASSERT_GE(session.mostBondsRemoved(), 5u);
 
     const auto restoreCopy = [&](core::Document& document, const char* name, bool shortcuts) {
         const auto copy = dir.file(name);
