@@ -6,6 +6,10 @@
 #include <CIPLabeler/CIPLabeler.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
+#include <boost/dynamic_bitset.hpp>
+
+#include <algorithm>
+#include <vector>
 
 namespace core {
 
@@ -23,11 +27,16 @@ void prepareStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
 
 namespace {
 
+bool hasTetrahedralTag(const RDKit::Atom& atom)
+{
+    const auto tag = atom.getChiralTag();
+    return tag == RDKit::Atom::CHI_TETRAHEDRAL_CW || tag == RDKit::Atom::CHI_TETRAHEDRAL_CCW;
+}
+
 bool hasTetrahedralTag(const RDKit::ROMol& molecule)
 {
     for (const RDKit::Atom* atom : molecule.atoms()) {
-        const auto tag = atom->getChiralTag();
-        if (tag == RDKit::Atom::CHI_TETRAHEDRAL_CW || tag == RDKit::Atom::CHI_TETRAHEDRAL_CCW) {
+        if (hasTetrahedralTag(*atom)) {
             return true;
         }
     }
@@ -40,6 +49,46 @@ void perceiveStereo(RDKit::RWMol& molecule)
     constexpr bool kForce = true;
     constexpr bool kFlagPossibleStereoCentres = true;
     RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce, kFlagPossibleStereoCentres);
+}
+
+bool holdsLabel(const RDKit::Atom& atom)
+{
+    return atom.hasProp(RDKit::common_properties::_CIPCode);
+}
+
+// The perception's own R/S codes count as labels, and the labeller settles most
+// centres by their constitution alone, in a label that does not depend on the other
+// centres. So the tagged atoms are labelled one at a time, those holding a code
+// first, until one holds a label; a labeller failure at a later centre then no
+// longer hides it. Only a drawing where none does is labelled whole: ring cis/trans
+// centres get their r/s only from each other's descriptors.
+bool labelsAnyCentre(RDKit::RWMol& perceived)
+{
+    std::vector<unsigned> centres;
+    for (const RDKit::Atom* atom : perceived.atoms()) {
+        if (hasTetrahedralTag(*atom)) {
+            centres.push_back(atom->getIdx());
+        }
+    }
+    std::stable_partition(centres.begin(), centres.end(),
+                          [&](unsigned index) { return holdsLabel(*perceived.getAtomWithIdx(index)); });
+    const boost::dynamic_bitset<> noBonds(perceived.getNumBonds());
+    boost::dynamic_bitset<> centre(perceived.getNumAtoms());
+    for (const unsigned index : centres) {
+        centre.reset();
+        centre.set(index);
+        RDKit::CIPLabeler::assignCIPLabels(perceived, centre, noBonds);
+        if (holdsLabel(*perceived.getAtomWithIdx(index))) {
+            return true;
+        }
+    }
+    RDKit::CIPLabeler::assignCIPLabels(perceived);
+    for (const RDKit::Atom* atom : perceived.atoms()) {
+        if (holdsLabel(*atom)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -121,13 +170,7 @@ bool labelsAnyAtom(const Structure& structure)
         if (!hasTetrahedralTag(copy)) {
             return false;
         }
-        RDKit::CIPLabeler::assignCIPLabels(copy);
-        for (const RDKit::Atom* atom : copy.atoms()) {
-            if (atom->hasProp(RDKit::common_properties::_CIPCode)) {
-                return true;
-            }
-        }
-        return false;
+        return labelsAnyCentre(copy);
     } catch (const std::exception&) {
         return false;
     }

@@ -27,7 +27,8 @@ struct CipLabels {
 CipLabels cipLabels(const Structure& structure);
 // Whether cipLabels gives at least one atom a label, without collecting them; with
 // shortcuts, a drawing that leaves no atom a tetrahedral tag is answered before the
-// library's perception and labeller run.
+// library's perception and labeller run, and the labeller takes the centres one at
+// a time until one holds a label.
 bool labelsAnyAtom(const Structure& structure);
 
 // The library's name for a molecule's default conformer.

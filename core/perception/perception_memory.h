@@ -23,7 +23,7 @@ struct Structure;
 // without the steps it never reads, Kekulé trials of all ring systems in one call,
 // undo steps that keep only the perception entries their edit changed, and the
 // question whether any atom gets a CIP label answered before the labelling where no
-// atom keeps a chiral tag. Tests switch them off to compare every result with the
+// atom keeps a chiral tag, and otherwise by labelling one centre at a time. Tests switch them off to compare every result with the
 // plain algorithm's; the program always uses them.
 struct PerceptionMemory {
     bool shortcuts = true;

@@ -1,5 +1,6 @@
 // The InChI export and Copy InChIKey with the structure's shortcuts (the check for
-// wedges that name no stereocentre answered before the labelling where it can be)
+// wedges that name no stereocentre answered before the labelling where it can be,
+// and otherwise by labelling one centre at a time)
 // against the same structure without them, over real molecules placed by the
 // paste path: the same text, messages, refusals, keys and counts.
 
