@@ -141,4 +141,32 @@ void BM_CopyInchiKeyOfPlacedStructures(benchmark::State& state)
 }
 BENCHMARK(BM_CopyInchiKeyOfPlacedStructures)->Unit(benchmark::kMicrosecond);
 
+// The two parts of our side that do library work of their own, timed alone: the
+// check for what an InChI cannot record (its R/S labelling) and the build of the
+// library's input. Together with the library's call they show where the export's
+// time goes; what they leave of it is spent between the calls.
+void BM_InchiUnrecordedFeatureCheckOfPlacedStructures(benchmark::State& state)
+{
+    const PlacedMolecules& placed = placedMolecules();
+    for (auto _ : state) {
+        for (const auto& document : placed.documents) {
+            benchmark::DoNotOptimize(formats_inchi::countUnrecordedFeatures(document->structure));
+        }
+    }
+    reportPerMolecule(state);
+}
+BENCHMARK(BM_InchiUnrecordedFeatureCheckOfPlacedStructures)->Unit(benchmark::kMicrosecond);
+
+void BM_InchiLibraryInputOfPlacedStructures(benchmark::State& state)
+{
+    const PlacedMolecules& placed = placedMolecules();
+    for (auto _ : state) {
+        for (const auto& document : placed.documents) {
+            benchmark::DoNotOptimize(core::inchiLibraryInput(document->structure.molecule));
+        }
+    }
+    reportPerMolecule(state);
+}
+BENCHMARK(BM_InchiLibraryInputOfPlacedStructures)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
