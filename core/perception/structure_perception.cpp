@@ -1,5 +1,6 @@
 #include "core/perception/structure_perception.h"
 
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <optional>
@@ -109,20 +110,27 @@ std::set<unsigned> preferredHydrogenAtoms(const Structure& structure)
             preferred.insert(index->second);
         }
     }
-    std::map<AtomId, bool> allSingle;
+    // By library index: whether every drawn bond of the atom seen so far is single.
+    enum class DrawnBonds : std::uint8_t {
+        None,
+        AllSingle,
+        NotAllSingle
+    };
+    std::vector<DrawnBonds> drawn(structure.molecule.getNumAtoms(), DrawnBonds::None);
     for (const auto& [id, bond] : structure.bonds) {
         const bool single = bond.type == BondType::Single;
         for (const AtomId atom : {bond.begin, bond.end}) {
-            const auto [entry, inserted] = allSingle.emplace(atom, single);
-            if (!inserted) {
-                entry->second = entry->second && single;
+            const auto index = structure.atomIndexById.find(atom);
+            if (index == structure.atomIndexById.end()) {
+                continue;
             }
+            DrawnBonds& seen = drawn[index->second];
+            seen = single && seen != DrawnBonds::NotAllSingle ? DrawnBonds::AllSingle : DrawnBonds::NotAllSingle;
         }
     }
-    for (const auto& [atom, single] : allSingle) {
-        const auto index = structure.atomIndexById.find(atom);
-        if (single && index != structure.atomIndexById.end()) {
-            preferred.insert(index->second);
+    for (unsigned index = 0; index < drawn.size(); ++index) {
+        if (drawn[index] == DrawnBonds::AllSingle) {
+            preferred.insert(index);
         }
     }
     return preferred;
