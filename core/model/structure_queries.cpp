@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include <GraphMol/MolOps.h>
 
 #include "core/model/structure.h"
+#include "core/perception/atom_kinds.h"
+#include "core/perception/perception.h"
+#include "core/perception/perception_memory.h"
 
 namespace core {
 namespace {
@@ -15,9 +19,7 @@ std::vector<std::int32_t> libraryHydrogenCounts(const RDKit::RWMol& molecule,
 {
     RDKit::RWMol copy(molecule);
     for (const std::uint32_t index : indexes) {
-        RDKit::Atom* atom = copy.getAtomWithIdx(index);
-        atom->setNumExplicitHs(0);
-        atom->setNoImplicit(false);
+        clearHydrogenSettings(*copy.getAtomWithIdx(index));
     }
     copy.updatePropertyCache(false);
     std::vector<std::int32_t> counts;
@@ -26,6 +28,41 @@ std::vector<std::int32_t> libraryHydrogenCounts(const RDKit::RWMol& molecule,
         counts.push_back(static_cast<std::int32_t>(copy.getAtomWithIdx(index)->getNumImplicitHs()));
     }
     return counts;
+}
+
+// The same, worked out once per kind of atom. Every kind is updated, as the whole
+// copy updates every atom, so that it raises where that does.
+std::vector<std::int32_t> libraryHydrogenCountsByKind(const RDKit::RWMol& molecule,
+                                                      const std::vector<std::uint32_t>& indexes)
+{
+    std::vector<bool> dropped(molecule.getNumAtoms(), false);
+    for (const std::uint32_t index : indexes) {
+        dropped.at(index) = true;
+    }
+    const AtomKinds kinds = atomKinds(molecule, dropped);
+    std::vector<std::int32_t> countOfKind;
+    countOfKind.reserve(kinds.firstAtomOfKind.size());
+    for (const unsigned first : kinds.firstAtomOfKind) {
+        const std::unique_ptr<RDKit::RWMol> small = atomWithNeighbours(molecule, first);
+        RDKit::Atom& atom = *small->getAtomWithIdx(0);
+        if (dropped[first]) {
+            clearHydrogenSettings(atom);
+        }
+        atom.updatePropertyCache(false);
+        countOfKind.push_back(static_cast<std::int32_t>(atom.getNumImplicitHs()));
+    }
+    std::vector<std::int32_t> counts;
+    counts.reserve(indexes.size());
+    for (const std::uint32_t index : indexes) {
+        counts.push_back(countOfKind[kinds.kindOfAtom[index]]);
+    }
+    return counts;
+}
+
+std::vector<std::int32_t> hydrogenCountsOf(const Structure& structure, const std::vector<std::uint32_t>& indexes)
+{
+    return structure.memory->shortcuts ? libraryHydrogenCountsByKind(structure.molecule, indexes)
+                                       : libraryHydrogenCounts(structure.molecule, indexes);
 }
 
 }  // namespace
@@ -100,7 +137,7 @@ std::optional<std::int32_t> Structure::automaticHydrogenCount(AtomId id) const
         return static_cast<std::int32_t>(shown->second);
     }
     try {
-        return libraryHydrogenCounts(molecule, {found->second}).front();
+        return hydrogenCountsOf(*this, {found->second}).front();
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -130,7 +167,7 @@ std::unordered_map<AtomId, std::int32_t> Structure::automaticHydrogenCounts(cons
         return counts;
     }
     try {
-        const std::vector<std::int32_t> computed = libraryHydrogenCounts(molecule, remainingIndexes);
+        const std::vector<std::int32_t> computed = hydrogenCountsOf(*this, remainingIndexes);
         for (std::size_t i = 0; i < remainingIds.size(); ++i) {
             counts[remainingIds[i]] = computed[i];
         }

@@ -1,6 +1,8 @@
 #include "core/perception/valence.h"
 
 #include "core/model/structure.h"
+#include "core/perception/atom_kinds.h"
+#include "core/perception/perception_memory.h"
 
 #include <GraphMol/PeriodicTable.h>
 #include <GraphMol/SanitException.h>
@@ -10,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 #include <exception>
+#include <memory>
+#include <optional>
 
 namespace core {
 
@@ -89,6 +93,51 @@ std::optional<bool> valenceDecidedByCount(const AtomRecord& record, double sumOf
         }
     }
     return std::nullopt;
+}
+
+// Whether the library's strict check finds the atom, whose property cache is up to
+// date, over its valence; none when the check fails otherwise.
+std::optional<bool> strictCheck(RDKit::Atom& atom)
+{
+    try {
+        atom.calcExplicitValence(true);
+        atom.calcImplicitValence(true);
+        return false;
+    } catch (const RDKit::AtomValenceException&) {
+        return true;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// checkAtomValences worked out once per kind of atom. Every kind's cache is
+// updated, as the whole copy's update reaches every atom, so that it raises where
+// that does.
+std::unordered_map<AtomId, bool> checkValencesByKind(const Structure& structure, const std::vector<AtomId>& ids)
+{
+    const AtomKinds kinds = atomKinds(structure.molecule, {});
+    std::vector<std::unique_ptr<RDKit::RWMol>> smallOfKind;
+    smallOfKind.reserve(kinds.firstAtomOfKind.size());
+    for (const unsigned first : kinds.firstAtomOfKind) {
+        smallOfKind.push_back(atomWithNeighbours(structure.molecule, first));
+        smallOfKind.back()->getAtomWithIdx(0)->updatePropertyCache(false);
+    }
+    std::vector<std::optional<std::optional<bool>>> checkedOfKind(smallOfKind.size());
+    std::unordered_map<AtomId, bool> overValent;
+    for (const AtomId id : ids) {
+        const auto found = structure.atomIndexById.find(id);
+        if (found == structure.atomIndexById.end()) {
+            continue;
+        }
+        const std::size_t kind = kinds.kindOfAtom[found->second];
+        if (!checkedOfKind[kind]) {
+            checkedOfKind[kind] = strictCheck(*smallOfKind[kind]->getAtomWithIdx(0));
+        }
+        if (*checkedOfKind[kind]) {
+            overValent[id] = **checkedOfKind[kind];
+        }
+    }
+    return overValent;
 }
 
 }  // namespace
@@ -193,6 +242,9 @@ std::unordered_map<AtomId, bool> checkAtomValences(const Structure& structure, c
         return overValent;
     }
     try {
+        if (structure.memory->shortcuts) {
+            return checkValencesByKind(structure, ids);
+        }
         // One copy serves every atom: an atom's strict check reads only its own
         // bonds and hydrogens, never another atom's cached valence.
         RDKit::RWMol copy(structure.molecule);
@@ -202,14 +254,8 @@ std::unordered_map<AtomId, bool> checkAtomValences(const Structure& structure, c
             if (found == structure.atomIndexById.end()) {
                 continue;
             }
-            RDKit::Atom* atom = copy.getAtomWithIdx(found->second);
-            try {
-                atom->calcExplicitValence(true);
-                atom->calcImplicitValence(true);
-                overValent[id] = false;
-            } catch (const RDKit::AtomValenceException&) {
-                overValent[id] = true;
-            } catch (const std::exception&) {
+            if (const auto checked = strictCheck(*copy.getAtomWithIdx(found->second))) {
+                overValent[id] = *checked;
             }
         }
     } catch (const std::exception&) {

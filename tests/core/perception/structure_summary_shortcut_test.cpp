@@ -8,7 +8,7 @@
 #include "core/model/structure.h"
 #include "core/perception/perception_memory.h"
 #include "core/perception/structure_summary.h"
-#include "core/layout/layout_job.h"
+#include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/parsed_documents.h"
 #include "tests/test_support/structure_fixtures.h"
 
@@ -26,12 +26,9 @@
 
 namespace {
 
-using core::AtomId;
 using core::AtomPropertyOverrides;
 using core::BondType;
 using enum core::BondType;
-
-constexpr const char* kRealMolecules = "/usr/share/RDKit/Data/NCI/first_5K.smi";
 
 // Empty when the two paths agree on the structure; otherwise what each gave.
 std::string disagreement(core::Structure& structure)
@@ -55,71 +52,16 @@ std::string disagreement(core::Structure& structure)
     return out.str();
 }
 
-// A few atoms of the structure given another charge, radical count, hydrogen
-// count, isotope or element, as the property popover and relabelling do; many of
-// the results are over-valent or have no Kekulé form.
-void changeSomeAtoms(core::Structure& structure, std::mt19937& random)
-{
-    static const std::array<const char*, 9> kElements{"N", "O", "S", "P", "I", "Cl", "B", "Se", "C"};
-    std::vector<AtomId> ids;
-    for (const auto& [id, record] : structure.atoms) {
-        ids.push_back(id);
-    }
-    std::sort(ids.begin(), ids.end());
-    const auto anyAtom = [&] { return ids[random() % ids.size()]; };
-    for (int change = 0; change < 3; ++change) {
-        const AtomId id = anyAtom();
-        AtomPropertyOverrides overrides = structure.atomPropertyOverrides(id);
-        switch (random() % 5) {
-        case 0:
-            overrides.charge = static_cast<int>(random() % 5) - 2;
-            break;
-        case 1:
-            overrides.radicalElectrons = static_cast<int>(random() % 3);
-            break;
-        case 2:
-            overrides.implicitHCount = static_cast<unsigned>(random() % 4);
-            break;
-        case 3:
-            overrides.isotope = random() % 3 == 0 ? 2U : 13U + static_cast<unsigned>(random() % 3);
-            break;
-        default:
-            structure.relabelAtom(id, kElements[random() % kElements.size()]);
-            continue;
-        }
-        structure.applyAtomPropertyOverrides(id, overrides);
-    }
-    structure.perceiveAromaticity();
-}
-
 TEST(StructureSummaryShortcut, RealMoleculesAsPastedAndChanged)
 {
-    std::ifstream file(kRealMolecules);
-    ASSERT_TRUE(file) << kRealMolecules;
     std::mt19937 random(20261213);
-    std::string line;
-    int compared = 0;
-    while (std::getline(file, line)) {
-        std::istringstream fields(line);
-        std::string smiles;
-        fields >> smiles;
-        // A few of the file's lines are refused by the paste path itself.
-        std::optional<core::LayoutJob> job = core::layoutJobFromSmiles(smiles);
-        if (!job) {
-            continue;
-        }
-        auto document =
-            test_support::documentFromParsed(core::runLayoutJob(std::move(*job), core::makeCancellationFlag()));
-        core::Structure& structure = document->structure;
-        if (structure.atoms.empty()) {
-            continue;
-        }
-        SCOPED_TRACE(smiles);
-        EXPECT_EQ(disagreement(structure), "");
-        changeSomeAtoms(structure, random);
-        EXPECT_EQ(disagreement(structure), "");
-        ++compared;
-    }
+    const int compared =
+        test_support::forEachPastedRealMolecule([&](core::Structure& structure, const std::string& smiles) {
+            SCOPED_TRACE(smiles);
+            EXPECT_EQ(disagreement(structure), "");
+            test_support::changeSomeAtoms(structure, random);
+            EXPECT_EQ(disagreement(structure), "");
+        });
     EXPECT_GT(compared, 4900);
 }
 

@@ -1,0 +1,103 @@
+#include "core/perception/atom_kinds.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+
+#include "core/model/number_sequence_hash.h"
+
+namespace core {
+namespace {
+
+using Key = std::vector<std::int64_t>;
+using KeyView = std::span<const std::int64_t>;
+
+using BondFields = std::array<std::int64_t, 3>;
+
+// Bond types that count the same at both ends. A dative bond counts at its end
+// alone, and types the program never draws are taken as maybe one-sided.
+bool countsAtBothEnds(RDKit::Bond::BondType type)
+{
+    switch (type) {
+    case RDKit::Bond::SINGLE:
+    case RDKit::Bond::DOUBLE:
+    case RDKit::Bond::TRIPLE:
+    case RDKit::Bond::AROMATIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The atom's own state and its bonds, each as its type, its aromatic flag and,
+// where that counts, whether the atom is the bond's end. The bonds go in sorted:
+// the valence sums them, and their contributions (halves and wholes) add up
+// exactly in any order.
+void appendKey(Key& key, std::vector<BondFields>& bonds, const RDKit::ROMol& molecule, const RDKit::Atom& atom,
+               bool hydrogenSettingsDropped)
+{
+    key.insert(key.end(), {atom.getAtomicNum(), atom.getFormalCharge(),
+                           hydrogenSettingsDropped ? 0 : static_cast<std::int64_t>(atom.getNumExplicitHs()),
+                           hydrogenSettingsDropped ? 0 : static_cast<std::int64_t>(atom.getNoImplicit()),
+                           atom.getNumRadicalElectrons(), atom.getIsAromatic() ? 1 : 0, atom.getDegree()});
+    bonds.clear();
+    for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
+        const bool atEnd = !countsAtBothEnds(bond->getBondType()) && bond->getEndAtomIdx() == atom.getIdx();
+        bonds.push_back({bond->getBondType(), bond->getIsAromatic() ? 1 : 0, atEnd ? 1 : 0});
+    }
+    std::sort(bonds.begin(), bonds.end());
+    for (const BondFields& fields : bonds) {
+        key.insert(key.end(), fields.begin(), fields.end());
+    }
+}
+
+}  // namespace
+
+AtomKinds atomKinds(const RDKit::ROMol& molecule, const std::vector<bool>& hydrogenSettingsDropped)
+{
+    const unsigned atomCount = molecule.getNumAtoms();
+    AtomKinds kinds;
+    kinds.kindOfAtom.reserve(atomCount);
+    Key keys;
+    std::vector<BondFields> bonds;  // room reused from atom to atom
+    std::vector<std::size_t> keyBegins{0};
+    std::unordered_map<KeyView, std::size_t, NumberSequenceHash, NumberSequenceEqual> kindOfKey;
+    for (unsigned index = 0; index < atomCount; ++index) {
+        const bool dropped = index < hydrogenSettingsDropped.size() && hydrogenSettingsDropped[index];
+        appendKey(keys, bonds, molecule, *molecule.getAtomWithIdx(index), dropped);
+        keyBegins.push_back(keys.size());
+    }
+    // Views into the finished buffer, which no longer moves.
+    for (unsigned index = 0; index < atomCount; ++index) {
+        const KeyView key = KeyView(keys).subspan(keyBegins[index], keyBegins[index + 1] - keyBegins[index]);
+        const auto [kind, added] = kindOfKey.try_emplace(key, kinds.firstAtomOfKind.size());
+        if (added) {
+            kinds.firstAtomOfKind.push_back(index);
+        }
+        kinds.kindOfAtom.push_back(kind->second);
+    }
+    return kinds;
+}
+
+std::unique_ptr<RDKit::RWMol> atomWithNeighbours(const RDKit::ROMol& molecule, unsigned index)
+{
+    auto small = std::make_unique<RDKit::RWMol>();
+    const RDKit::Atom* atom = molecule.getAtomWithIdx(index);
+    constexpr bool kUpdateLabel = false;
+    constexpr bool kTakeOwnership = true;
+    small->addAtom(atom->copy(), kUpdateLabel, kTakeOwnership);
+    for (const RDKit::Bond* bond : molecule.atomBonds(atom)) {
+        const unsigned neighbour = small->addAtom(bond->getOtherAtom(atom)->copy(), kUpdateLabel, kTakeOwnership);
+        RDKit::Bond* copy = bond->copy();
+        // The atom keeps its place as the bond's begin or end.
+        const bool atomBegins = bond->getBeginAtomIdx() == index;
+        copy->setBeginAtomIdx(atomBegins ? 0 : neighbour);
+        copy->setEndAtomIdx(atomBegins ? neighbour : 0);
+        small->addBond(copy, kTakeOwnership);
+    }
+    return small;
+}
+
+}  // namespace core
