@@ -63,6 +63,9 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QGraphicsView(parent)
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(QColor(QStringLiteral("#FFFFFF")));
+    // The opaque background brush covers every pixel the view paints, so the
+    // window, the tab page and the frames beneath need no repaint with it.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
