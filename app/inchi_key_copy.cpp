@@ -13,14 +13,15 @@ namespace app {
 
 void copyInchiKeyOfStructure(QWidget* noticeParent, const core::Structure& structure)
 {
-    const formats_inchi::InchiOutputCheck check = formats_inchi::checkInchiOutput(structure);
+    const formats_inchi::CheckedInchiKey checked = formats_inchi::checkedInchiKeyOf(structure);
+    const formats_inchi::InchiOutputCheck& check = checked.check;
     if (check.nothingDrawn) {
         ui_qt::showNotice(noticeParent, tabManagerText("No InChIKey"),
                           tabManagerText("There is nothing on the canvas to identify."),
                           ui_qt::NoticeTone::Refused, QString());
         return;
     }
-    const std::string key = formats_inchi::inchiKeyForStructure(structure);
+    const std::string& key = checked.key;
     if (key.empty()) {
         ui_qt::showNotice(noticeParent, tabManagerText("No InChIKey"),
                           tabManagerText("An InChIKey could not be produced for this structure. InChI does not "

@@ -122,19 +122,19 @@ void BM_InchiLibraryGetStdInchiAndKey(benchmark::State& state)
 }
 BENCHMARK(BM_InchiLibraryGetStdInchiAndKey)->Unit(benchmark::kMicrosecond);
 
-// What Copy InChIKey asks of the plug-in: the key, then what it leaves out.
+// What Copy InChIKey asks of the plug-in: the key with the check of what it
+// leaves out, then the words for that.
 void BM_CopyInchiKeyOfPlacedStructures(benchmark::State& state)
 {
     const PlacedMolecules& placed = placedMolecules();
     for (auto _ : state) {
         for (const auto& document : placed.documents) {
-            const std::string key = formats_inchi::inchiKeyForStructure(document->structure);
-            if (key.empty()) {
+            const formats_inchi::CheckedInchiKey checked = formats_inchi::checkedInchiKeyOf(document->structure);
+            if (checked.key.empty()) {
                 state.SkipWithError("no key");
                 return;
             }
-            benchmark::DoNotOptimize(formats_inchi::describeUnrecordedFeatures(
-                formats_inchi::countUnrecordedFeatures(document->structure)));
+            benchmark::DoNotOptimize(formats_inchi::describeUnrecordedFeatures(checked.check.leftOut));
         }
     }
     reportPerMolecule(state);

@@ -73,6 +73,22 @@ InchiOutput runGetStdInchi(InchiLibraryInput& libraryInput)
     return result;
 }
 
+// The InChI of the input that `buildInput` gives; what it raises becomes the
+// refusal's message.
+template <typename BuildInput>
+InchiOutput inchiOfInput(BuildInput buildInput)
+{
+    try {
+        auto input = buildInput();
+        return runGetStdInchi(input);
+    } catch (const std::exception& error) {
+        InchiOutput refused;
+        refused.returnCode = kInchiError;
+        refused.message = error.what();
+        return refused;
+    }
+}
+
 // ---- InChI to molecule -------------------------------------------------------
 
 S_CHAR connectedParity(S_CHAR parity)
@@ -326,15 +342,12 @@ std::unique_ptr<RDKit::RWMol> buildMolecule(const inchi_OutputStruct& structure)
 
 InchiOutput moleculeToInchi(const RDKit::ROMol& molecule)
 {
-    try {
-        auto input = inchiLibraryInput(molecule);
-        return runGetStdInchi(input);
-    } catch (const std::exception& error) {
-        InchiOutput refused;
-        refused.returnCode = kInchiError;
-        refused.message = error.what();
-        return refused;
-    }
+    return inchiOfInput([&] { return inchiLibraryInput(molecule); });
+}
+
+InchiOutput labelledCopyToInchi(RDKit::RWMol& labelled, const RDKit::ROMol& molecule)
+{
+    return inchiOfInput([&] { return inchiLibraryInputOnLabelledCopy(labelled, molecule); });
 }
 
 InchiParseResult parseInchi(const std::string& inchi)

@@ -41,6 +41,9 @@ struct InchiOutput {
 // more than 20 bonds, an aromatic system without a Kekulé form) gives an empty
 // InChI, return code kInchiError and a message that says why.
 InchiOutput moleculeToInchi(const RDKit::ROMol& molecule);
+// moleculeToInchi's answer, its input built on a full copy of the molecule that
+// stereo labelling has gone over (inchiLibraryInputOnLabelledCopy).
+InchiOutput labelledCopyToInchi(RDKit::RWMol& labelled, const RDKit::ROMol& molecule);
 
 struct InchiParseResult {
     std::unique_ptr<RDKit::RWMol> molecule;  // null on failure

@@ -236,6 +236,38 @@ void addDoubleBondParities(const RDKit::ROMol& molecule, std::vector<inchi_Stere
     }
 }
 
+// The input from a working copy of the drawn molecule; the copy is kekulized and
+// its halogen oxides joined on the way.
+InchiLibraryInput inputFromWorkingCopy(RDKit::RWMol& working, const RDKit::ROMol& drawn)
+{
+    working.updatePropertyCache(false);
+    joinHalogenOxideCharges(working);
+    kekulizeAromaticBonds(working);
+    InchiLibraryInput input;
+    addAtomsAndBonds(working, drawn, hasUsableCoordinates(drawn), input);
+    addDoubleBondParities(working, input.parities);
+    return input;
+}
+
+// Puts back what the stereo labelling changed and the input reads: chiral tags,
+// bond directions and stereo, and the ring search, which the kekulization then
+// runs as it would on a fresh copy.
+void restoreDrawnStereo(RDKit::RWMol& labelled, const RDKit::ROMol& drawn)
+{
+    if (!drawn.getRingInfo()->isInitialized()) {
+        labelled.getRingInfo()->reset();
+    }
+    for (RDKit::Atom* atom : labelled.atoms()) {
+        atom->setChiralTag(drawn.getAtomWithIdx(atom->getIdx())->getChiralTag());
+    }
+    for (RDKit::Bond* bond : labelled.bonds()) {
+        const RDKit::Bond* original = drawn.getBondWithIdx(bond->getIdx());
+        bond->setBondDir(original->getBondDir());
+        bond->getStereoAtoms() = original->getStereoAtoms();
+        bond->setStereo(original->getStereo());
+    }
+}
+
 }  // namespace
 
 InchiLibraryInput inchiLibraryInput(const RDKit::ROMol& molecule)
@@ -244,13 +276,14 @@ InchiLibraryInput inchiLibraryInput(const RDKit::ROMol& molecule)
     // Only the atoms and bonds are worked on; a quick copy leaves the rest behind.
     constexpr bool kQuickCopy = true;
     RDKit::RWMol working(molecule, kQuickCopy);
-    working.updatePropertyCache(false);
-    joinHalogenOxideCharges(working);
-    kekulizeAromaticBonds(working);
-    InchiLibraryInput input;
-    addAtomsAndBonds(working, molecule, hasUsableCoordinates(molecule), input);
-    addDoubleBondParities(working, input.parities);
-    return input;
+    return inputFromWorkingCopy(working, molecule);
+}
+
+InchiLibraryInput inchiLibraryInputOnLabelledCopy(RDKit::RWMol& labelled, const RDKit::ROMol& molecule)
+{
+    checkSize(molecule);
+    restoreDrawnStereo(labelled, molecule);
+    return inputFromWorkingCopy(labelled, molecule);
 }
 
 }  // namespace core

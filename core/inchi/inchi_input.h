@@ -7,7 +7,8 @@
 
 namespace RDKit {
 class ROMol;
-}
+class RWMol;
+}  // namespace RDKit
 
 namespace core {
 
@@ -30,5 +31,12 @@ public:
 // wedges where there are any and from the chiral tags and double-bond stereo as
 // parities. Raises InchiInputRefused, and what the chemistry library raises.
 InchiLibraryInput inchiLibraryInput(const RDKit::ROMol& molecule);
+
+// The same input, built on a full copy of the molecule that stereo labelling has
+// gone over (labelsAnyAtomOnCopy), so that the export needs one copy for both: the
+// copy's chiral tags, bond directions and stereo and its ring search are first put
+// back as the molecule has them, and nothing else that labelling changes is read
+// here.
+InchiLibraryInput inchiLibraryInputOnLabelledCopy(RDKit::RWMol& labelled, const RDKit::ROMol& molecule);
 
 }  // namespace core

@@ -160,20 +160,25 @@ bool labelsAnyAtom(const Structure& structure)
     }
     try {
         RDKit::RWMol copy(structure.molecule);
-        prepareStereoFromDrawing(copy, static_cast<int>(copy.getConformer().getId()));
-        // The labeller labels only atoms with a tetrahedral tag, and the perception
-        // only takes tags away: without a tagged atom neither has anything to say.
-        if (!hasTetrahedralTag(copy)) {
-            return false;
-        }
-        perceiveStereo(copy);
-        if (!hasTetrahedralTag(copy)) {
-            return false;
-        }
-        return labelsAnyCentre(copy);
+        return labelsAnyAtomOnCopy(copy);
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool labelsAnyAtomOnCopy(RDKit::RWMol& copy)
+{
+    prepareStereoFromDrawing(copy, static_cast<int>(copy.getConformer().getId()));
+    // The labeller labels only atoms with a tetrahedral tag, and the perception
+    // only takes tags away: without a tagged atom neither has anything to say.
+    if (!hasTetrahedralTag(copy)) {
+        return false;
+    }
+    perceiveStereo(copy);
+    if (!hasTetrahedralTag(copy)) {
+        return false;
+    }
+    return labelsAnyCentre(copy);
 }
 
 }  // namespace core

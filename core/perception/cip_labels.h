@@ -30,6 +30,11 @@ CipLabels cipLabels(const Structure& structure);
 // library's perception and labeller run, and the labeller takes the centres one at
 // a time until one holds a label.
 bool labelsAnyAtom(const Structure& structure);
+// labelsAnyAtom's answer with shortcuts, worked out on a full copy of the
+// structure's molecule that the caller hands in. The copy keeps what the stereo
+// preparation and perception changed: chiral tags, bond directions and stereo, and
+// computed properties. Raises what the library raises.
+bool labelsAnyAtomOnCopy(RDKit::RWMol& copy);
 
 // The library's name for a molecule's default conformer.
 inline constexpr int kDefaultConformerId = -1;

@@ -17,7 +17,8 @@ constexpr std::string_view kUnwritableStructure =
 
 core::ExportResult exportStandardInchi(const core::Structure& structure)
 {
-    const InchiOutputCheck check = checkInchiOutput(structure);
+    CheckedInchi checked = checkedStandardInchiOf(structure, InchiFor::Export);
+    const InchiOutputCheck& check = checked.check;
     if (check.nothingDrawn) {
         return formats_common::refusedExport(
             "There is nothing on the canvas, and an InChI has to describe a molecule, so nothing "
@@ -26,7 +27,7 @@ core::ExportResult exportStandardInchi(const core::Structure& structure)
     if (auto refusal = describeExportRefusal(check.leftOut); !refusal.empty()) {
         return formats_common::refusedExport(std::move(refusal));
     }
-    auto output = standardInchiOf(structure);
+    core::InchiOutput& output = *checked.output;
     if (output.inchi.empty()) {
         return formats_common::refusedExport(
             "The InChI library could not describe this structure, so it was not saved.",

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/inchi/inchi_bridge.h"
+#include "formats/inchi/unrecorded_features.h"
 
+#include <optional>
 #include <string>
 
 namespace core {
@@ -15,6 +17,31 @@ namespace formats_inchi {
 // The standard InChI of the structure's molecule, without options, with the
 // library's own message; an empty InChI when the library cannot describe it.
 core::InchiOutput standardInchiOf(const core::Structure& structure);
+
+// Which drawings get their InChI along with the check: the export's, only those
+// the check lets through; the key's, every drawing with atoms, since Copy InChIKey
+// copies the key of a drawing whatever it leaves out.
+enum class InchiFor {
+    Export,
+    Key
+};
+
+// The check of the drawing (checkInchiOutput) and, where `purpose` asks for it,
+// the structure's standard InChI (standardInchiOf). With the structure's shortcuts
+// the check's R/S labelling and the InChI's input share one copy of the molecule.
+struct CheckedInchi {
+    InchiOutputCheck check;
+    std::optional<core::InchiOutput> output;  // none where `purpose` asks for none
+};
+CheckedInchi checkedStandardInchiOf(const core::Structure& structure, InchiFor purpose);
+
+// What Copy InChIKey needs: the check and inchiKeyForStructure's key, from one
+// checkedStandardInchiOf.
+struct CheckedInchiKey {
+    InchiOutputCheck check;
+    std::string key;  // empty where inchiKeyForStructure gives none
+};
+CheckedInchiKey checkedInchiKeyOf(const core::Structure& structure);
 
 // The InChIKey of the whole structure, pinned hydrogen counts and stray wedges
 // notwithstanding (the caller says what the key leaves out); empty for a

@@ -29,13 +29,19 @@ void addCountedPhrase(std::uint64_t count, const CountedPhrase& phrase, std::vec
 
 UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure)
 {
+    return countUnrecordedFeatures(structure, [&] { return structure.labelsAnyAtom(); });
+}
+
+UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure,
+                                           const std::function<bool()>& labelsAnyAtom)
+{
     UnrecordedFeatures features;
     features.pinnedHydrogenAtoms = structure.pinnedHydrogenAtoms().size();
     const std::uint64_t stereoBonds = formats_common::countWedgeAndHashBonds(structure);
     // One labelled centre means the marks say something the InChI keeps; the
     // library weighs each mark itself then. Labelling is the costly query, so it
     // runs only for a drawing that has marks at all.
-    if (stereoBonds > 0 && !structure.labelsAnyAtom()) {
+    if (stereoBonds > 0 && !labelsAnyAtom()) {
         features.unanchoredStereoBonds = stereoBonds;
     }
     return features;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct UnrecordedFeatures {
 };
 
 UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure);
+// The same count with the question whether any atom gets an R/S label put to
+// `labelsAnyAtom`, which is asked only about a drawing with wedges or hashes.
+UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure,
+                                           const std::function<bool()>& labelsAnyAtom);
 
 // "1 atom with a pinned hydrogen count", "2 wedge and hash bonds that name no
 // stereocentre": pinned hydrogens first, nothing for a zero count.
@@ -34,6 +39,8 @@ std::vector<std::string> unrecordedFeaturePhrases(const UnrecordedFeatures& feat
 struct InchiOutputCheck {
     bool nothingDrawn = false;
     UnrecordedFeatures leftOut;
+
+    bool refusesExport() const { return nothingDrawn || leftOut != UnrecordedFeatures{}; }
 };
 InchiOutputCheck checkInchiOutput(const core::Structure& structure);
 

@@ -1,8 +1,9 @@
 // The InChI export and Copy InChIKey with the structure's shortcuts (the check for
-// wedges that name no stereocentre answered before the labelling where it can be,
-// and otherwise by labelling one centre at a time)
-// against the same structure without them, over real molecules placed by the
-// paste path: the same text, messages, refusals, keys and counts.
+// wedges that name no stereocentre answered before the labelling where it can be
+// and otherwise by labelling one centre at a time, on the copy of the molecule the
+// InChI is then made from) against the same structure without them, over real
+// molecules placed by the paste path: the same text, messages, refusals, keys and
+// counts.
 
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/inchi/structure_inchi.h"
@@ -94,13 +95,15 @@ struct Answers {
     core::ExportResult exported;
     std::string key;
     formats_inchi::UnrecordedFeatures features;
+    // Copy InChIKey's key and check from one working copy.
+    formats_inchi::CheckedInchiKey checkedKey;
 };
 
 Answers answersFor(const core::Structure& structure)
 {
     const formats_inchi::InchiFormatPlugin plugin;
     return {plugin.exportStructure(structure), formats_inchi::inchiKeyForStructure(structure),
-            formats_inchi::countUnrecordedFeatures(structure)};
+            formats_inchi::countUnrecordedFeatures(structure), formats_inchi::checkedInchiKeyOf(structure)};
 }
 
 TEST(InchiExportShortcuts, GiveThePlainAnswersForRealMolecules)
@@ -130,6 +133,10 @@ TEST(InchiExportShortcuts, GiveThePlainAnswersForRealMolecules)
             EXPECT_EQ(fast.exported.details, plain.exported.details);
             EXPECT_EQ(fast.key, plain.key);
             EXPECT_EQ(fast.features, plain.features);
+            EXPECT_EQ(fast.checkedKey.key, plain.key);
+            EXPECT_EQ(fast.checkedKey.check.leftOut, plain.features);
+            EXPECT_EQ(plain.checkedKey.key, plain.key);
+            EXPECT_EQ(plain.checkedKey.check.leftOut, plain.features);
             unanchored += plain.features.unanchoredStereoBonds > 0;
             vouchedFor +=
                 plain.features.unanchoredStereoBonds == 0 && plain.exported.text.find("/t") != std::string::npos;
