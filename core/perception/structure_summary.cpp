@@ -1,14 +1,17 @@
 #include "core/perception/structure_summary.h"
 
 #include "core/model/structure.h"
+#include "core/perception/atom_kinds.h"
 #include "core/perception/perception_memory.h"
 
 #include <GraphMol/Descriptors/MolDescriptors.h>
 #include <GraphMol/MolOps.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace core {
 
@@ -62,6 +65,52 @@ std::optional<StructureSummary> summaryAfterValenceUpdate(const Structure& struc
     }
 }
 
+// The hydrogens the strict valence update gives each atom, worked out once per kind
+// of atom. Raises where the update of a copy of the whole molecule raises: every
+// kind is updated, as that update reaches every atom.
+std::vector<unsigned> strictHydrogenTotals(const RDKit::ROMol& molecule)
+{
+    const AtomKinds kinds = atomKinds(molecule, {});
+    std::vector<unsigned> totalOfKind;
+    totalOfKind.reserve(kinds.firstAtomOfKind.size());
+    for (const unsigned first : kinds.firstAtomOfKind) {
+        const std::unique_ptr<RDKit::RWMol> small = atomWithNeighbours(molecule, first);
+        RDKit::Atom& atom = *small->getAtomWithIdx(0);
+        atom.updatePropertyCache(true);
+        totalOfKind.push_back(atom.getTotalNumHs());
+    }
+    std::vector<unsigned> totals;
+    totals.reserve(kinds.kindOfAtom.size());
+    for (const std::size_t kind : kinds.kindOfAtom) {
+        totals.push_back(totalOfKind[kind]);
+    }
+    return totals;
+}
+
+// summaryAfterValenceUpdate without copying the bonds: the formula and masses read
+// each atom's element, isotope, charge and hydrogens alone, so the atoms by
+// themselves, in the same order and each holding its hydrogens, add up to the same
+// summary to the last bit.
+std::optional<StructureSummary> summaryOfAtomsAlone(const Structure& structure)
+{
+    try {
+        const std::vector<unsigned> hydrogens = strictHydrogenTotals(structure.molecule);
+        RDKit::RWMol atoms;
+        for (const RDKit::Atom* atom : structure.molecule.atoms()) {
+            RDKit::Atom* alone = atom->copy();
+            alone->setNumExplicitHs(hydrogens[atom->getIdx()]);
+            alone->setNoImplicit(true);
+            constexpr bool kUpdateLabel = false;
+            constexpr bool kTakeOwnership = true;
+            atoms.addAtom(alone, kUpdateLabel, kTakeOwnership);
+        }
+        atoms.updatePropertyCache(false);
+        return summaryOf(atoms);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 StructureSummary summarizeMolecule(const Structure& structure)
@@ -72,7 +121,7 @@ StructureSummary summarizeMolecule(const Structure& structure)
         // clean-up only moves charges within a group, and the hydrogen adjustment
         // keeps each aromatic atom the count of its Kekulé form. Where sanitisation fails, the plain order
         // falls back to that very update. So the cheap update goes first.
-        if (std::optional<StructureSummary> summary = summaryAfterValenceUpdate(structure)) {
+        if (std::optional<StructureSummary> summary = summaryOfAtomsAlone(structure)) {
             return *summary;
         }
         return summaryAfterSanitizing(structure).value_or(StructureSummary{});
