@@ -58,17 +58,21 @@ double bondSum(const Structure& structure, AtomId atom)
     return sum;
 }
 
-// Every atom's bond sum in one walk over the bonds, added in the same order as
-// bondSum adds them.
-std::unordered_map<AtomId, double> bondSums(const Structure& structure)
+// Every atom's bond sum in one walk over the bonds, by library atom index, added in
+// the same order as bondSum adds them.
+std::vector<double> bondSums(const Structure& structure)
 {
-    std::unordered_map<AtomId, double> sums;
-    sums.reserve(structure.atoms.size());
+    std::vector<double> sums(structure.molecule.getNumAtoms(), 0.0);
+    const auto add = [&](AtomId atom, double term) {
+        if (const auto index = structure.atomIndexById.find(atom); index != structure.atomIndexById.end()) {
+            sums[index->second] += term;
+        }
+    };
     for (const auto& [id, bond] : structure.bonds) {
         const double term = bondSumTerm(structure, id, bond);
-        sums[bond.begin] += term;
+        add(bond.begin, term);
         if (bond.end != bond.begin) {
-            sums[bond.end] += term;
+            add(bond.end, term);
         }
     }
     return sums;
@@ -208,11 +212,12 @@ bool hasValenceProblem(const Structure& structure, AtomId atom)
 
 std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure)
 {
-    const std::unordered_map<AtomId, double> sums = bondSums(structure);
+    const std::vector<double> sums = bondSums(structure);
     std::vector<AtomId> undecided;
     for (const auto& [id, record] : structure.atoms) {
-        const auto sum = sums.find(id);
-        if (!valenceDecidedByCount(record, sum == sums.end() ? 0.0 : sum->second)) {
+        const auto index = structure.atomIndexById.find(id);
+        const double sum = index == structure.atomIndexById.end() ? 0.0 : sums.at(index->second);
+        if (!valenceDecidedByCount(record, sum)) {
             undecided.push_back(id);
         }
     }
