@@ -5,8 +5,14 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <utility>
+
 namespace ui_qt {
 namespace {
+
+// How many recent shadows are kept for reuse.
+constexpr qsizetype kKeptShadows = 2;
 
 // The resolution a painter assumes of a device that names none.
 constexpr int kDotsPerInch = 72;
@@ -81,24 +87,35 @@ void CachedDropShadowEffect::draw(QPainter* painter)
         QGraphicsDropShadowEffect::draw(painter);
         return;
     }
-    const QImage alpha = source.toImage().convertToFormat(QImage::Format_Alpha8);
-    const bool reusable = !shadow.isNull() && alpha == castAlpha && source.devicePixelRatio() == castPixelRatio &&
-                          blurRadius() == castBlurRadius && this->offset() == castOffset && color() == castColor;
-    if (!reusable) {
+    CastShadow cast{source.toImage().convertToFormat(QImage::Format_Alpha8),
+                    source.devicePixelRatio(),
+                    blurRadius(),
+                    this->offset(),
+                    color(),
+                    QImage()};
+    const auto kept = std::find_if(recentShadows.begin(), recentShadows.end(), [&](const CastShadow& earlier) {
+        return earlier.alpha == cast.alpha && earlier.pixelRatio == cast.pixelRatio &&
+               earlier.blurRadius == cast.blurRadius && earlier.offset == cast.offset &&
+               earlier.color == cast.color;
+    });
+    if (kept != recentShadows.end()) {
+        cast.shadow = kept->shadow;
+        recentShadows.erase(kept);
+    } else {
         CatchingDevice catcher(source.size());
         QPainter catching(&catcher);
         QGraphicsDropShadowEffect::draw(&catching);
         catching.end();
-        shadow = catcher.caughtImage();
-        castAlpha = alpha;
-        castPixelRatio = source.devicePixelRatio();
-        castBlurRadius = blurRadius();
-        castOffset = this->offset();
-        castColor = color();
-        if (shadow.isNull()) {
+        cast.shadow = catcher.caughtImage();
+        if (cast.shadow.isNull()) {
             QGraphicsDropShadowEffect::draw(painter);
             return;
         }
+    }
+    const QImage shadow = cast.shadow;
+    recentShadows.prepend(std::move(cast));
+    if (recentShadows.size() > kKeptShadows) {
+        recentShadows.removeLast();
     }
     // The toolkit's own order: the shadow, then the source over it, in device space.
     const QTransform restoreTransform = painter->worldTransform();

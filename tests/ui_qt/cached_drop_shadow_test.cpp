@@ -76,7 +76,8 @@ TEST(CachedDropShadow, TheCardsCastIt)
 }
 
 // Whatever the panel shows, the frame is the toolkit's own, pixel for pixel, also
-// when the shadow is reused or has to be blurred again for a new size.
+// when the shadow is reused, comes back from a recent size or has to be blurred
+// again for a new size.
 TEST(CachedDropShadow, PaintsWhatTheToolkitsEffectPaints)
 {
     PanelOverBackdrop cached(false);
@@ -85,6 +86,11 @@ TEST(CachedDropShadow, PaintsWhatTheToolkitsEffectPaints)
         [](ui_qt::ExactMassPanel&) {},
         [](ui_qt::ExactMassPanel&) {},  // drawn again unchanged: the kept shadow
         [](auto& panel) { panel.setContent(QStringLiteral("C6H6"), 78.0470, 78.11); },
+        [](auto& panel) { panel.setContent(QStringLiteral("C5H5N"), 79.0422, 79.10); },
+        [](auto& panel) {
+            panel.setContent(QStringLiteral("C120H242N40O60S12Cl8Br4[13C]2+"), 5000.1234, 5003.55);
+        },
+        // Back to the earlier size and again to the wider one: both shadows kept.
         [](auto& panel) { panel.setContent(QStringLiteral("C5H5N"), 79.0422, 79.10); },
         [](auto& panel) {
             panel.setContent(QStringLiteral("C120H242N40O60S12Cl8Br4[13C]2+"), 5000.1234, 5003.55);
