@@ -100,4 +100,16 @@ std::unique_ptr<RDKit::RWMol> atomWithNeighbours(const RDKit::ROMol& molecule, u
     return small;
 }
 
+std::vector<std::unique_ptr<RDKit::RWMol>> strictlyUpdatedKinds(const RDKit::ROMol& molecule,
+                                                                const AtomKinds& kinds)
+{
+    std::vector<std::unique_ptr<RDKit::RWMol>> updated;
+    updated.reserve(kinds.firstAtomOfKind.size());
+    for (const unsigned first : kinds.firstAtomOfKind) {
+        updated.push_back(atomWithNeighbours(molecule, first));
+        updated.back()->getAtomWithIdx(0)->updatePropertyCache(true);
+    }
+    return updated;
+}
+
 }  // namespace core

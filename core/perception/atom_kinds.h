@@ -27,4 +27,10 @@ AtomKinds atomKinds(const RDKit::ROMol& molecule, const std::vector<bool>& hydro
 // neighbours and of the bonds at it, in the order the molecule walks them.
 std::unique_ptr<RDKit::RWMol> atomWithNeighbours(const RDKit::ROMol& molecule, unsigned index);
 
+// One atom of each kind, the first atom of its small molecule, with its property
+// cache updated strictly. Raises where the library's strict update of the whole
+// molecule raises: the update of every atom reads only its own kind.
+std::vector<std::unique_ptr<RDKit::RWMol>> strictlyUpdatedKinds(const RDKit::ROMol& molecule,
+                                                                const AtomKinds& kinds);
+
 }  // namespace core

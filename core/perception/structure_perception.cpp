@@ -10,6 +10,7 @@
 #include <GraphMol/MolOps.h>
 
 #include "core/model/structure.h"
+#include "core/perception/atom_kinds.h"
 #include "core/perception/perception.h"
 #include "core/perception/perception_changes.h"
 #include "core/perception/perception_delta.h"
@@ -137,9 +138,10 @@ std::set<unsigned> preferredHydrogenAtoms(const Structure& structure)
 }
 
 // Step of the run that must not fail half-way: raises before writing anything.
-// Works on the given molecule, which it leaves with the new Kekulé types.
+// Works on the given molecule, which it leaves with the new Kekulé types; with
+// shortcuts, its atoms are checked once per kind and their caches left alone.
 void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bondIds,
-                             const KekuleTypeMap& newKekuleTypes)
+                             const KekuleTypeMap& newKekuleTypes, bool shortcuts)
 {
     for (RDKit::Bond* bond : test.bonds()) {
         const auto entry = newKekuleTypes.find(bondIds.at(bond->getIdx()));
@@ -151,7 +153,11 @@ void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bond
         bond->getBeginAtom()->setIsAromatic(false);
         bond->getEndAtom()->setIsAromatic(false);
     }
-    test.updatePropertyCache(true);
+    if (shortcuts) {
+        strictlyUpdatedKinds(test, atomKinds(test, {}));
+    } else {
+        test.updatePropertyCache(true);
+    }
 }
 
 PerceptionInputs perceptionInputs(const Structure& structure)
@@ -288,10 +294,10 @@ PerceptionDelta perceiveStructure(Structure& structure, bool hydrogensPlacedOuts
     }
     if (structure.memory->shortcuts) {
         // Nothing reads the working molecule after the test.
-        checkKekuleTypesValence(working, bondIds, newKekuleTypes);
+        checkKekuleTypesValence(working, bondIds, newKekuleTypes, true);
     } else {
         RDKit::RWMol test(working);
-        checkKekuleTypesValence(test, bondIds, newKekuleTypes);
+        checkKekuleTypesValence(test, bondIds, newKekuleTypes, false);
     }
 
     std::vector<std::pair<BondId, BondType>> changes;

@@ -71,18 +71,11 @@ std::optional<StructureSummary> summaryAfterValenceUpdate(const Structure& struc
 std::vector<unsigned> strictHydrogenTotals(const RDKit::ROMol& molecule)
 {
     const AtomKinds kinds = atomKinds(molecule, {});
-    std::vector<unsigned> totalOfKind;
-    totalOfKind.reserve(kinds.firstAtomOfKind.size());
-    for (const unsigned first : kinds.firstAtomOfKind) {
-        const std::unique_ptr<RDKit::RWMol> small = atomWithNeighbours(molecule, first);
-        RDKit::Atom& atom = *small->getAtomWithIdx(0);
-        atom.updatePropertyCache(true);
-        totalOfKind.push_back(atom.getTotalNumHs());
-    }
+    const std::vector<std::unique_ptr<RDKit::RWMol>> updated = strictlyUpdatedKinds(molecule, kinds);
     std::vector<unsigned> totals;
     totals.reserve(kinds.kindOfAtom.size());
     for (const std::size_t kind : kinds.kindOfAtom) {
-        totals.push_back(totalOfKind[kind]);
+        totals.push_back(updated[kind]->getAtomWithIdx(0)->getTotalNumHs());
     }
     return totals;
 }
