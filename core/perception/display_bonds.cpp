@@ -155,7 +155,9 @@ std::unordered_map<BondId, BondType> displayBondTypes(const Structure& structure
             drawnAromatic.set(index);
         }
 
-        std::unordered_map<BondId, BondType> display = types;
+        // Gathered first and written at the end, so that a failure on the way leaves
+        // the recorded types whole.
+        std::vector<std::pair<BondId, BondType>> shown;
         for (const auto& [id, record] : structure.bonds) {
             if (record.type != BondType::Aromatic) {
                 continue;
@@ -167,12 +169,15 @@ std::unordered_map<BondId, BondType> displayBondTypes(const Structure& structure
                 continue;  // its ring system has no Kekulé form: drawn aromatic, as recorded
             }
             if (const auto drawn = drawnKekuleType(kekule, id)) {
-                display[id] = *drawn;
+                shown.emplace_back(id, *drawn);
                 continue;
             }
-            display[id] = drawnTypeOf(bond);
+            shown.emplace_back(id, drawnTypeOf(bond));
         }
-        return display;
+        for (const auto& [id, type] : shown) {
+            types[id] = type;
+        }
+        return types;
     } catch (const std::exception&) {
         return types;
     }
