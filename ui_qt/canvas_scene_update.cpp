@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -41,22 +42,33 @@ bool sameAtomDrawing(const AtomDrawing& a, const AtomDrawing& b)
            a.valenceProblem == b.valenceProblem;
 }
 
+// Whether the ids of `drawings` ascend, so that none comes twice.
+template <typename Drawing>
+bool idsAscend(const QList<Drawing>& drawings)
+{
+    return std::adjacent_find(drawings.cbegin(), drawings.cend(),
+                              [](const Drawing& a, const Drawing& b) { return a.id >= b.id; }) == drawings.cend();
+}
+
 // Where the ids already shown end in `drawings`: the index past the last of them.
 // None when an id comes twice, or when the shown ids come out of the order in which
 // their items stack, so that kept items would need moving.
 template <typename Id, typename Drawing, typename Shown>
 std::optional<qsizetype> keptItemsEnd(const QList<Drawing>& drawings, const QHash<Id, Shown>& shown)
 {
+    // The shell gives ids in ascending order; only other orders need the set.
+    const bool ascending = idsAscend(drawings);
     QSet<Id> seen;
-    seen.reserve(drawings.size());
     int lastRank = -1;
     qsizetype end = 0;
     for (qsizetype i = 0; i < drawings.size(); ++i) {
         const Id id = drawings[i].id;
-        if (seen.contains(id)) {
-            return std::nullopt;
+        if (!ascending) {
+            if (seen.contains(id)) {
+                return std::nullopt;
+            }
+            seen.insert(id);
         }
-        seen.insert(id);
         const auto kept = shown.constFind(id);
         if (kept != shown.constEnd()) {
             if (kept->rank <= lastRank) {
@@ -81,6 +93,14 @@ bool tooManyToMove(const QList<QGraphicsItem*>& made, qsizetype index, qsizetype
 template <typename Id, typename Drawing, typename Shown>
 QList<Id> idsLeftOut(const QList<Drawing>& drawings, const QHash<Id, Shown>& shown)
 {
+    if (idsAscend(drawings)) {
+        // Distinct ids: when every shown one is among them, none is left out.
+        const auto shownAmong = std::count_if(drawings.cbegin(), drawings.cend(),
+                                              [&](const Drawing& drawing) { return shown.contains(drawing.id); });
+        if (shownAmong == shown.size()) {
+            return {};
+        }
+    }
     QSet<Id> wanted;
     wanted.reserve(drawings.size());
     for (const Drawing& drawing : drawings) {
