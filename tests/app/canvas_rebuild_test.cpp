@@ -1,5 +1,6 @@
 // After any edit the canvas, updated in place, shows what a canvas filled afresh
-// from the same document shows, item for item and pixel for pixel.
+// from the same document shows, item for item and pixel for pixel; and the frame
+// on screen, repainted only where items changed, is the frame a full repaint gives.
 #include "tests/test_support/edit_handler_support.h"
 #include "tests/test_support/scene_comparison.h"
 
@@ -8,6 +9,10 @@
 #include "ui_qt/main_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +102,23 @@ protected:
         }
     }
 
+    // The viewport's pixels as the window last painted them.
+    QImage viewportOnScreen()
+    {
+        QWidget* viewport = canvas().viewport();
+        const QPoint topLeft = viewport->mapTo(window.get(), QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window->winId(), topLeft.x(), topLeft.y(), viewport->width(), viewport->height())
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    }
+
+    QImage viewportRepaintedWhole()
+    {
+        canvas().viewport()->repaint();
+        return viewportOnScreen();
+    }
+
     std::mt19937 random{21};
 };
 
@@ -116,6 +138,38 @@ TEST_F(CanvasRebuild, EveryEditShowsWhatAFreshFillShows)
         ASSERT_FALSE(painted) << *painted;
     }
     EXPECT_GT(structure().atoms.size(), 10u);
+}
+
+TEST_F(CanvasRebuild, EveryEditPaintsWhatAFullRepaintPaints)
+{
+    window->resize(900, 700);
+    window->show();
+    QCoreApplication::processEvents();
+    constexpr int kSteps = 150;
+    int framesChanged = 0;
+    for (int step = 0; step < kSteps; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const QImage before = viewportOnScreen();
+        editOnce();
+        QCoreApplication::processEvents();
+        const QImage painted = viewportOnScreen();
+        const QImage whole = viewportRepaintedWhole();
+        ASSERT_EQ(painted, whole);
+        framesChanged += whole != before ? 1 : 0;
+    }
+    // Many edits happen out of view; enough of them show.
+    EXPECT_GT(framesChanged, kSteps / 4);
+}
+
+// The comparison sees a frame that missed an edit.
+TEST_F(CanvasRebuild, AFrameThatMissedAnEditIsCaught)
+{
+    window->resize(900, 700);
+    window->show();
+    QCoreApplication::processEvents();
+    const QImage before = viewportOnScreen();
+    clickAtom(QStringLiteral("N"), canvas().mapToScene(canvas().viewport()->rect().center()));
+    EXPECT_NE(before, viewportRepaintedWhole());
 }
 
 }  // namespace
