@@ -87,4 +87,19 @@ inline void changeSomeAtoms(core::Structure& structure, std::mt19937& random)
     structure.perceiveAromaticity();
 }
 
+// Expects `disagreement` (empty when two paths agree on a structure) to stay empty
+// for every pasted real molecule, and again after a few of its atoms changed.
+inline void expectAgreementAsPastedAndChanged(const std::function<std::string(core::Structure&)>& disagreement,
+                                              std::mt19937::result_type seed)
+{
+    std::mt19937 random(seed);
+    const int compared = forEachPastedRealMolecule([&](core::Structure& structure, const std::string& smiles) {
+        SCOPED_TRACE(smiles);
+        EXPECT_EQ(disagreement(structure), "");
+        changeSomeAtoms(structure, random);
+        EXPECT_EQ(disagreement(structure), "");
+    });
+    EXPECT_GT(compared, 4900);
+}
+
 }  // namespace test_support

@@ -90,15 +90,7 @@ std::string disagreement(core::Structure& structure)
 
 TEST(AtomKinds, RealMoleculesAsPastedAndChanged)
 {
-    std::mt19937 random(20261214);
-    const int compared =
-        test_support::forEachPastedRealMolecule([&](core::Structure& structure, const std::string& smiles) {
-            SCOPED_TRACE(smiles);
-            EXPECT_EQ(disagreement(structure), "");
-            test_support::changeSomeAtoms(structure, random);
-            EXPECT_EQ(disagreement(structure), "");
-        });
-    EXPECT_GT(compared, 4900);
+    test_support::expectAgreementAsPastedAndChanged(disagreement, 20261214);
 }
 
 TEST(AtomKinds, SaltsIsotopesRadicalsAndDativeBonds)

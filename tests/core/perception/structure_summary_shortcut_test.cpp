@@ -18,7 +18,6 @@
 #include <array>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -54,15 +53,7 @@ std::string disagreement(core::Structure& structure)
 
 TEST(StructureSummaryShortcut, RealMoleculesAsPastedAndChanged)
 {
-    std::mt19937 random(20261213);
-    const int compared =
-        test_support::forEachPastedRealMolecule([&](core::Structure& structure, const std::string& smiles) {
-            SCOPED_TRACE(smiles);
-            EXPECT_EQ(disagreement(structure), "");
-            test_support::changeSomeAtoms(structure, random);
-            EXPECT_EQ(disagreement(structure), "");
-        });
-    EXPECT_GT(compared, 4900);
+    test_support::expectAgreementAsPastedAndChanged(disagreement, 20261213);
 }
 
 TEST(StructureSummaryShortcut, SaltsIsotopesAndRadicals)
