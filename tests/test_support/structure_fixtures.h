@@ -4,13 +4,16 @@
 // them on the canvas (bond length 70, y down).
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/model/scene_units.h"
 #include "core/model/structure.h"
+#include "core/perception/perception_delta.h"
 
 namespace test_support {
 
@@ -127,6 +130,21 @@ inline DrawnStar drawStar(const std::string& centre, const std::vector<std::stri
     return star;
 }
 
+// A star whose centre has the given charge and, if given, a pinned hydrogen count,
+// perceived.
+inline DrawnStar drawChargedStar(const std::string& centre, const std::vector<std::string>& ligands,
+                                 const std::vector<core::BondType>& types, int charge,
+                                 std::optional<unsigned> hydrogens = std::nullopt)
+{
+    DrawnStar star = drawStar(centre, ligands, types);
+    core::AtomPropertyOverrides overrides;
+    overrides.charge = charge;
+    overrides.implicitHCount = hydrogens;
+    star.structure.applyAtomPropertyOverrides(star.centre, overrides);
+    star.structure.perceiveAromaticity();
+    return star;
+}
+
 // Bromochlorofluoromethane: F straight up, Br lower right, Cl lower left, with the
 // bond to Br drawn as the given type (a wedge gives R). Mirrored swaps Cl and Br
 // across the vertical axis, which inverts the centre.
@@ -191,6 +209,34 @@ inline DrawnChain pentenolWithWedge(bool wedgeToAlkene)
                    chain.structure.addBond(a[2], a[3], Double), chain.structure.addBond(a[3], a[4], Single),
                    chain.structure.addBond(a[1], a[5], wedgeToAlkene ? Single : Wedge)};
     return chain;
+}
+
+// Calls `visit` with each ring of minSize to maxSize atoms drawn aromatic, with one
+// element at its first atom, charged -1 to +1, and one across from it, for every
+// pair of the given elements; perceived, with a description.
+inline void forEachChargedAromaticRing(const std::vector<std::string>& elements, std::size_t minSize,
+                                       std::size_t maxSize,
+                                       const std::function<void(core::Structure&, const std::string&)>& visit)
+{
+    for (std::size_t size = minSize; size <= maxSize; ++size) {
+        for (const std::string& first : elements) {
+            for (const std::string& opposite : elements) {
+                for (int charge = -1; charge <= 1; ++charge) {
+                    std::vector<std::string> symbols(size, "C");
+                    symbols.front() = first;
+                    symbols[size / 2] = opposite;
+                    DrawnRing ring =
+                        drawRing(symbols, std::vector<core::BondType>(size, core::BondType::Aromatic));
+                    core::AtomPropertyOverrides overrides;
+                    overrides.charge = charge;
+                    ring.structure.applyAtomPropertyOverrides(ring.atoms.front(), overrides);
+                    ring.structure.perceiveAromaticity();
+                    visit(ring.structure, std::to_string(size) + "-ring of " + first + " and " + opposite +
+                                              ", charge " + std::to_string(charge));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace test_support

@@ -29,7 +29,6 @@
 namespace {
 
 using core::AtomId;
-using core::AtomPropertyOverrides;
 using core::BondType;
 using enum core::BondType;
 
@@ -135,12 +134,8 @@ TEST(AtomKinds, DrawnHypervalentCentres)
             for (int charge = -2; charge <= 2; ++charge) {
                 for (const std::optional<unsigned> hydrogens :
                      {std::optional<unsigned>(), std::optional<unsigned>(1)}) {
-                    test_support::DrawnStar star = test_support::drawStar(centre, ligands, bonds);
-                    AtomPropertyOverrides overrides;
-                    overrides.charge = charge;
-                    overrides.implicitHCount = hydrogens;
-                    star.structure.applyAtomPropertyOverrides(star.centre, overrides);
-                    star.structure.perceiveAromaticity();
+                    test_support::DrawnStar star =
+                        test_support::drawChargedStar(centre, ligands, bonds, charge, hydrogens);
                     SCOPED_TRACE(centre + " with " + std::to_string(bonds.size()) + " bonds, charge " +
                                  std::to_string(charge));
                     EXPECT_EQ(disagreement(star.structure), "");
@@ -155,26 +150,11 @@ TEST(AtomKinds, DrawnHypervalentCentres)
 TEST(AtomKinds, DrawnAromaticRingsWithHeteroatoms)
 {
     const std::vector<std::string> elements{"C", "N", "O", "S", "B", "P", "Se"};
-    for (std::size_t size = 4; size <= 7; ++size) {
-        for (const std::string& first : elements) {
-            for (const std::string& opposite : elements) {
-                for (int charge = -1; charge <= 1; ++charge) {
-                    std::vector<std::string> symbols(size, "C");
-                    symbols.front() = first;
-                    symbols[size / 2] = opposite;
-                    test_support::DrawnRing ring =
-                        test_support::drawRing(symbols, std::vector<BondType>(size, Aromatic));
-                    AtomPropertyOverrides overrides;
-                    overrides.charge = charge;
-                    ring.structure.applyAtomPropertyOverrides(ring.atoms.front(), overrides);
-                    ring.structure.perceiveAromaticity();
-                    SCOPED_TRACE(std::to_string(size) + "-ring of " + first + " and " + opposite + ", charge " +
-                                 std::to_string(charge));
-                    EXPECT_EQ(disagreement(ring.structure), "");
-                }
-            }
-        }
-    }
+    test_support::forEachChargedAromaticRing(elements, 4, 7,
+                                             [](core::Structure& structure, const std::string& description) {
+                                                 SCOPED_TRACE(description);
+                                                 EXPECT_EQ(disagreement(structure), "");
+                                             });
 }
 
 // Fused rings drawn Kekulé and joined in a chain, as large drawings are: ring-fusion

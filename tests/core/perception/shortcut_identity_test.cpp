@@ -167,6 +167,16 @@ std::string differences(const Document& fast, const Document& plain)
     return out.str();
 }
 
+// Bonds each placed atom to the next and the last to the first, with types[i] from atom i.
+void bondAround(Structure* structure, CompositeCommand& composite, const std::vector<PlaceAtomCommand*>& atoms,
+                const std::vector<BondType>& types)
+{
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        composite.add(
+            std::make_unique<PlaceBondCommand>(structure, atoms[i], atoms[(i + 1) % atoms.size()], types[i]));
+    }
+}
+
 // One random edit, made the same way in both documents.
 class RandomEditor {
 public:
@@ -196,11 +206,7 @@ public:
                 atoms.push_back(atom.get());
                 composite->add(std::move(atom));
             }
-            for (int i = 0; i < size; ++i) {
-                composite->add(std::make_unique<PlaceBondCommand>(s, atoms[static_cast<std::size_t>(i)],
-                                                                  atoms[static_cast<std::size_t>((i + 1) % size)],
-                                                                  types[static_cast<std::size_t>(i)]));
-            }
+            bondAround(s, *composite, atoms, types);
             document.execute(std::move(composite));
         });
     }
@@ -235,11 +241,7 @@ public:
                     composite->add(std::make_unique<PlaceBondCommand>(s, atoms.back(), placed, Double));
                 }
             }
-            for (int i = 0; i < size; ++i) {
-                composite->add(std::make_unique<PlaceBondCommand>(s, atoms[static_cast<std::size_t>(i)],
-                                                                  atoms[static_cast<std::size_t>((i + 1) % size)],
-                                                                  Aromatic));
-            }
+            bondAround(s, *composite, atoms, std::vector<BondType>(atoms.size(), Aromatic));
             document.execute(std::move(composite));
         });
     }

@@ -25,7 +25,6 @@
 
 namespace {
 
-using core::AtomPropertyOverrides;
 using core::BondType;
 using enum core::BondType;
 
@@ -104,11 +103,7 @@ TEST(StructureSummaryShortcut, DrawnHypervalentCentres)
                 ligands.front() = "C";
             }
             for (int charge = -2; charge <= 2; ++charge) {
-                test_support::DrawnStar star = test_support::drawStar(centre, ligands, bonds);
-                AtomPropertyOverrides overrides;
-                overrides.charge = charge;
-                star.structure.applyAtomPropertyOverrides(star.centre, overrides);
-                star.structure.perceiveAromaticity();
+                test_support::DrawnStar star = test_support::drawChargedStar(centre, ligands, bonds, charge);
                 SCOPED_TRACE(centre + " with " + std::to_string(bonds.size()) + " bonds, charge " +
                              std::to_string(charge));
                 EXPECT_EQ(disagreement(star.structure), "");
@@ -123,26 +118,11 @@ TEST(StructureSummaryShortcut, DrawnHypervalentCentres)
 TEST(StructureSummaryShortcut, DrawnAromaticRingsWithHeteroatoms)
 {
     const std::vector<std::string> elements{"C", "N", "O", "S", "B", "P", "Se", "Te", "Si", "As"};
-    for (std::size_t size = 3; size <= 7; ++size) {
-        for (const std::string& first : elements) {
-            for (const std::string& opposite : elements) {
-                for (int charge = -1; charge <= 1; ++charge) {
-                    std::vector<std::string> symbols(size, "C");
-                    symbols.front() = first;
-                    symbols[size / 2] = opposite;
-                    test_support::DrawnRing ring =
-                        test_support::drawRing(symbols, std::vector<BondType>(size, Aromatic));
-                    AtomPropertyOverrides overrides;
-                    overrides.charge = charge;
-                    ring.structure.applyAtomPropertyOverrides(ring.atoms.front(), overrides);
-                    ring.structure.perceiveAromaticity();
-                    SCOPED_TRACE(std::to_string(size) + "-ring of " + first + " and " + opposite + ", charge " +
-                                 std::to_string(charge));
-                    EXPECT_EQ(disagreement(ring.structure), "");
-                }
-            }
-        }
-    }
+    test_support::forEachChargedAromaticRing(elements, 3, 7,
+                                             [](core::Structure& structure, const std::string& description) {
+                                                 SCOPED_TRACE(description);
+                                                 EXPECT_EQ(disagreement(structure), "");
+                                             });
 }
 
 }  // namespace
