@@ -61,13 +61,8 @@ void reportPerMolecule(benchmark::State& state)
 // The InChI library alone: the export's call on the prepared input, its output freed.
 std::string libraryInchi(core::InchiLibraryInput& input)
 {
-    inchi_Input library;
     char options[] = "";
-    library.atom = input.atoms.data();
-    library.stereo0D = input.parities.empty() ? nullptr : input.parities.data();
-    library.szOptions = options;
-    library.num_atoms = static_cast<AT_NUM>(input.atoms.size());
-    library.num_stereo0D = static_cast<AT_NUM>(input.parities.size());
+    inchi_Input library = input.callInput(options);
     inchi_Output output;
     std::memset(&output, 0, sizeof output);
     GetStdINCHI(&library, &output);

@@ -52,12 +52,7 @@ private:
 
 InchiOutput runGetStdInchi(InchiLibraryInput& libraryInput)
 {
-    inchi_Input input;
-    input.atom = libraryInput.atoms.data();
-    input.stereo0D = libraryInput.parities.empty() ? nullptr : libraryInput.parities.data();
-    input.szOptions = noOptions;
-    input.num_atoms = static_cast<AT_NUM>(libraryInput.atoms.size());
-    input.num_stereo0D = static_cast<AT_NUM>(libraryInput.parities.size());
+    inchi_Input input = libraryInput.callInput(noOptions);
 
     InchiOutputGuard output;
     InchiOutput result;

@@ -270,6 +270,17 @@ void restoreDrawnStereo(RDKit::RWMol& labelled, const RDKit::ROMol& drawn)
 
 }  // namespace
 
+inchi_Input InchiLibraryInput::callInput(char* options)
+{
+    inchi_Input input;
+    input.atom = atoms.data();
+    input.stereo0D = parities.empty() ? nullptr : parities.data();
+    input.szOptions = options;
+    input.num_atoms = static_cast<AT_NUM>(atoms.size());
+    input.num_stereo0D = static_cast<AT_NUM>(parities.size());
+    return input;
+}
+
 InchiLibraryInput inchiLibraryInput(const RDKit::ROMol& molecule)
 {
     checkSize(molecule);

@@ -17,6 +17,10 @@ namespace core {
 struct InchiLibraryInput {
     std::vector<inchi_Atom> atoms;
     std::vector<inchi_Stereo0D> parities;
+
+    // The library's call record over these atoms and parities with the given
+    // options. The library reads through its non-const pointers and changes nothing.
+    inchi_Input callInput(char* options);
 };
 
 // A molecule the library cannot be given; the text says why.
