@@ -86,24 +86,10 @@ void handleOneEdit(benchmark::State& state)
         // Moves the bond to the end of the bond list once, outside the timing.
         emit canvas->bondRetypeRequested(kEditedBond, core::BondType::Hash);
     }
-    const bool painted = state.range(3) != 0;
-    PaintCounter viewportPaints;
-    canvas->viewport()->installEventFilter(&viewportPaints);
-    std::size_t iteration = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (edit == Edit::RingClosingBond && iteration > 0)
-            window.undoAction->trigger();
-        // The user edits what is in view.
-        const AtomId inView = edit == Edit::RingClosingBond
-                                  ? chain.ringClosures[(iteration + 1) % chain.ringClosures.size()].first
-                                  : kEditedAtom;
-        const core::AtomRecord* shown = structure.findAtom(inView);
-        canvas->centerOn(shown->x, shown->y);
-        QCoreApplication::processEvents();
-        const int paintsBefore = viewportPaints.paints;
-        const bool odd = ++iteration % 2 == 1;
-        state.ResumeTiming();
+    // The edit of the given iteration; odd iterations change the drawing one way,
+    // even ones back.
+    const auto makeEdit = [&](std::size_t iteration) {
+        const bool odd = iteration % 2 == 1;
         switch (edit) {
         case Edit::Relabel:
             emit canvas->atomRetypeRequested(kEditedAtom, odd ? QStringLiteral("N") : QStringLiteral("C"));
@@ -126,6 +112,33 @@ void handleOneEdit(benchmark::State& state)
             break;
         }
         }
+    };
+    // The first edit after a drawing is perceived finds none of its ring systems
+    // remembered in the form perception left them in, and perceives them all; an
+    // untimed edit and its undo make the timing that of the edits that follow.
+    // It closes a ring the first timed iterations leave alone.
+    makeEdit((chain.ringClosures.size() - 1) | 1);
+    window.undoAction->trigger();
+    QCoreApplication::processEvents();
+    const bool painted = state.range(3) != 0;
+    PaintCounter viewportPaints;
+    canvas->viewport()->installEventFilter(&viewportPaints);
+    std::size_t iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (edit == Edit::RingClosingBond && iteration > 0)
+            window.undoAction->trigger();
+        // The user edits what is in view.
+        const AtomId inView = edit == Edit::RingClosingBond
+                                  ? chain.ringClosures[(iteration + 1) % chain.ringClosures.size()].first
+                                  : kEditedAtom;
+        const core::AtomRecord* shown = structure.findAtom(inView);
+        canvas->centerOn(shown->x, shown->y);
+        QCoreApplication::processEvents();
+        const int paintsBefore = viewportPaints.paints;
+        ++iteration;
+        state.ResumeTiming();
+        makeEdit(iteration);
         if (painted) {
             QCoreApplication::processEvents();
             state.PauseTiming();
