@@ -160,6 +160,7 @@ void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
     }
     if (keptEnd) {
         QList<QGraphicsItem*> made;
+        qsizetype firstMaking = atoms.size();
         qsizetype i = 0;
         for (; i < atoms.size() && !tooManyToMove(made, i, *keptEnd); ++i) {
             const AtomDrawing& atom = atoms[i];
@@ -172,13 +173,16 @@ void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
             }
             if (!shown.label || !sameAtomDrawing(shown.drawing, atom)) {
                 drawAtom(atom, shown, made);
+                if (firstMaking == atoms.size() && !made.isEmpty()) {
+                    firstMaking = i;
+                }
             }
             shown.rank = static_cast<int>(i);
         }
         nextAtomRank = static_cast<int>(atoms.size());
         if (i == atoms.size()) {
             if (!made.isEmpty()) {
-                stackMadeItems(atomItemsInOrder(atoms), made);
+                stackMadeItems(atomItemsInOrder(atoms, firstMaking), made);
             }
             return;
         }
@@ -201,6 +205,7 @@ void DrawingCanvas::updateBonds(const QList<BondDrawing>& bonds)
     }
     if (keptEnd) {
         QList<QGraphicsItem*> made;
+        qsizetype firstMaking = bonds.size();
         qsizetype i = 0;
         for (; i < bonds.size() && !tooManyToMove(made, i, *keptEnd); ++i) {
             const BondDrawing& bond = bonds[i];
@@ -210,13 +215,16 @@ void DrawingCanvas::updateBonds(const QList<BondDrawing>& bonds)
                                    !labelsChangedAround(bond.begin) && !labelsChangedAround(bond.end);
             if (!unchanged) {
                 drawBond(bond, shown, made);
+                if (firstMaking == bonds.size() && !made.isEmpty()) {
+                    firstMaking = i;
+                }
             }
             shown.rank = static_cast<int>(i);
         }
         nextBondRank = static_cast<int>(bonds.size());
         if (i == bonds.size()) {
             if (!made.isEmpty()) {
-                stackMadeItems(bondItemsInOrder(bonds), made);
+                stackMadeItems(bondItemsInOrder(bonds, firstMaking), made);
             }
             return;
         }
@@ -254,10 +262,11 @@ bool DrawingCanvas::labelsChangedAround(const QPointF& position) const
     return !cell || labelChangeCells.contains(*cell);
 }
 
-QList<QGraphicsItem*> DrawingCanvas::atomItemsInOrder(const QList<AtomDrawing>& atoms) const
+QList<QGraphicsItem*> DrawingCanvas::atomItemsInOrder(const QList<AtomDrawing>& atoms, qsizetype from) const
 {
     QList<QGraphicsItem*> items;
-    for (const AtomDrawing& atom : atoms) {
+    for (qsizetype i = from; i < atoms.size(); ++i) {
+        const AtomDrawing& atom = atoms[i];
         const ShownAtom& shown = *shownAtoms.constFind(atom.id);
         items.append(shown.label);
         for (QGraphicsSimpleTextItem* subLabel : atomSubLabels.value(atom.id)) {
@@ -272,11 +281,11 @@ QList<QGraphicsItem*> DrawingCanvas::atomItemsInOrder(const QList<AtomDrawing>& 
     return items;
 }
 
-QList<QGraphicsItem*> DrawingCanvas::bondItemsInOrder(const QList<BondDrawing>& bonds) const
+QList<QGraphicsItem*> DrawingCanvas::bondItemsInOrder(const QList<BondDrawing>& bonds, qsizetype from) const
 {
     QList<QGraphicsItem*> items;
-    for (const BondDrawing& bond : bonds) {
-        items.append(shownBonds.constFind(bond.id)->pieces);
+    for (qsizetype i = from; i < bonds.size(); ++i) {
+        items.append(shownBonds.constFind(bonds[i].id)->pieces);
     }
     return items;
 }

@@ -163,8 +163,9 @@ private:
     void updateBonds(const QList<BondDrawing>& bonds);
     void markLabelsChangedAround(const QPointF& position);
     bool labelsChangedAround(const QPointF& position) const;
-    QList<QGraphicsItem*> atomItemsInOrder(const QList<AtomDrawing>& atoms) const;
-    QList<QGraphicsItem*> bondItemsInOrder(const QList<BondDrawing>& bonds) const;
+    // The items of the atoms or bonds from index `from` on, in the order they stack.
+    QList<QGraphicsItem*> atomItemsInOrder(const QList<AtomDrawing>& atoms, qsizetype from) const;
+    QList<QGraphicsItem*> bondItemsInOrder(const QList<BondDrawing>& bonds, qsizetype from) const;
 
     // Selection, relabelling and previews (canvas_selection.cpp).
     void clearSelection();
