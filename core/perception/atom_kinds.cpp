@@ -34,22 +34,28 @@ bool countsAtBothEnds(RDKit::Bond::BondType type)
 // The atom's own state and its bonds, each as its type, its aromatic flag and,
 // where that counts, whether the atom is the bond's end. The bonds go in sorted:
 // the valence sums them, and their contributions (halves and wholes) add up
-// exactly in any order.
+// exactly in any order. The atom's degree is the number of its bonds. Written
+// number by number: this runs for every atom of a drawing several times per edit.
 void appendKey(Key& key, std::vector<BondFields>& bonds, const RDKit::ROMol& molecule, const RDKit::Atom& atom,
                bool hydrogenSettingsDropped)
 {
-    key.insert(key.end(), {atom.getAtomicNum(), atom.getFormalCharge(),
-                           hydrogenSettingsDropped ? 0 : static_cast<std::int64_t>(atom.getNumExplicitHs()),
-                           hydrogenSettingsDropped ? 0 : static_cast<std::int64_t>(atom.getNoImplicit()),
-                           atom.getNumRadicalElectrons(), atom.getIsAromatic() ? 1 : 0, atom.getDegree()});
     bonds.clear();
     for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
         const bool atEnd = !countsAtBothEnds(bond->getBondType()) && bond->getEndAtomIdx() == atom.getIdx();
         bonds.push_back({bond->getBondType(), bond->getIsAromatic() ? 1 : 0, atEnd ? 1 : 0});
     }
     std::sort(bonds.begin(), bonds.end());
+    key.push_back(atom.getAtomicNum());
+    key.push_back(atom.getFormalCharge());
+    key.push_back(hydrogenSettingsDropped ? 0 : static_cast<std::int64_t>(atom.getNumExplicitHs()));
+    key.push_back(hydrogenSettingsDropped ? 0 : static_cast<std::int64_t>(atom.getNoImplicit()));
+    key.push_back(atom.getNumRadicalElectrons());
+    key.push_back(atom.getIsAromatic() ? 1 : 0);
+    key.push_back(static_cast<std::int64_t>(bonds.size()));
     for (const BondFields& fields : bonds) {
-        key.insert(key.end(), fields.begin(), fields.end());
+        for (const std::int64_t field : fields) {
+            key.push_back(field);
+        }
     }
 }
 
@@ -61,8 +67,12 @@ AtomKinds atomKinds(const RDKit::ROMol& molecule, const std::vector<bool>& hydro
     AtomKinds kinds;
     kinds.kindOfAtom.reserve(atomCount);
     Key keys;
+    // Seven numbers per atom and three per bond end; room for the common case.
+    constexpr std::size_t kKeyNumbersPerAtom = 16;
+    keys.reserve(static_cast<std::size_t>(atomCount) * kKeyNumbersPerAtom);
     std::vector<BondFields> bonds;  // room reused from atom to atom
     std::vector<std::size_t> keyBegins{0};
+    keyBegins.reserve(static_cast<std::size_t>(atomCount) + 1);
     std::unordered_map<KeyView, std::size_t, NumberSequenceHash, NumberSequenceEqual> kindOfKey;
     for (unsigned index = 0; index < atomCount; ++index) {
         const bool dropped = index < hydrogenSettingsDropped.size() && hydrogenSettingsDropped[index];
