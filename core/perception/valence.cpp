@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace core {
 
@@ -81,7 +82,8 @@ std::vector<double> bondSums(const Structure& structure)
 // Counting bonds and overrides clears most atoms (false); absent when the library's
 // strict check has to decide: charged atoms and those over the element's largest
 // valence by the count, such as a ring-fusion carbon whose aromatic bonds add to 4.5.
-std::optional<bool> valenceDecidedByCount(const AtomRecord& record, double sumOfBonds)
+std::optional<bool> valenceDecidedByCount(const AtomRecord& record, double sumOfBonds,
+                                          const std::optional<std::int32_t>& largest)
 {
     const AtomPropertyOverrides& overrides = record.overrides;
     const double hydrogens = overrides.implicitHCount.value_or(0);
@@ -91,7 +93,6 @@ std::optional<bool> valenceDecidedByCount(const AtomRecord& record, double sumOf
         return false;
     }
     if (overrides.charge.value_or(0) == 0) {
-        const auto largest = largestValence(record.symbol);
         if (largest && total <= *largest) {
             return false;
         }
@@ -204,7 +205,8 @@ bool hasValenceProblem(const Structure& structure, AtomId atom)
     if (!record) {
         return false;
     }
-    if (const auto decided = valenceDecidedByCount(*record, bondSum(structure, atom))) {
+    if (const auto decided =
+            valenceDecidedByCount(*record, bondSum(structure, atom), largestValence(record->symbol))) {
         return *decided;
     }
     return checkAtomValence(structure, atom).value_or(false);
@@ -213,11 +215,17 @@ bool hasValenceProblem(const Structure& structure, AtomId atom)
 std::unordered_set<AtomId> atomsWithValenceProblems(const Structure& structure)
 {
     const std::vector<double> sums = bondSums(structure);
+    // A drawing holds few elements; the periodic table looks each one up by name.
+    std::unordered_map<std::string, std::optional<std::int32_t>> largestBySymbol;
     std::vector<AtomId> undecided;
     for (const auto& [id, record] : structure.atoms) {
         const auto index = structure.atomIndexById.find(id);
         const double sum = index == structure.atomIndexById.end() ? 0.0 : sums.at(index->second);
-        if (!valenceDecidedByCount(record, sum)) {
+        auto largest = largestBySymbol.find(record.symbol);
+        if (largest == largestBySymbol.end()) {
+            largest = largestBySymbol.emplace(record.symbol, largestValence(record.symbol)).first;
+        }
+        if (!valenceDecidedByCount(record, sum, largest->second)) {
             undecided.push_back(id);
         }
     }
