@@ -126,22 +126,26 @@ std::unordered_map<BondId, BondType> displayBondTypes(const Structure& structure
         // The library's Kekulé pattern depends on atom order. Ordering the atoms by
         // id keeps a ring drawn the same way after removals have shifted indexes.
         const std::vector<AtomId> idsByIndex = structure.atomIdsByIndex();
+        // Ids mostly run in index order already; renumbering then only copies.
+        const bool renumbered =
+            !structure.memory->shortcuts || !std::is_sorted(idsByIndex.begin(), idsByIndex.end());
         std::vector<unsigned> order(idsByIndex.size());
         std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(),
-                  [&](unsigned a, unsigned b) { return idsByIndex[a] < idsByIndex[b]; });
-        std::vector<unsigned> renumberedIndex(order.size());
-        for (unsigned position = 0; position < order.size(); ++position) {
-            renumberedIndex[order[position]] = position;
+        std::vector<unsigned> renumberedIndex;
+        if (renumbered) {
+            std::sort(order.begin(), order.end(),
+                      [&](unsigned a, unsigned b) { return idsByIndex[a] < idsByIndex[b]; });
+            renumberedIndex.resize(order.size());
+            for (unsigned position = 0; position < order.size(); ++position) {
+                renumberedIndex[order[position]] = position;
+            }
         }
-        // Ids mostly run in index order already; renumbering then only copies.
-        const bool inIdOrder = std::is_sorted(idsByIndex.begin(), idsByIndex.end());
         const auto makeCopy = [&]() -> MoleculeCopy {
             auto copy = std::make_unique<RDKit::RWMol>(structure.molecule);
-            if (!structure.memory->shortcuts || !inIdOrder) {
+            if (renumbered) {
                 copy->updatePropertyCache(false);
-                const std::unique_ptr<RDKit::ROMol> renumbered(RDKit::MolOps::renumberAtoms(*copy, order));
-                copy = std::make_unique<RDKit::RWMol>(*renumbered);
+                const std::unique_ptr<RDKit::ROMol> inIdOrder(RDKit::MolOps::renumberAtoms(*copy, order));
+                copy = std::make_unique<RDKit::RWMol>(*inIdOrder);
             }
             return copy;
         };
@@ -154,6 +158,24 @@ std::unordered_map<BondId, BondType> displayBondTypes(const Structure& structure
         for (const unsigned index : withoutKekuleForm) {
             drawnAromatic.set(index);
         }
+        // A plain copy keeps every bond at its index (the library finds a bond by
+        // index in linear time: listed once); a renumbered one is searched for the
+        // bond between the record's atoms.
+        std::vector<const RDKit::Bond*> bondAtIndex;
+        if (!renumbered) {
+            bondAtIndex.reserve(kekulized.getNumBonds());
+            for (const RDKit::Bond* bond : kekulized.bonds()) {
+                bondAtIndex.push_back(bond);
+            }
+        }
+        const auto kekulizedBond = [&](BondId id, const BondRecord& record) -> const RDKit::Bond* {
+            if (!renumbered) {
+                return bondAtIndex.at(structure.bondIndexById.at(id));
+            }
+            const unsigned begin = renumberedIndex.at(structure.atomIndexById.at(record.begin));
+            const unsigned end = renumberedIndex.at(structure.atomIndexById.at(record.end));
+            return kekulized.getBondBetweenAtoms(begin, end);
+        };
 
         // Gathered first and written at the end, so that a failure on the way leaves
         // the recorded types whole.
@@ -162,9 +184,7 @@ std::unordered_map<BondId, BondType> displayBondTypes(const Structure& structure
             if (record.type != BondType::Aromatic) {
                 continue;
             }
-            const unsigned begin = renumberedIndex.at(structure.atomIndexById.at(record.begin));
-            const unsigned end = renumberedIndex.at(structure.atomIndexById.at(record.end));
-            const RDKit::Bond* bond = kekulized.getBondBetweenAtoms(begin, end);
+            const RDKit::Bond* bond = kekulizedBond(id, record);
             if (bond && drawnAromatic.test(bond->getIdx())) {
                 continue;  // its ring system has no Kekulé form: drawn aromatic, as recorded
             }

@@ -2,9 +2,14 @@
 #include "core/perception/perception_delta.h"
 #include "core/perception/perception_memory.h"
 
+#include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/structure_fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -171,6 +176,35 @@ TEST(DisplayBondTypes, ARingSystemWithoutKekuleFormIgnoresItsDrawnTypesAndLeaves
             EXPECT_EQ(display.at(id), BondType::Aromatic);
         }
     }
+}
+
+// Empty when the drawn bond types with the structure's shortcuts are those of the
+// plain way (a renumbered copy, the whole molecule kekulized); otherwise each bond
+// where they differ.
+std::string drawnTypesDisagreement(core::Structure& structure)
+{
+    structure.memory->shortcuts = true;
+    const auto fast = structure.displayBondTypes(structure.kekuleTypes);
+    structure.memory->shortcuts = false;
+    const auto plain = structure.displayBondTypes(structure.kekuleTypes);
+    structure.memory->shortcuts = true;
+    std::ostringstream out;
+    for (const auto& [id, type] : std::map(plain.begin(), plain.end())) {
+        const auto found = fast.find(id);
+        if (found == fast.end() || found->second != type) {
+            out << "bond " << id << " plain " << static_cast<int>(type) << " with shortcuts "
+                << (found == fast.end() ? -1 : static_cast<int>(found->second)) << "\n";
+        }
+    }
+    if (fast.size() != plain.size()) {
+        out << fast.size() << " bonds with shortcuts, " << plain.size() << " plain\n";
+    }
+    return out.str();
+}
+
+TEST(DisplayBondTypes, RealMoleculesAsPastedAndChangedAreDrawnAsThePlainWayDrawsThem)
+{
+    test_support::expectAgreementAsPastedAndChanged(drawnTypesDisagreement, 20261213);
 }
 
 }  // namespace
