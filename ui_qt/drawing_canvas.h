@@ -16,6 +16,7 @@
 
 #include "core/model/structure_types.h"
 #include "ui_qt/canvas_gesture.h"
+#include "ui_qt/cell_set.h"
 #include "ui_qt/core_meta_types.h"
 
 class QGraphicsEllipseItem;
@@ -219,7 +220,7 @@ private:
     int nextBondRank = 0;
     // Cells near which an atom's label came, went or moved since the last update, so
     // that only bonds ending there need trimming again.
-    QSet<QPoint> labelChangeCells;
+    CellSet labelChangeCells;
     bool allLabelsChanged = false;
 
     // Tools.
