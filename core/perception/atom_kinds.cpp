@@ -66,24 +66,20 @@ AtomKinds atomKinds(const RDKit::ROMol& molecule, const std::vector<bool>& hydro
     const unsigned atomCount = molecule.getNumAtoms();
     AtomKinds kinds;
     kinds.kindOfAtom.reserve(atomCount);
-    Key keys;
-    // Seven numbers per atom and three per bond end; room for the common case.
-    constexpr std::size_t kKeyNumbersPerAtom = 16;
-    keys.reserve(static_cast<std::size_t>(atomCount) * kKeyNumbersPerAtom);
-    std::vector<BondFields> bonds;  // room reused from atom to atom
-    std::vector<std::size_t> keyBegins{0};
-    keyBegins.reserve(static_cast<std::size_t>(atomCount) + 1);
+    // Only each kind's key is kept, in a buffer of its own that stays put however
+    // many kinds follow; an atom's key is built in reused room and looked up.
+    std::vector<Key> keyOfKind;
     std::unordered_map<KeyView, std::size_t, NumberSequenceHash, NumberSequenceEqual> kindOfKey;
+    Key key;
+    std::vector<BondFields> bonds;
     for (unsigned index = 0; index < atomCount; ++index) {
         const bool dropped = index < hydrogenSettingsDropped.size() && hydrogenSettingsDropped[index];
-        appendKey(keys, bonds, molecule, *molecule.getAtomWithIdx(index), dropped);
-        keyBegins.push_back(keys.size());
-    }
-    // Views into the finished buffer, which no longer moves.
-    for (unsigned index = 0; index < atomCount; ++index) {
-        const KeyView key = KeyView(keys).subspan(keyBegins[index], keyBegins[index + 1] - keyBegins[index]);
-        const auto [kind, added] = kindOfKey.try_emplace(key, kinds.firstAtomOfKind.size());
-        if (added) {
+        key.clear();
+        appendKey(key, bonds, molecule, *molecule.getAtomWithIdx(index), dropped);
+        auto kind = kindOfKey.find(KeyView(key));
+        if (kind == kindOfKey.end()) {
+            keyOfKind.push_back(key);
+            kind = kindOfKey.emplace(KeyView(keyOfKind.back()), kinds.firstAtomOfKind.size()).first;
             kinds.firstAtomOfKind.push_back(index);
         }
         kinds.kindOfAtom.push_back(kind->second);
