@@ -50,35 +50,46 @@ bool idsAscend(const QList<Drawing>& drawings)
                               [](const Drawing& a, const Drawing& b) { return a.id >= b.id; }) == drawings.cend();
 }
 
-// Where the ids already shown end in `drawings`: the index past the last of them.
-// None when an id comes twice, or when the shown ids come out of the order in which
-// their items stack, so that kept items would need moving.
+// What `drawings` keeps of the shown ids, found in one walk over it.
+struct KeptItems {
+    // The index past the last shown id. None when an id comes twice, or when the
+    // shown ids come out of the order in which their items stack, so that kept items
+    // would need moving.
+    std::optional<qsizetype> end;
+    // Whether every shown id is among the drawings; false also where that takes a
+    // set of their ids to tell.
+    bool everyShownIdKept = false;
+};
+
 template <typename Id, typename Drawing, typename Shown>
-std::optional<qsizetype> keptItemsEnd(const QList<Drawing>& drawings, const QHash<Id, Shown>& shown)
+KeptItems keptItems(const QList<Drawing>& drawings, const QHash<Id, Shown>& shown)
 {
     // The shell gives ids in ascending order; only other orders need the set.
     const bool ascending = idsAscend(drawings);
     QSet<Id> seen;
     int lastRank = -1;
+    bool inStackingOrder = true;
     qsizetype end = 0;
+    qsizetype shownAmong = 0;
     for (qsizetype i = 0; i < drawings.size(); ++i) {
         const Id id = drawings[i].id;
         if (!ascending) {
             if (seen.contains(id)) {
-                return std::nullopt;
+                return {};
             }
             seen.insert(id);
         }
         const auto kept = shown.constFind(id);
         if (kept != shown.constEnd()) {
-            if (kept->rank <= lastRank) {
-                return std::nullopt;
-            }
+            ++shownAmong;
+            inStackingOrder = inStackingOrder && kept->rank > lastRank;
             lastRank = kept->rank;
             end = i + 1;
         }
     }
-    return end;
+    // Distinct ids: when every shown one is among them, none is left out.
+    return {inStackingOrder ? std::optional<qsizetype>(end) : std::nullopt,
+            ascending && shownAmong == shown.size()};
 }
 
 // Whether the items made so far, while drawing the entry at `index`, are already
@@ -91,15 +102,10 @@ bool tooManyToMove(const QList<QGraphicsItem*>& made, qsizetype index, qsizetype
 
 // The shown ids that `drawings` leaves out.
 template <typename Id, typename Drawing, typename Shown>
-QList<Id> idsLeftOut(const QList<Drawing>& drawings, const QHash<Id, Shown>& shown)
+QList<Id> idsLeftOut(const QList<Drawing>& drawings, const QHash<Id, Shown>& shown, const KeptItems& kept)
 {
-    if (idsAscend(drawings)) {
-        // Distinct ids: when every shown one is among them, none is left out.
-        const auto shownAmong = std::count_if(drawings.cbegin(), drawings.cend(),
-                                              [&](const Drawing& drawing) { return shown.contains(drawing.id); });
-        if (shownAmong == shown.size()) {
-            return {};
-        }
+    if (kept.everyShownIdKept) {
+        return {};
     }
     QSet<Id> wanted;
     wanted.reserve(drawings.size());
@@ -153,8 +159,9 @@ void DrawingCanvas::updateScene(const QList<AtomDrawing>& atoms, const QList<Bon
 
 void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
 {
-    const std::optional<qsizetype> keptEnd = keptItemsEnd(atoms, shownAtoms);
-    for (const core::AtomId id : idsLeftOut(atoms, shownAtoms)) {
+    const KeptItems kept = keptItems(atoms, shownAtoms);
+    const std::optional<qsizetype>& keptEnd = kept.end;
+    for (const core::AtomId id : idsLeftOut(atoms, shownAtoms, kept)) {
         markLabelsChangedAround(atomPositions.value(id));
         forgetAtom(id);
     }
@@ -199,8 +206,9 @@ void DrawingCanvas::updateAtoms(const QList<AtomDrawing>& atoms)
 
 void DrawingCanvas::updateBonds(const QList<BondDrawing>& bonds)
 {
-    const std::optional<qsizetype> keptEnd = keptItemsEnd(bonds, shownBonds);
-    for (const core::BondId id : idsLeftOut(bonds, shownBonds)) {
+    const KeptItems kept = keptItems(bonds, shownBonds);
+    const std::optional<qsizetype>& keptEnd = kept.end;
+    for (const core::BondId id : idsLeftOut(bonds, shownBonds, kept)) {
         forgetBond(id);
     }
     if (keptEnd) {
