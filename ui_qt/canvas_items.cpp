@@ -101,9 +101,22 @@ void setExactPolygon(QGraphicsPolygonItem& item, const QPolygonF& polygon)
     item.setPolygon(polygon);
 }
 
+// The rectangle around a straight stroke with square caps: the caps carry the
+// outline half the pen's width past either end, and the sides half the width to
+// either side. The toolkit gets the same rectangle by stroking the line into a path.
+QRectF squareCappedStrokeBounds(const QLineF& line, qreal penWidth)
+{
+    const QPointF along = (line.p2() - line.p1()) * (penWidth / 2.0 / line.length());
+    const QPointF across(-along.y(), along.x());
+    const QPointF start = line.p1() - along;
+    const QPointF end = line.p2() + along;
+    return QPolygonF{start + across, start - across, end - across, end + across}.boundingRect();
+}
+
 // A bond stroke that keeps its bounding rectangle. The toolkit works out a wide
-// line's rectangle from its stroked outline every time it is asked, and painting asks
-// for every item of the drawing on every frame.
+// line's rectangle by stroking it into a path every time it is asked, and painting
+// asks for every item of the drawing on every frame; an item new since the last
+// frame would pay for the path on the frame after every rebuild.
 class BondLineItem : public QGraphicsLineItem {
 public:
     using QGraphicsLineItem::QGraphicsLineItem;
@@ -111,11 +124,17 @@ public:
     QRectF boundingRect() const override
     {
         const QLineF shown = line();
-        const bool stale = !bounds || !sameCoordinates(shown, boundsLine) || pen().widthF() != boundsPenWidth;
+        const QPen stroke = pen();
+        const bool stale = !bounds || !sameCoordinates(shown, boundsLine) ||
+                           stroke.widthF() != boundsPen.widthF() || stroke.capStyle() != boundsPen.capStyle() ||
+                           stroke.style() != boundsPen.style();
         if (stale) {
-            bounds = QGraphicsLineItem::boundingRect();
+            const bool squareCapped = stroke.capStyle() == Qt::SquareCap && stroke.style() != Qt::NoPen &&
+                                      stroke.widthF() > 0.0 && shown.length() > 0.0;
+            bounds = squareCapped ? squareCappedStrokeBounds(shown, stroke.widthF())
+                                  : QGraphicsLineItem::boundingRect();
             boundsLine = shown;
-            boundsPenWidth = pen().widthF();
+            boundsPen = stroke;
         }
         return *bounds;
     }
@@ -129,7 +148,7 @@ private:
 
     mutable std::optional<QRectF> bounds;
     mutable QLineF boundsLine;
-    mutable qreal boundsPenWidth = 0.0;
+    mutable QPen boundsPen;
 };
 
 QColor withAlpha(QColor color, qreal alpha)
