@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "ui_qt/canvas_geometry.h"
+#include "ui_qt/shaped_text_item.h"
 #include "ui_qt/theme.h"
 
 namespace ui_qt {
@@ -189,7 +190,7 @@ void setExactPos(QGraphicsItem& item, const QPointF& pos)
 
 QGraphicsSimpleTextItem* makeElementText(const QString& text, const QString& symbol, const QFont& font)
 {
-    auto* item = new QGraphicsSimpleTextItem;
+    auto* item = new ShapedTextItem;
     item->setFont(font);
     setElementText(*item, text, symbol);
     return item;
