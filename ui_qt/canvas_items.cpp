@@ -160,6 +160,14 @@ QColor withAlpha(QColor color, qreal alpha)
 
 }  // namespace
 
+void discardItem(QGraphicsItem* item)
+{
+    if (item && item->scene()) {
+        item->scene()->removeItem(item);
+    }
+    delete item;
+}
+
 const QFont& atomLabelFont()
 {
     static const QFont font = interFont(kLabelPointSize, kLabelWeight);

@@ -40,6 +40,19 @@ constexpr qreal kMainLabelZ = 1.0;
 constexpr qreal kValenceRingZ = 0.5;
 constexpr qreal kRelabelPreviewZ = 2.0;
 
+// Takes an item (null is ignored) out of its scene and deletes it. The scene keeps
+// an index of its items; an item deleted while still in it makes the index sweep
+// every one of its cells on its next use, where a removal finds the item's own.
+void discardItem(QGraphicsItem* item);
+
+template <typename Items>
+void discardItems(const Items& items)
+{
+    for (QGraphicsItem* item : items) {
+        discardItem(item);
+    }
+}
+
 // Fonts of an atom's symbol and of its sub-labels.
 const QFont& atomLabelFont();
 const QFont& subLabelFont();

@@ -29,7 +29,7 @@ bool isKnownSymbol(const QString& symbol)
 
 void DrawingCanvas::clearSelection()
 {
-    qDeleteAll(selectionRings);
+    discardItems(selectionRings);
     selectionRings.clear();
     selection.clear();
     emit selectionChanged();
@@ -94,7 +94,7 @@ bool DrawingCanvas::selectionVisible() const
 
 void DrawingCanvas::refreshSelectionRings()
 {
-    qDeleteAll(selectionRings);
+    discardItems(selectionRings);
     selectionRings.clear();
     for (const core::AtomId atom : selection) {
         const auto position = atomPositions.constFind(atom);
@@ -181,7 +181,7 @@ void DrawingCanvas::clearRelabelTarget()
     relabelTimer->stop();
     typedSymbol.clear();
     updateRelabelPreview(QString());
-    delete targetRing;
+    discardItem(targetRing);
     targetRing = nullptr;
     relabelTargetId.reset();
 }
@@ -206,7 +206,7 @@ void DrawingCanvas::typeRelabelLetter(QChar letter)
 
 void DrawingCanvas::updateRelabelPreview(const QString& text)
 {
-    delete relabelPreview;
+    discardItem(relabelPreview);
     relabelPreview = nullptr;
     // The preview covers the target's symbol; its isotope would sit beside the wrong one.
     for (const SubLabels& subLabels : std::as_const(atomSubLabels)) {
@@ -234,7 +234,7 @@ void DrawingCanvas::updateRelabelPreview(const QString& text)
 
 void DrawingCanvas::refreshGhostPreview()
 {
-    delete ghostGroup;
+    discardItem(ghostGroup);
     ghostGroup = nullptr;
     if (ghostCandidates.isEmpty() || !ghostAtom) {
         return;
@@ -249,7 +249,7 @@ void DrawingCanvas::refreshGhostPreview()
     // The new atom's label is not drawn yet: measure the one it will get.
     QGraphicsSimpleTextItem* measure = makeElementText(ghostElement, ghostElement, atomLabelFont());
     const QSizeF size = measure->boundingRect().size();
-    delete measure;
+    discardItem(measure);
     const QRectF newLabel(QPointF(-size.width() / 2.0, -size.height() / 2.0), size);
 
     const qreal trimAtCandidate = labelExitDistance(newLabel, -direction, 0.0);

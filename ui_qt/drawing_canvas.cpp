@@ -52,9 +52,11 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QGraphicsView(parent)
 
     auto* canvasScene = new QGraphicsScene(this);
     canvasScene->setSceneRect(kSceneRect);
-    // The scene is rebuilt after every edit and hit tests read the recorded
-    // positions, so an item index would cost more to keep than it saves.
-    canvasScene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Painting asks the index for the items in view, so that a frame of a large
+    // drawing costs what it shows instead of a walk over every item; an edit that
+    // keeps the items of unchanged atoms and bonds re-indexes only the few it
+    // changes.
+    canvasScene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     setScene(canvasScene);
 
     setRenderHint(QPainter::Antialiasing, true);
@@ -117,7 +119,7 @@ void DrawingCanvas::drawAtom(const AtomDrawing& atom, ShownAtom& shown, QList<QG
     atomLabelTexts.insert(atom.id, atom.symbol);
 
     if (!atom.valenceProblem) {
-        delete shown.valenceRing;
+        discardItem(shown.valenceRing);
         shown.valenceRing = nullptr;
     } else if (shown.valenceRing) {
         moveValenceProblemRing(*shown.valenceRing, atom.position);
@@ -143,7 +145,7 @@ void DrawingCanvas::drawSubLabels(const AtomDrawing& atom, const QRectF& labelRe
     const auto drawSubLabel = [&](SubLabelKind kind, const std::optional<QString>& text) {
         QGraphicsSimpleTextItem*& item = subLabels[static_cast<std::size_t>(kind)];
         if (!text) {
-            delete item;
+            discardItem(item);
             item = nullptr;
         } else if (!item) {
             item = makeElementText(*text, atom.symbol, subLabelFont());
@@ -220,7 +222,7 @@ void DrawingCanvas::drawBond(const BondDrawing& bond, ShownBond& shown, QList<QG
         }
         return;
     }
-    qDeleteAll(shown.pieces);
+    discardItems(shown.pieces);
     shown.pieces.clear();
     for (const BondPiece& piece : pieces) {
         shown.pieces.append(addBondPiece(*scene(), piece));
@@ -234,10 +236,10 @@ void DrawingCanvas::forgetAtom(core::AtomId id)
     if (shown == shownAtoms.constEnd()) {
         return;
     }
-    delete shown->label;
-    delete shown->valenceRing;
+    discardItem(shown->label);
+    discardItem(shown->valenceRing);
     shownAtoms.erase(shown);
-    qDeleteAll(atomSubLabels.take(id));
+    discardItems(atomSubLabels.take(id));
     if (const auto cell = positionCell(atomPositions.value(id))) {
         atomsByCell.remove(*cell, id);
     }
@@ -252,7 +254,7 @@ void DrawingCanvas::forgetBond(core::BondId id)
     if (shown == shownBonds.constEnd()) {
         return;
     }
-    qDeleteAll(shown->pieces);
+    discardItems(shown->pieces);
     shownBonds.erase(shown);
     bondEndpoints.remove(id);
 }
@@ -359,7 +361,7 @@ bool DrawingCanvas::resetToolsForRebuild()
     clearGhostPreview();
     clearRelabelTarget();
 
-    qDeleteAll(selectionRings);
+    discardItems(selectionRings);
     selectionRings.clear();
     const bool hadSelection = !selection.isEmpty();
     selection.clear();
