@@ -180,17 +180,18 @@ inline std::optional<std::string> sceneDifference(const QGraphicsScene& actual, 
     return std::nullopt;
 }
 
-// The first pixel at which two scenes, painted as the canvas paints them, differ;
-// none when every pixel of the area their items cover is the same.
-inline std::optional<std::string> paintedDifference(QGraphicsScene& actual, QGraphicsScene& expected)
+// The first pixel at which two scenes, painted as the canvas paints them at `zoom`,
+// differ; none when every pixel of the area their items cover is the same.
+inline std::optional<std::string> paintedDifference(QGraphicsScene& actual, QGraphicsScene& expected,
+                                                    qreal zoom = 1.0)
 {
     constexpr qreal kMargin = 8.0;
     const QRectF area = actual.itemsBoundingRect()
                             .united(expected.itemsBoundingRect())
                             .adjusted(-kMargin, -kMargin, kMargin, kMargin)
                             .toAlignedRect();
-    const auto paint = [&area](QGraphicsScene& scene) {
-        QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&](QGraphicsScene& scene) {
+        QImage image((area.size() * zoom).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);

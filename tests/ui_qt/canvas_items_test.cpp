@@ -7,8 +7,6 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -136,38 +134,6 @@ void fillWithToolkitTwins(const QGraphicsScene& scene, QGraphicsScene& twins)
     }
 }
 
-// The first pixel at which the two scenes differ when painted at `zoom` onto an
-// antialiased image, none when they are the same.
-std::optional<std::string> zoomedDifference(QGraphicsScene& actual, QGraphicsScene& expected, qreal zoom)
-{
-    const QRectF area = actual.itemsBoundingRect().adjusted(-8.0, -8.0, 8.0, 8.0);
-    const QSize size = (area.size() * zoom).toSize();
-    const auto paint = [&](QGraphicsScene& scene) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene.render(&painter, QRectF(image.rect()), area);
-        return image;
-    };
-    // Glyphs not yet in the toolkit's cache come out a shade different the first time.
-    paint(actual);
-    paint(expected);
-    const QImage shown = paint(actual);
-    const QImage wanted = paint(expected);
-    if (shown == wanted) {
-        return std::nullopt;
-    }
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if (shown.pixel(x, y) != wanted.pixel(x, y)) {
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 class CanvasItemsPaint : public ::testing::Test {
 protected:
     CanvasItemsPaint()
@@ -181,7 +147,8 @@ protected:
     {
         for (const qreal zoom : {1.0, 0.25, std::pow(1.15, 3), 8.0}) {
             SCOPED_TRACE(zoom);
-            const std::optional<std::string> difference = zoomedDifference(*canvas.scene(), twins, zoom);
+            const std::optional<std::string> difference =
+                test_support::paintedDifference(*canvas.scene(), twins, zoom);
             EXPECT_FALSE(difference) << *difference;
         }
     }
@@ -227,7 +194,7 @@ TEST_F(CanvasItemsPaint, LabelChangedAfterPaintingPaintsItsNewLook)
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         // Painted once, so that the label holds a layout of its old look.
-        ASSERT_FALSE(zoomedDifference(*canvas.scene(), twins, 1.0));
+        ASSERT_FALSE(test_support::paintedDifference(*canvas.scene(), twins, 1.0));
         QGraphicsSimpleTextItem* label = firstLabel(*canvas.scene(), "C");
         QGraphicsSimpleTextItem* twin = firstLabel(twins, "C");
         ASSERT_TRUE(label && twin);
