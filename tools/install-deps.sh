@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Tessaform's build, program and tests use:
 # `install-deps.sh program` only those the editor needs; with no argument also the
-# test and benchmark libraries, Open Babel and the CML sample data the format tests
-# read, and the German locale the writers' tests use; `install-deps.sh fuzz` the
+# test and benchmark libraries, Open Babel, the CML sample data the format tests
+# read, the real molecules (RDKit's data files) the shortcut tests run over, and the
+# German locale the writers' tests use; `install-deps.sh fuzz` the
 # editor's packages and clang with its sanitizer and libFuzzer runtimes, which
 # only the fuzz targets need. It does nothing when all of
 # that is present, and installs nothing on a system without dpkg and apt: there
@@ -10,7 +11,7 @@
 set -euo pipefail
 
 program_packages=(cmake ninja-build g++ librdkit-dev libinchi-dev libboost-dev qt6-base-dev)
-test_packages=(libgtest-dev libbenchmark-dev openbabel chemical-structures-data locales clang-format)
+test_packages=(libgtest-dev libbenchmark-dev openbabel chemical-structures-data rdkit-data locales clang-format)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 scope="${1:-all}"
