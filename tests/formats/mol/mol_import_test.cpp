@@ -490,6 +490,105 @@ TEST(MolImport, RefusesMoreThanAThousandAtomsFromTheCountsLines)
     EXPECT_EQ(kSd.importStructure(v3000Chain(600) + v3000Chain(400)).structures.size(), 2u);
 }
 
+// The record with these lines put into its properties block, before "M  END".
+std::string withPropertyLines(const std::string& record, const std::string& lines)
+{
+    const std::size_t end = record.find("M  END\n");
+    return record.substr(0, end) + lines + record.substr(end);
+}
+
+// `count` entries of `symbol` parted by commas, as a V3000 atom list writes them.
+std::string elementList(std::size_t count, const std::string& symbol = "C")
+{
+    std::string list = symbol;
+    for (std::size_t i = 1; i < count; ++i)
+        list += "," + symbol;
+    return list;
+}
+
+// An "M  ALS" line for atom 1 with the given element symbols.
+std::string atomListLine(const std::vector<std::string>& symbols, char negated = 'F')
+{
+    char head[32];
+    std::snprintf(head, sizeof head, "M  ALS   1%3zu %c ", symbols.size(), negated);
+    std::string line = head;
+    for (const std::string& symbol : symbols) {
+        line += symbol + std::string(4 - symbol.size(), ' ');
+    }
+    return line + "\n";
+}
+
+// The editor draws an atom of a list as the list's first element, as the library
+// reads it, and leaves the rest of the query aside.
+TEST(MolImport, AtomListsArriveAsTheirFirstElement)
+{
+    const std::string v3000Bond = "M  V30 2 C 1.5 0 0 0\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* smiles;
+    };
+    const Case cases[] = {
+        {"V3000 list", v3000Record("2 0 0 0 0", "M  V30 1 [N,O,S] 0 0 0 0\n" + v3000Bond), "N.C"},
+        {"V3000 NOT list", v3000Record("2 0 0 0 0", "M  V30 1 NOT[O,S] 0 0 0 0\n" + v3000Bond), "O.C"},
+        {"V3000 list as long as the periodic table",
+         v3000Record("2 0 0 0 0", "M  V30 1 [" + elementList(118, "N") + "] 0 0 0 0\n" + v3000Bond), "N.C"},
+        {"V3000 list across continued lines",
+         v3000Record("2 0 0 0 0", "M  V30 1 [S,N,-\nM  V30 O] 0 0 0 0\n" + v3000Bond), "S.C"},
+        {"V2000 L atom with its list", withPropertyLines(chainRecord(2, 0, "L"), atomListLine({"O", "N"})), "CO"},
+        {"V2000 NOT list", withPropertyLines(chainRecord(2, 0, "L"), atomListLine({"N", "O"}, 'T')), "CN"},
+        {"V2000 atom-list block", withPropertyLines(chainRecord(2, 0, "L"), "  1 F    2   7   8\n"), "CN"},
+        {"substitution and ring-bond conditions",
+         withPropertyLines(chainRecord(3), "M  SUB  1   2   2\nM  RBC  1   2   2\nM  UNS  1   2   1\n"), "CCC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const core::ImportResult result = kSd.importStructure(c.text);
+        ASSERT_EQ(result.structures.size(), 1u) << result.message << " / " << result.details;
+        EXPECT_EQ(smilesOfPlaced(result.structures.front()), formats_test::canonicalSmiles(c.smiles));
+    }
+}
+
+// The library builds a query as a chain with one link per entry and copies it link
+// by link: 70,000 entries on one atom overflowed the stack. Every way of giving an
+// atom that many is counted before the library reads the record.
+TEST(MolImport, RefusesAnAtomQueryLongerThanThePeriodicTable)
+{
+    const std::string sentence =
+        " entries, more than the 118 elements there are to list, so none of it was imported.";
+    std::string manyConditions;
+    for (int i = 0; i < 70000; ++i)
+        manyConditions += "M  SUB  1   1   2\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"V3000 list of 70,000", v3000Record("1 0 0 0 0", "M  V30 1 [" + elementList(70000) + "] 0 0 0 0\n"),
+         "Record 1 of this file gives atom 1 a query of 70000" + sentence},
+        {"V3000 NOT list one past the table, second record",
+         ethanolRecord() + v3000Record("2 0 0 0 0", "M  V30 1 C 0 0 0 0\nM  V30 2 NOT[" + elementList(119, "N") +
+                                                        "] 1.5 0 0 0\n"),
+         "Record 2 of this file gives atom 2 a query of 119" + sentence},
+        {"V3000 list spread over continued lines",
+         v3000Record("1 0 0 0 0",
+                     "M  V30 1 [" + elementList(100) + ",-\nM  V30 " + elementList(100) + "] 0 0 0 0\n"),
+         "Record 1 of this file gives atom 1 a query of 200" + sentence},
+        {"V2000 list lines",
+         withPropertyLines(chainRecord(2, 0, "L"), atomListLine(std::vector<std::string>(999, "C"))),
+         "Record 1 of this file gives atom 1 a query of 999" + sentence},
+        {"V2000 conditions, one line each", withPropertyLines(chainRecord(2), manyConditions),
+         "Record 1 of this file gives atom 1 a query of 70000" + sentence},
+        {"SMARTS list", withPropertyLines(chainRecord(2), "M  MRV SMA   2 [" + elementList(70000) + "]\n"),
+         "Record 1 of this file gives atom 2 a query of 140001" + sentence},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::expectImportRefused(kSd.importStructure(c.text), c.message);
+    }
+}
+
 // A zigzag chain of carbons, one unit apart, with double bonds where the list says
 // and each of those marked "either cis or trans" (bond stereo 3).
 std::string chainWithEitherDoubleBonds(int length, const std::vector<int>& doubleBondsFrom)
