@@ -16,6 +16,7 @@
 #include "formats/mol/aromatic_bond_repair.h"
 #include "formats/mol/atom_query_entries.h"
 #include "formats/mol/either_double_bonds.h"
+#include "formats/mol/sd_data_items.h"
 
 #include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/FileParsers/MolSupplier.h>
@@ -285,8 +286,8 @@ core::ImportResult readAllRecords(const std::string& text)
     constexpr bool kSanitize = false;
     constexpr bool kRemoveHydrogens = false;
     constexpr bool kStrictParsing = true;
-    RDKit::SDMolSupplier supplier(new std::istringstream(text), kTakeOwnership, kSanitize, kRemoveHydrogens,
-                                  kStrictParsing);
+    RDKit::SDMolSupplier supplier(new std::istringstream(withoutDataItems(text)), kTakeOwnership, kSanitize,
+                                  kRemoveHydrogens, kStrictParsing);
     const unsigned int recordCount = supplier.length();
     if (recordCount == 0) {
         return formats_common::refusedImport(std::string(formats_common::kNoStructures));

@@ -108,6 +108,15 @@ std::vector<BondLine> ringBonds(int size, int type)
     return bonds;
 }
 
+// The text with every line ended by CR LF.
+std::string withCrLf(const std::string& text)
+{
+    std::string crLf;
+    for (const char c : text)
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crLf;
+}
+
 // What the editor would write as SMILES after placing the imported structure.
 std::string smilesOfPlaced(const core::ParsedStructure& parsed)
 {
@@ -277,9 +286,7 @@ TEST(MolPlugin, LineEndsAndEncodingsItCannotReadAreNamed)
 {
     std::string carriageReturnsOnly = ethanolRecord();
     std::replace(carriageReturnsOnly.begin(), carriageReturnsOnly.end(), '\n', '\r');
-    std::string crLf;
-    for (const char c : ethanolRecord())
-        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string crLf = withCrLf(ethanolRecord());
     std::string utf16 = "\xFF\xFE";
     for (const char c : ethanolRecord())
         utf16 += std::string{c, '\0'};
@@ -587,6 +594,68 @@ TEST(MolImport, RefusesAnAtomQueryLongerThanThePeriodicTable)
         SCOPED_TRACE(c.what);
         test_support::expectImportRefused(kSd.importStructure(c.text), c.message);
     }
+}
+
+// The record with these data items after its connection table.
+std::string withDataItems(const std::string& record, const std::string& items)
+{
+    const std::size_t end = record.rfind("$$$$\n");
+    return record.substr(0, end) + items + record.substr(end);
+}
+
+// The editor uses no data item, and the library's property store took seconds for
+// many of them; they are left out before it reads a record, and nothing the editor
+// draws may change for it.
+TEST(MolImport, DataItemsChangeNothingThatIsDrawn)
+{
+    const std::string charged = withPropertyLines(ethanolRecord(), "M  CHG  1   3  -1\n");
+    const std::string items = "> <NAME>\nethanol\n\n>  25  <ID> (MD-08974)\nEtOH\nsecond line\n\n";
+    struct Case {
+        const char* what;
+        std::string plain;
+        std::string items;
+    };
+    const Case cases[] = {
+        {"items parted by blank lines", charged, items},
+        {"odd names and no name", charged,
+         "> <na>me with <brackets> & $$ >\nvalue\n\n> 25\nnameless\n\n> <>\nempty name\n\n"},
+        {"values that look like a connection table", charged,
+         "> <looks like a table>\nM  END\nM  CHG  1   1   1\n  1  2  2  0\n$$$ not a record end\n\n"},
+        {"blank lines and stray text among the items", charged, "\n\n> <A>\n1\n\n\nstray text\n> <B>\n2\n\n"},
+        {"an alias that reads \"M  END\"", withPropertyLines(charged, "A    1\nM  END\nM  ISO  1   2  13\n"),
+         items},
+        {"V3000 record", v3000Record("2 0 0 0 0", "M  V30 1 C 0 0 0 0\nM  V30 2 O 1.5 0 0 0 CHG=-1\n"), items},
+        {"every record of three", charged + chainRecord(3) + ethanolRecord(), items},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string withItems;
+        for (std::size_t at = 0; at < c.plain.size();) {
+            const std::size_t end = c.plain.find("$$$$\n", at) + 5;
+            withItems += withDataItems(c.plain.substr(at, end - at), c.items);
+            at = end;
+        }
+        for (const bool crLf : {false, true}) {
+            SCOPED_TRACE(crLf ? "CR LF" : "LF");
+            const core::ImportResult plain = kSd.importStructure(crLf ? withCrLf(c.plain) : c.plain);
+            const core::ImportResult read = kSd.importStructure(crLf ? withCrLf(withItems) : withItems);
+            ASSERT_EQ(plain.status, core::ResultStatus::Ok) << plain.message << " / " << plain.details;
+            ASSERT_EQ(read.status, core::ResultStatus::Ok) << read.message << " / " << read.details;
+            EXPECT_EQ(read.structures, plain.structures);
+            EXPECT_EQ(read.message, plain.message);
+        }
+    }
+}
+
+TEST(MolImport, ARecordOfAHundredThousandDataItemsImports)
+{
+    std::string items;
+    for (int i = 0; i < 100000; ++i)
+        items += "> <item" + std::to_string(i) + ">\n" + std::to_string(i) + "\n\n";
+    const core::ImportResult result = kSd.importStructure(withDataItems(chainRecord(1), items));
+    ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
+    ASSERT_EQ(result.structures.size(), 1u);
+    EXPECT_EQ(result.structures.front().atoms.size(), 1u);
 }
 
 // A zigzag chain of carbons, one unit apart, with double bonds where the list says
