@@ -3,6 +3,7 @@
 #include "core/model/element_table.h"
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/counted_phrases.h"
 #include "formats/common/failure_phrasing.h"
 #include "formats/common/four_bond_nitrogen.h"
 #include "formats/common/fresh_layout.h"
@@ -13,7 +14,9 @@
 #include "formats/common/text_shape.h"
 #include "formats/common/text_values.h"
 #include "formats/mol/aromatic_bond_repair.h"
+#include "formats/mol/atom_query_entries.h"
 #include "formats/mol/either_double_bonds.h"
+#include "formats/mol/sd_data_items.h"
 
 #include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/FileParsers/MolSupplier.h>
@@ -54,6 +57,13 @@ void markWedges(RDKit::RWMol& molecule)
     constexpr bool kForce = true;
     RDKit::MolOps::assignStereochemistry(molecule, kCleanIt, kForce);
     RDKit::WedgeMolBonds(molecule, &molecule.getConformer());
+}
+
+std::string overlongQueryPredicate(const OverlongAtomQuery& query)
+{
+    return "gives atom " + std::to_string(query.atomNumber) + " a query of " +
+           formats_common::countedPhrase(query.entries, "entry", "entries") + ", more than the " +
+           std::to_string(kMostAtomQueryEntries) + " elements there are to list";
 }
 
 // The library sizes a V3000 record's tables from its COUNTS line before it reads a
@@ -190,8 +200,12 @@ RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordInde
     std::unique_ptr<RDKit::RWMol> molecule;
     std::string readFailure;
     try {
-        if (auto overstated = countBeyondRecord(supplier.getItemText(recordIndex))) {
+        const std::string recordText = supplier.getItemText(recordIndex);
+        if (auto overstated = countBeyondRecord(recordText)) {
             return refuseRecord(recordSentence(recordNumber, "could not be read"), std::move(*overstated));
+        }
+        if (const std::optional<OverlongAtomQuery> query = findOverlongAtomQuery(recordText)) {
+            return refuseRecord(recordSentence(recordNumber, overlongQueryPredicate(*query)));
         }
         std::unique_ptr<RDKit::ROMol> read(supplier[recordIndex]);
         if (read) {
@@ -272,8 +286,8 @@ core::ImportResult readAllRecords(const std::string& text)
     constexpr bool kSanitize = false;
     constexpr bool kRemoveHydrogens = false;
     constexpr bool kStrictParsing = true;
-    RDKit::SDMolSupplier supplier(new std::istringstream(text), kTakeOwnership, kSanitize, kRemoveHydrogens,
-                                  kStrictParsing);
+    RDKit::SDMolSupplier supplier(new std::istringstream(withoutDataItems(text)), kTakeOwnership, kSanitize,
+                                  kRemoveHydrogens, kStrictParsing);
     const unsigned int recordCount = supplier.length();
     if (recordCount == 0) {
         return formats_common::refusedImport(std::string(formats_common::kNoStructures));

@@ -108,6 +108,15 @@ std::vector<BondLine> ringBonds(int size, int type)
     return bonds;
 }
 
+// The text with every line ended by CR LF.
+std::string withCrLf(const std::string& text)
+{
+    std::string crLf;
+    for (const char c : text)
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crLf;
+}
+
 // What the editor would write as SMILES after placing the imported structure.
 std::string smilesOfPlaced(const core::ParsedStructure& parsed)
 {
@@ -277,9 +286,7 @@ TEST(MolPlugin, LineEndsAndEncodingsItCannotReadAreNamed)
 {
     std::string carriageReturnsOnly = ethanolRecord();
     std::replace(carriageReturnsOnly.begin(), carriageReturnsOnly.end(), '\n', '\r');
-    std::string crLf;
-    for (const char c : ethanolRecord())
-        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string crLf = withCrLf(ethanolRecord());
     std::string utf16 = "\xFF\xFE";
     for (const char c : ethanolRecord())
         utf16 += std::string{c, '\0'};
@@ -488,6 +495,167 @@ TEST(MolImport, RefusesMoreThanAThousandAtomsFromTheCountsLines)
         records += RDKit::MolToMolBlock(*undecane) + "$$$$\n";
     test_support::expectImportRefused(kSd.importStructure(records), "This file describes 1001" + limit);
     EXPECT_EQ(kSd.importStructure(v3000Chain(600) + v3000Chain(400)).structures.size(), 2u);
+}
+
+// The record with these lines put into its properties block, before "M  END".
+std::string withPropertyLines(const std::string& record, const std::string& lines)
+{
+    const std::size_t end = record.find("M  END\n");
+    return record.substr(0, end) + lines + record.substr(end);
+}
+
+// `count` entries of `symbol` parted by commas, as a V3000 atom list writes them.
+std::string elementList(std::size_t count, const std::string& symbol = "C")
+{
+    std::string list = symbol;
+    for (std::size_t i = 1; i < count; ++i)
+        list += "," + symbol;
+    return list;
+}
+
+// An "M  ALS" line for atom 1 with the given element symbols.
+std::string atomListLine(const std::vector<std::string>& symbols, char negated = 'F')
+{
+    char head[32];
+    std::snprintf(head, sizeof head, "M  ALS   1%3zu %c ", symbols.size(), negated);
+    std::string line = head;
+    for (const std::string& symbol : symbols) {
+        line += symbol + std::string(4 - symbol.size(), ' ');
+    }
+    return line + "\n";
+}
+
+// The editor draws an atom of a list as the list's first element, as the library
+// reads it, and leaves the rest of the query aside.
+TEST(MolImport, AtomListsArriveAsTheirFirstElement)
+{
+    const std::string v3000Bond = "M  V30 2 C 1.5 0 0 0\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* smiles;
+    };
+    const Case cases[] = {
+        {"V3000 list", v3000Record("2 0 0 0 0", "M  V30 1 [N,O,S] 0 0 0 0\n" + v3000Bond), "N.C"},
+        {"V3000 NOT list", v3000Record("2 0 0 0 0", "M  V30 1 NOT[O,S] 0 0 0 0\n" + v3000Bond), "O.C"},
+        {"V3000 list as long as the periodic table",
+         v3000Record("2 0 0 0 0", "M  V30 1 [" + elementList(118, "N") + "] 0 0 0 0\n" + v3000Bond), "N.C"},
+        {"V3000 list across continued lines",
+         v3000Record("2 0 0 0 0", "M  V30 1 [S,N,-\nM  V30 O] 0 0 0 0\n" + v3000Bond), "S.C"},
+        {"V2000 L atom with its list", withPropertyLines(chainRecord(2, 0, "L"), atomListLine({"O", "N"})), "CO"},
+        {"V2000 NOT list", withPropertyLines(chainRecord(2, 0, "L"), atomListLine({"N", "O"}, 'T')), "CN"},
+        {"V2000 atom-list block", withPropertyLines(chainRecord(2, 0, "L"), "  1 F    2   7   8\n"), "CN"},
+        {"substitution and ring-bond conditions",
+         withPropertyLines(chainRecord(3), "M  SUB  1   2   2\nM  RBC  1   2   2\nM  UNS  1   2   1\n"), "CCC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const core::ImportResult result = kSd.importStructure(c.text);
+        ASSERT_EQ(result.structures.size(), 1u) << result.message << " / " << result.details;
+        EXPECT_EQ(smilesOfPlaced(result.structures.front()), formats_test::canonicalSmiles(c.smiles));
+    }
+}
+
+// The library builds a query as a chain with one link per entry and copies it link
+// by link: 70,000 entries on one atom overflowed the stack. Every way of giving an
+// atom that many is counted before the library reads the record.
+TEST(MolImport, RefusesAnAtomQueryLongerThanThePeriodicTable)
+{
+    const std::string sentence =
+        " entries, more than the 118 elements there are to list, so none of it was imported.";
+    std::string manyConditions;
+    for (int i = 0; i < 70000; ++i)
+        manyConditions += "M  SUB  1   1   2\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"V3000 list of 70,000", v3000Record("1 0 0 0 0", "M  V30 1 [" + elementList(70000) + "] 0 0 0 0\n"),
+         "Record 1 of this file gives atom 1 a query of 70000" + sentence},
+        {"V3000 NOT list one past the table, second record",
+         ethanolRecord() + v3000Record("2 0 0 0 0", "M  V30 1 C 0 0 0 0\nM  V30 2 NOT[" + elementList(119, "N") +
+                                                        "] 1.5 0 0 0\n"),
+         "Record 2 of this file gives atom 2 a query of 119" + sentence},
+        {"V3000 list spread over continued lines",
+         v3000Record("1 0 0 0 0",
+                     "M  V30 1 [" + elementList(100) + ",-\nM  V30 " + elementList(100) + "] 0 0 0 0\n"),
+         "Record 1 of this file gives atom 1 a query of 200" + sentence},
+        {"V2000 list lines",
+         withPropertyLines(chainRecord(2, 0, "L"), atomListLine(std::vector<std::string>(999, "C"))),
+         "Record 1 of this file gives atom 1 a query of 999" + sentence},
+        {"V2000 conditions, one line each", withPropertyLines(chainRecord(2), manyConditions),
+         "Record 1 of this file gives atom 1 a query of 70000" + sentence},
+        {"SMARTS list", withPropertyLines(chainRecord(2), "M  MRV SMA   2 [" + elementList(70000) + "]\n"),
+         "Record 1 of this file gives atom 2 a query of 140001" + sentence},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::expectImportRefused(kSd.importStructure(c.text), c.message);
+    }
+}
+
+// The record with these data items after its connection table.
+std::string withDataItems(const std::string& record, const std::string& items)
+{
+    const std::size_t end = record.rfind("$$$$\n");
+    return record.substr(0, end) + items + record.substr(end);
+}
+
+// The editor uses no data item, and the library's property store took seconds for
+// many of them; they are left out before it reads a record, and nothing the editor
+// draws may change for it.
+TEST(MolImport, DataItemsChangeNothingThatIsDrawn)
+{
+    const std::string charged = withPropertyLines(ethanolRecord(), "M  CHG  1   3  -1\n");
+    const std::string items = "> <NAME>\nethanol\n\n>  25  <ID> (MD-08974)\nEtOH\nsecond line\n\n";
+    struct Case {
+        const char* what;
+        std::string plain;
+        std::string items;
+    };
+    const Case cases[] = {
+        {"items parted by blank lines", charged, items},
+        {"odd names and no name", charged,
+         "> <na>me with <brackets> & $$ >\nvalue\n\n> 25\nnameless\n\n> <>\nempty name\n\n"},
+        {"values that look like a connection table", charged,
+         "> <looks like a table>\nM  END\nM  CHG  1   1   1\n  1  2  2  0\n$$$ not a record end\n\n"},
+        {"blank lines and stray text among the items", charged, "\n\n> <A>\n1\n\n\nstray text\n> <B>\n2\n\n"},
+        {"an alias that reads \"M  END\"", withPropertyLines(charged, "A    1\nM  END\nM  ISO  1   2  13\n"),
+         items},
+        {"V3000 record", v3000Record("2 0 0 0 0", "M  V30 1 C 0 0 0 0\nM  V30 2 O 1.5 0 0 0 CHG=-1\n"), items},
+        {"every record of three", charged + chainRecord(3) + ethanolRecord(), items},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string withItems;
+        for (std::size_t at = 0; at < c.plain.size();) {
+            const std::size_t end = c.plain.find("$$$$\n", at) + 5;
+            withItems += withDataItems(c.plain.substr(at, end - at), c.items);
+            at = end;
+        }
+        for (const bool crLf : {false, true}) {
+            SCOPED_TRACE(crLf ? "CR LF" : "LF");
+            const core::ImportResult plain = kSd.importStructure(crLf ? withCrLf(c.plain) : c.plain);
+            const core::ImportResult read = kSd.importStructure(crLf ? withCrLf(withItems) : withItems);
+            ASSERT_EQ(plain.status, core::ResultStatus::Ok) << plain.message << " / " << plain.details;
+            ASSERT_EQ(read.status, core::ResultStatus::Ok) << read.message << " / " << read.details;
+            EXPECT_EQ(read.structures, plain.structures);
+            EXPECT_EQ(read.message, plain.message);
+        }
+    }
+}
+
+TEST(MolImport, ARecordOfAHundredThousandDataItemsImports)
+{
+    std::string items;
+    for (int i = 0; i < 100000; ++i)
+        items += "> <item" + std::to_string(i) + ">\n" + std::to_string(i) + "\n\n";
+    const core::ImportResult result = kSd.importStructure(withDataItems(chainRecord(1), items));
+    ASSERT_EQ(result.status, core::ResultStatus::Ok) << result.message;
+    ASSERT_EQ(result.structures.size(), 1u);
+    EXPECT_EQ(result.structures.front().atoms.size(), 1u);
 }
 
 // A zigzag chain of carbons, one unit apart, with double bonds where the list says

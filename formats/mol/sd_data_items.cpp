@@ -1,0 +1,85 @@
+#include "formats/mol/sd_data_items.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace formats_mol {
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Where one record stands as its lines go by.
+class RecordReading {
+public:
+    // Whether the line belongs to the connection table; the lines of the data
+    // items after it do not.
+    bool keeps(std::string_view line)
+    {
+        if (startsWith(line, "$$$$")) {
+            *this = RecordReading();
+            return true;
+        }
+        if (tableEnded_) {
+            return false;
+        }
+        // The three header lines and the counts line are free text to this scan.
+        if (linesSeen_ < kHeaderLines) {
+            ++linesSeen_;
+            return true;
+        }
+        // Lines the library takes as the text of the line before, whatever they say.
+        if (textLinesAhead_ > 0) {
+            --textLinesAhead_;
+            return true;
+        }
+        if (startsWith(line, "M  END")) {
+            tableEnded_ = true;
+        } else if (startsWith(line, "A") || startsWith(line, "G")) {
+            // An atom alias or a group abbreviation: its text is on the next line.
+            textLinesAhead_ = 1;
+        } else if (startsWith(line, "S  SKP")) {
+            textLinesAhead_ = skippedLines(line);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kHeaderLines = 4;
+
+    static std::uint64_t skippedLines(std::string_view line)
+    {
+        std::string_view field = line.substr(6, 3);
+        field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+        std::uint64_t count = 0;
+        std::from_chars(field.data(), field.data() + field.size(), count);
+        return count;
+    }
+
+    int linesSeen_ = 0;
+    std::uint64_t textLinesAhead_ = 0;
+    bool tableEnded_ = false;
+};
+
+}  // namespace
+
+std::string withoutDataItems(std::string_view sdText)
+{
+    std::string kept;
+    RecordReading record;
+    for (std::string_view rest = sdText; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = end == std::string_view::npos ? rest : rest.substr(0, end + 1);
+        rest.remove_prefix(line.size());
+        if (record.keeps(line)) {
+            kept += line;
+        }
+    }
+    return kept;
+}
+
+}  // namespace formats_mol
