@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::string_view kV3000Prefix = "M  V30 ";
 
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // The next line of `rest` without its line end; `rest` moves past it.
 std::string_view takeLine(std::string_view& rest)
 {
@@ -128,12 +123,12 @@ std::optional<OverlongAtomQuery> findOverlongAtomQuery(std::string_view record)
     std::string continued;
     for (std::string_view rest = record; !rest.empty();) {
         const std::string_view line = takeLine(rest);
-        if (!startsWith(line, kV3000Prefix)) {
-            if (startsWith(line, "M  ALS")) {
+        if (!line.starts_with(kV3000Prefix)) {
+            if (line.starts_with("M  ALS")) {
                 tallyAtomList(line, tally);
-            } else if (startsWith(line, "M  SUB") || startsWith(line, "M  RBC") || startsWith(line, "M  UNS")) {
+            } else if (line.starts_with("M  SUB") || line.starts_with("M  RBC") || line.starts_with("M  UNS")) {
                 tallyAtomConditions(line, tally);
-            } else if (startsWith(line, "M  MRV SMA")) {
+            } else if (line.starts_with("M  MRV SMA")) {
                 tallySmarts(line, tally);
             }
             continue;

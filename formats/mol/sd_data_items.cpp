@@ -8,11 +8,6 @@ namespace formats_mol {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // Where one record stands as its lines go by.
 class RecordReading {
 public:
@@ -20,7 +15,7 @@ public:
     // items after it do not.
     bool keeps(std::string_view line)
     {
-        if (startsWith(line, "$$$$")) {
+        if (line.starts_with("$$$$")) {
             *this = RecordReading();
             return true;
         }
@@ -37,12 +32,12 @@ public:
             --textLinesAhead_;
             return true;
         }
-        if (startsWith(line, "M  END")) {
+        if (line.starts_with("M  END")) {
             tableEnded_ = true;
-        } else if (startsWith(line, "A") || startsWith(line, "G")) {
+        } else if (line.starts_with("A") || line.starts_with("G")) {
             // An atom alias or a group abbreviation: its text is on the next line.
             textLinesAhead_ = 1;
-        } else if (startsWith(line, "S  SKP")) {
+        } else if (line.starts_with("S  SKP")) {
             textLinesAhead_ = skippedLines(line);
         }
         return true;
