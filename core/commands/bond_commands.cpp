@@ -3,8 +3,50 @@
 #include "core/commands/atom_commands.h"
 #include "core/model/errors.h"
 #include "core/model/structure.h"
+#include "core/perception/cip_labels.h"
+
+#include <GraphMol/RWMol.h>
+
+#include <exception>
+#include <vector>
 
 namespace core {
+
+namespace {
+
+bool isStereoMark(BondType type)
+{
+    return type == BondType::Wedge || type == BondType::Hash;
+}
+
+// A wedge or hash names the stereocentre at its narrow end, the bond's begin atom;
+// drawn from an atom that cannot be a centre, it names nothing, and the InChI and
+// SMILES exports refuse or drop it. True when, with the bond the plain single bond
+// the mark makes it, only its end atom can be a stereocentre by the perception the
+// R/S labelling runs.
+bool onlyEndCanBeStereocentre(const Structure& structure, const BondRecord& bond)
+{
+    const auto index = structure.bondIndexById.find(bond.id);
+    const auto begin = structure.atomIndexById.find(bond.begin);
+    const auto end = structure.atomIndexById.find(bond.end);
+    if (index == structure.bondIndexById.end() || begin == structure.atomIndexById.end() ||
+        end == structure.atomIndexById.end())
+        return false;
+    try {
+        RDKit::RWMol copy(structure.molecule);
+        RDKit::Bond* single = copy.getBondWithIdx(index->second);
+        single->setBondType(RDKit::Bond::SINGLE);
+        single->setIsAromatic(false);
+        single->setBondDir(RDKit::Bond::NONE);
+        const std::vector<bool> possible = possibleTetrahedralCentres(copy);
+        return !possible.at(begin->second) && possible.at(end->second);
+    } catch (const std::exception&) {
+        // A molecule the perception cannot read keeps the bond as drawn.
+        return false;
+    }
+}
+
+}  // namespace
 
 PlaceBondCommand::PlaceBondCommand(Structure* structure, PlaceAtomCommand* beginPlacement,
                                    PlaceAtomCommand* endPlacement, BondType type)
@@ -61,12 +103,15 @@ ChangeBondTypeCommand::ChangeBondTypeCommand(Structure* structure, BondId bondId
     : structure(structure), bondId(bondId), newType(type)
 {}
 
-void ChangeBondTypeCommand::replaceBond(BondType type)
+void ChangeBondTypeCommand::replaceBond(BondType type, bool reversed)
 {
     structure->removeBond(bondId);
     if (structure->findBond(bondId) != nullptr)
         raiseInvalidArgument("ChangeBondTypeCommand", "bond removal did not take effect");
-    structure->addBondWithId(bondId, beginAtomId, endAtomId, type);
+    if (reversed)
+        structure->addBondWithId(bondId, endAtomId, beginAtomId, type);
+    else
+        structure->addBondWithId(bondId, beginAtomId, endAtomId, type);
 }
 
 void ChangeBondTypeCommand::execute()
@@ -78,16 +123,17 @@ void ChangeBondTypeCommand::execute()
         oldType = bond->type;
         beginAtomId = bond->begin;
         endAtomId = bond->end;
+        turnedRound = isStereoMark(newType) && onlyEndCanBeStereocentre(*structure, *bond);
         recorded = true;
     }
-    replaceBond(newType);
+    replaceBond(newType, turnedRound);
     snapshot.capture(*structure);
 }
 
 void ChangeBondTypeCommand::undo()
 {
     snapshot.restore(*structure);
-    replaceBond(oldType);
+    replaceBond(oldType, false);
 }
 
 bool ChangeBondTypeCommand::isNoOp() const
@@ -97,7 +143,9 @@ bool ChangeBondTypeCommand::isNoOp() const
         return true;
     if (bond->type == BondType::Aromatic && (newType == BondType::Single || newType == BondType::Double))
         return true;
-    return bond->type == newType;
+    if (bond->type != newType)
+        return false;
+    return !isStereoMark(newType) || !onlyEndCanBeStereocentre(*structure, *bond);
 }
 
 JournalRecord ChangeBondTypeCommand::journalRecord() const

@@ -35,7 +35,8 @@ public:
 };
 
 // Retypes a bond by removing it and adding it back under the same id and with
-// the same direction.
+// the same direction; except that a wedge or hash, which names the stereocentre at
+// its begin atom, is turned round when only its end atom can be one.
 class ChangeBondTypeCommand : public Command {
 public:
     ChangeBondTypeCommand(Structure* structure, BondId bondId, BondType type);
@@ -43,7 +44,8 @@ public:
     void execute() override;
     void undo() override;
     // Also true for an aromatic bond made single or double: that takes a
-    // composite that retypes the whole ring system.
+    // composite that retypes the whole ring system. A wedge or hash asked of a bond
+    // that already has that type is no no-op when the bond would be turned round.
     bool isNoOp() const override;
     JournalRecord journalRecord() const override;
 
@@ -54,10 +56,13 @@ public:
     AtomId beginAtomId = 0;
     AtomId endAtomId = 0;
     bool recorded = false;
+    // Whether execution swaps beginAtomId and endAtomId; decided at the first run
+    // from the structure as it then stands, so redo and journal replay agree.
+    bool turnedRound = false;
     PerceptionSnapshot snapshot;
 
 private:
-    void replaceBond(BondType type);
+    void replaceBond(BondType type, bool reversed);
 };
 
 }  // namespace core

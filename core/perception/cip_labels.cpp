@@ -93,6 +93,18 @@ bool labelsAnyCentre(RDKit::RWMol& perceived)
 
 }  // namespace
 
+std::vector<bool> possibleTetrahedralCentres(const RDKit::ROMol& molecule)
+{
+    RDKit::RWMol copy(molecule);
+    copy.updatePropertyCache(false);
+    perceiveStereo(copy);
+    std::vector<bool> possible(copy.getNumAtoms(), false);
+    for (const RDKit::Atom* atom : copy.atoms()) {
+        possible[atom->getIdx()] = atom->hasProp(RDKit::common_properties::_ChiralityPossible);
+    }
+    return possible;
+}
+
 void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
 {
     prepareStereoFromDrawing(molecule, conformerId);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace RDKit {
 class ROMol;
@@ -48,6 +49,12 @@ using CipLabelsByIndex = std::unordered_map<std::int32_t, std::string>;
 // only what the first left (see StereoLabelInputs). Raise what the library raises.
 void prepareStereoFromDrawing(RDKit::RWMol& molecule, int conformerId);
 void finishStereoLabels(RDKit::RWMol& prepared);
+
+// For each atom by library index, whether the stereo perception of the labelling
+// finds it could be a tetrahedral stereocentre (its neighbours all differ), whatever
+// configuration the drawing gives it or not. Works on a copy. Raises what the
+// library raises.
+std::vector<bool> possibleTetrahedralCentres(const RDKit::ROMol& molecule);
 
 // Derives tetrahedral and double-bond stereo from the drawing (wedges, hashes and
 // the given conformer's coordinates), keeping it only on true stereo elements.

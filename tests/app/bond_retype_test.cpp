@@ -1,13 +1,19 @@
 #include "app/bond_retype.h"
 
 #include "core/commands/composite_command.h"
+#include "core/commands/parsed_structure_commands.h"
 #include "core/document/document.h"
+#include "formats/inchi/inchi_format_plugin.h"
+#include "formats/smiles/smiles_format_plugin.h"
 
+#include "tests/test_support/parsed_documents.h"
 #include "tests/test_support/structure_fixtures.h"
+#include "tests/test_support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -120,6 +126,108 @@ TEST(BondRetype, MakingARingExplicitBringsBackADrawnWedgeAndLeavesOtherFragments
             EXPECT_EQ(retype.newType, Single);
         }
     }
+}
+
+// A wedge or hash given to a drawn bond, pasted from a SMILES whose atom order
+// fixes which end the bond begins at.
+struct WedgeCase {
+    const char* name;
+    const char* smiles;
+    unsigned begin;  // atom indexes in the SMILES; the bond begins at `begin`
+    unsigned end;
+    core::BondType type;
+    bool turnedRound;
+    bool namesCentre;  // the exported InChI holds a /t layer
+};
+
+const WedgeCase kWedgeCases[] = {
+    {"butan-2-ol from the methyl", "CC(O)CC", 0, 1, Wedge, true, true},
+    {"butan-2-ol hashed from the methyl", "CC(O)CC", 0, 1, Hash, true, true},
+    {"butan-2-ol from the centre", "OC(C)CC", 1, 2, Wedge, false, true},
+    {"alanine from the nitrogen", "NC(C)C(=O)O", 0, 1, Hash, true, true},
+    {"ring centre from a ring CH2", "O=C1CCCC(C)C1", 4, 5, Wedge, true, true},
+    {"ring centre to its methyl", "O=C1CCCC(C)C1", 5, 6, Hash, false, true},
+    {"between two centres", "CC(O)C(O)C", 1, 3, Wedge, false, true},
+    {"between two plain atoms", "CC(O)CC", 3, 4, Wedge, false, false},
+};
+
+// A pasted drawing in a document that journals from the start.
+std::unique_ptr<core::Document> journaledPaste(const std::string& smiles, const std::filesystem::path& journal)
+{
+    auto document = std::make_unique<core::Document>();
+    EXPECT_TRUE(document->openJournal(journal, {}));
+    auto paste = std::make_unique<core::CompositeCommand>(&document->structure);
+    core::addParsedStructureCommands(test_support::smilesAsPasted(smiles), {}, *paste);
+    document->execute(std::move(paste));
+    return document;
+}
+
+TEST(BondRetype, AWedgeOrHashStartsAtTheEndThatCanBeAStereocentre)
+{
+    for (const WedgeCase& c : kWedgeCases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        const auto document = journaledPaste(c.smiles, dir.file("paste.journal"));
+        core::Structure& structure = document->structure;
+        const std::vector<core::AtomId> ids = structure.atomIdsByIndex();
+        const core::AtomId begin = ids.at(c.begin);
+        const core::AtomId end = ids.at(c.end);
+        core::BondId bond = 0;
+        for (const auto& [id, record] : structure.bonds) {
+            if ((record.begin == begin && record.end == end) || (record.begin == end && record.end == begin))
+                bond = id;
+        }
+        ASSERT_NE(bond, 0u);
+        // The paste keeps the SMILES order, so the bond begins where the case says.
+        const core::BondRecord before = *structure.findBond(bond);
+        ASSERT_EQ(before, (core::BondRecord{bond, begin, end, Single}));
+        const core::BondRecord after = c.turnedRound ? core::BondRecord{bond, end, begin, c.type}
+                                                     : core::BondRecord{bond, begin, end, c.type};
+
+        document->execute(app::makeBondRetypeCommand(structure, bond, c.type));
+        EXPECT_EQ(*structure.findBond(bond), after);
+        const core::ExportResult inchi = formats_inchi::InchiFormatPlugin().exportStructure(structure);
+        EXPECT_EQ(inchi.text.find("/t") != std::string::npos, c.namesCentre) << inchi.text << inchi.message;
+        const std::string smiles = formats_smiles::SmilesFormatPlugin().exportStructure(structure).text;
+        EXPECT_EQ(smiles.find('@') != std::string::npos, c.namesCentre) << smiles;
+        // Asked again, with the click or a drag from either end, the bond stays.
+        EXPECT_EQ(app::makeBondRetypeCommand(structure, bond, c.type), nullptr);
+
+        document->undo();
+        EXPECT_EQ(*structure.findBond(bond), before);
+        document->redo();
+        EXPECT_EQ(*structure.findBond(bond), after);
+
+        // The journal keeps the plain retype record, and replaying it turns the
+        // bond the same way.
+        const std::string journal = test_support::readFile(dir.file("paste.journal"));
+        EXPECT_NE(
+            journal.find("CHANGE_BOND_TYPE " + std::to_string(bond) + (c.type == Wedge ? " WEDGE\n" : " HASH\n")),
+            std::string::npos);
+        core::Document replayed;
+        ASSERT_EQ(replayed.replayJournal(dir.file("paste.journal")).recordsReplayed, 4u);
+        EXPECT_EQ(*replayed.structure.findBond(bond), after);
+        replayed.undo();
+        EXPECT_EQ(*replayed.structure.findBond(bond), before);
+    }
+}
+
+TEST(BondRetype, AWedgeLeftPointingAwayFromItsCentreIsTurnedByAnotherClick)
+{
+    core::Document document;
+    auto paste = std::make_unique<core::CompositeCommand>(&document.structure);
+    core::ParsedStructure parsed = test_support::smilesAsPasted("CC(O)CC");
+    parsed.bonds.front().kind = Wedge;
+    core::addParsedStructureCommands(parsed, {}, *paste);
+    document.execute(std::move(paste));
+    const std::vector<core::AtomId> ids = document.structure.atomIdsByIndex();
+    const core::BondId bond = document.structure.bondIdsByIndex().front();
+    ASSERT_EQ(*document.structure.findBond(bond), (core::BondRecord{bond, ids[0], ids[1], Wedge}));
+
+    document.execute(app::makeBondRetypeCommand(document.structure, bond, Wedge));
+    EXPECT_EQ(*document.structure.findBond(bond), (core::BondRecord{bond, ids[1], ids[0], Wedge}));
+    document.undo();
+    EXPECT_EQ(*document.structure.findBond(bond), (core::BondRecord{bond, ids[0], ids[1], Wedge}));
 }
 
 }  // namespace

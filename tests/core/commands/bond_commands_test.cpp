@@ -116,4 +116,31 @@ TEST(ChangeBondTypeCommand, MissingBondRaisesItsText)
                  "ChangeBondTypeCommand::execute: unknown bond id");
 }
 
+TEST(ChangeBondTypeCommand, AWedgeOnADoubleBondIsJudgedAsTheSingleBondItBecomes)
+{
+    // But-2-en-2-ol with its double bond drawn from C3 to C2: made single, C2 holds a
+    // methyl, an ethyl, a hydroxy and a hydrogen and can be a stereocentre; C3 cannot.
+    core::Structure structure;
+    const core::AtomId c1 = structure.addAtom("C", 0, 0);
+    const core::AtomId c2 = structure.addAtom("C", 70, 0);
+    const core::AtomId c3 = structure.addAtom("C", 140, 0);
+    const core::AtomId c4 = structure.addAtom("C", 210, 0);
+    const core::AtomId o = structure.addAtom("O", 70, 70);
+    structure.addBond(c1, c2, BondType::Single);
+    const core::BondId doubleBond = structure.addBond(c3, c2, BondType::Double);
+    structure.addBond(c3, c4, BondType::Single);
+    structure.addBond(c2, o, BondType::Single);
+
+    core::ChangeBondTypeCommand retype(&structure, doubleBond, BondType::Wedge);
+    retype.execute();
+    EXPECT_TRUE(retype.turnedRound);
+    EXPECT_EQ(*structure.findBond(doubleBond), (core::BondRecord{doubleBond, c2, c3, BondType::Wedge}));
+    const core::JournalRecord record = retype.journalRecord();
+    EXPECT_EQ(record.bondId, doubleBond);
+    EXPECT_EQ(record.bondType, BondType::Wedge);
+    EXPECT_EQ(record.bondBegin, 0u);
+    retype.undo();
+    EXPECT_EQ(*structure.findBond(doubleBond), (core::BondRecord{doubleBond, c3, c2, BondType::Double}));
+}
+
 }  // namespace
