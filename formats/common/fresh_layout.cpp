@@ -1,12 +1,15 @@
 #include "formats/common/fresh_layout.h"
 
 #include "core/layout/layout_job.h"
+#include "core/perception/cip_labels.h"
 
 #include <GraphMol/Conformer.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
 
 #include <cmath>
+#include <cstdint>
+#include <exception>
 
 namespace formats_common {
 
@@ -39,6 +42,29 @@ std::vector<unsigned int> dropPlainHydrogens(RDKit::RWMol& molecule)
         atom->clearProp(kIndexBefore);
     }
     return kept;
+}
+
+// The geometry gives a tag to every atom whose neighbours point four ways, and the
+// library's clean-up keeps it on cage atoms whose neighbours it cannot tell apart
+// (all eight of cubane's, adamantane's four bridgeheads). Wedged, those name no
+// stereocentre and the InChI and PDB exports refuse the drawing. So only the atoms
+// the stereo labeller names keep their tags, by the test those exports apply; when
+// the labeller gives up on the molecule, the tags stay as the geometry gave them.
+void keepOnlyNamedCentres(RDKit::RWMol& molecule)
+{
+    core::CipLabelsByIndex named;
+    try {
+        RDKit::RWMol labelled(molecule);
+        core::finishStereoLabels(labelled);
+        named = core::atomLabelsByIndex(labelled);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (RDKit::Atom* atom : molecule.atoms()) {
+        if (!named.contains(static_cast<std::int32_t>(atom->getIdx()))) {
+            atom->setChiralTag(RDKit::Atom::CHI_UNSPECIFIED);
+        }
+    }
 }
 
 }  // namespace
@@ -84,6 +110,7 @@ std::vector<unsigned int> layOutKeepingStereo(RDKit::RWMol& molecule)
     // The directions that recorded the double bonds' geometry describe the 3D
     // conformer; the bonds' own stereo marks carry it into the new layout.
     RDKit::MolOps::clearSingleBondDirFlags(molecule);
+    keepOnlyNamedCentres(molecule);
     core::layOutWithWedges(molecule);
     return kept;
 }

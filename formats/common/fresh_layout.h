@@ -31,7 +31,8 @@ void readDoubleBondStereoFrom3d(RDKit::RWMol& molecule);
 
 // Lays out afresh in 2D a molecule whose stereo is already read: the hydrogens a
 // drawing leaves to the automatic count go, the rest is laid out as a paste is, with
-// wedges picked from the new layout. Returns, for each atom kept, its index before.
+// wedges picked from the new layout for the stereocentres the R/S labeller names.
+// Returns, for each atom kept, its index before.
 std::vector<unsigned int> layOutKeepingStereo(RDKit::RWMol& molecule);
 
 // The note that tells the user the drawing is new, for the molecule or record the
