@@ -133,4 +133,22 @@ QLineF trimSegment(const QPointF& p, const QPointF& q, qreal trimP, qreal trimQ)
     return QLineF(p + trimP * unit, q - trimQ * unit);
 }
 
+QLineF trimBondSegment(const QPointF& p, const QPointF& q, const LabelTrim& atP, const LabelTrim& atQ)
+{
+    const qreal length = std::hypot(q.x() - p.x(), q.y() - p.y());
+    const qreal wholeTrim = atP.whole + atQ.whole;
+    const qreal shortfall = kMinimumVisibleBondLength - (length - wholeTrim);
+    if (!(shortfall > 0.0)) {
+        return trimSegment(p, q, atP.whole, atQ.whole);
+    }
+    const qreal overSymbolsAtP = atP.whole - atP.symbol;
+    const qreal overSymbolsAtQ = atQ.whole - atQ.symbol;
+    const qreal overSymbols = overSymbolsAtP + overSymbolsAtQ;
+    if (!(overSymbols > shortfall)) {
+        return trimSegment(p, q, atP.symbol, atQ.symbol);
+    }
+    const qreal kept = 1.0 - shortfall / overSymbols;
+    return trimSegment(p, q, atP.symbol + kept * overSymbolsAtP, atQ.symbol + kept * overSymbolsAtQ);
+}
+
 }  // namespace ui_qt

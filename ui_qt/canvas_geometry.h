@@ -49,4 +49,22 @@ qreal labelPieceClearance(const QRectF& pieceRect, const QPointF& direction, qre
 // segment when it is shorter).
 QLineF trimSegment(const QPointF& p, const QPointF& q, qreal trimP, qreal trimQ);
 
+// How far a bond end keeps from an atom's label: clear of the symbol alone, and
+// clear of the whole label with the small texts beside the symbol (never less).
+struct LabelTrim {
+    qreal symbol = 0.0;
+    qreal whole = 0.0;
+};
+
+// The shortest stroke a bond between two labels is left with when the small texts
+// beside the symbols are what crowds it; a shorter stub reads as no bond at all.
+inline constexpr qreal kMinimumVisibleBondLength = 16.0;
+
+// The drawn segment of a bond from p to q between the labels at its ends. It keeps
+// clear of both whole labels when that leaves kMinimumVisibleBondLength; otherwise
+// it reaches in over the small texts, at each end in proportion to how far they
+// push it, just far enough to keep that length, but never past a symbol's own trim.
+// When the symbols alone leave less, trimSegment shares out what remains.
+QLineF trimBondSegment(const QPointF& p, const QPointF& q, const LabelTrim& atP, const LabelTrim& atQ);
+
 }  // namespace ui_qt

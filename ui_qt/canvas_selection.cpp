@@ -252,9 +252,10 @@ void DrawingCanvas::refreshGhostPreview()
     discardItem(measure);
     const QRectF newLabel(QPointF(-size.width() / 2.0, -size.height() / 2.0), size);
 
-    const qreal trimAtCandidate = labelExitDistance(newLabel, -direction, 0.0);
-    const qreal trimAtAtom = labelTrimAt(*from, direction, 0.0);
-    ghostGroup = addGhostBond(*scene(), trimSegment(*from, candidate, trimAtAtom, trimAtCandidate), candidate,
+    const qreal newLabelTrim = labelExitDistance(newLabel, -direction, 0.0);
+    const LabelTrim trimAtCandidate{newLabelTrim, newLabelTrim};
+    const LabelTrim trimAtAtom = labelTrimAt(*from, direction, 0.0);
+    ghostGroup = addGhostBond(*scene(), trimBondSegment(*from, candidate, trimAtAtom, trimAtCandidate), candidate,
                               ghostElement);
 }
 

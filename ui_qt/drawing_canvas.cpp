@@ -201,9 +201,9 @@ void DrawingCanvas::drawBond(const BondDrawing& bond, ShownBond& shown, QList<QG
     bondEndpoints.insert(bond.id, {bond.begin, bond.end});
     const BondHalfWidths halfWidths = bondHalfWidths(bond.type);
     const QPointF direction = unitVector(bond.begin, bond.end);
-    const qreal trimAtEnd = labelTrimAt(bond.end, -direction, halfWidths.atEnd);
-    const qreal trimAtBegin = labelTrimAt(bond.begin, direction, halfWidths.atBegin);
-    const QLineF segment = trimSegment(bond.begin, bond.end, trimAtBegin, trimAtEnd);
+    const LabelTrim trimAtEnd = labelTrimAt(bond.end, -direction, halfWidths.atEnd);
+    const LabelTrim trimAtBegin = labelTrimAt(bond.begin, direction, halfWidths.atBegin);
+    const QLineF segment = trimBondSegment(bond.begin, bond.end, trimAtBegin, trimAtEnd);
     const bool unchanged = shown.segment && shown.drawing.type == bond.type && sameLine(*shown.segment, segment);
     shown.drawing = bond;
     if (unchanged) {
@@ -275,33 +275,34 @@ void DrawingCanvas::recordAtomPosition(core::AtomId id, const QPointF& position)
     }
 }
 
-qreal DrawingCanvas::labelTrimAt(const QPointF& position, const QPointF& direction, qreal halfWidth) const
+LabelTrim DrawingCanvas::labelTrimAt(const QPointF& position, const QPointF& direction, qreal halfWidth) const
 {
     const std::optional<core::AtomId> atom = atomAtPosition(position);
     if (!atom) {
-        return 0.0;
+        return {};
     }
     const auto rect = atomLabelRects.constFind(*atom);
     if (rect == atomLabelRects.constEnd()) {
-        return 0.0;
+        return {};
     }
     const QPointF centre = atomPositions.value(*atom);
     const QRectF relative = rect->translated(-centre);
     // A wide bond must clear the label along both of its edges too.
     const std::array<qreal, 3> offsets{0.0, halfWidth, -halfWidth};
     const std::size_t offsetCount = halfWidth > 0.0 ? offsets.size() : 1;
-    qreal trim = 0.0;
+    LabelTrim trim;
     for (std::size_t i = 0; i < offsetCount; ++i) {
-        trim = std::max(trim, labelExitDistance(relative, direction, offsets[i]));
+        trim.symbol = std::max(trim.symbol, labelExitDistance(relative, direction, offsets[i]));
     }
     // The bond stays clear of the charge, isotope, hydrogens and radical as well.
+    trim.whole = trim.symbol;
     for (const QGraphicsSimpleTextItem* subLabel : atomSubLabels.value(*atom)) {
         if (!subLabel) {
             continue;
         }
         const QRectF piece = subLabel->boundingRect().translated(subLabel->pos() - centre);
         for (std::size_t i = 0; i < offsetCount; ++i) {
-            trim = std::max(trim, labelPieceClearance(piece, direction, offsets[i]));
+            trim.whole = std::max(trim.whole, labelPieceClearance(piece, direction, offsets[i]));
         }
     }
     return trim;

@@ -27,6 +27,8 @@ class QTimer;
 
 namespace ui_qt {
 
+struct LabelTrim;
+
 // One atom as the shell hands it over: what addAtom draws.
 struct AtomDrawing {
     core::AtomId id = 0;
@@ -155,7 +157,7 @@ private:
     void recordAtomPosition(core::AtomId id, const QPointF& position);
     bool resetToolsForRebuild();
     void reportRebuild(bool hadSelection);
-    qreal labelTrimAt(const QPointF& position, const QPointF& direction, qreal halfWidth) const;
+    LabelTrim labelTrimAt(const QPointF& position, const QPointF& direction, qreal halfWidth) const;
     std::optional<core::AtomId> atomAtPosition(const QPointF& position) const;
     void zoomBy(double factor);
 

@@ -15,6 +15,12 @@ constexpr int kToolBarSpacing = 8;
 constexpr int kToolButtonMinimumSize = 40;
 constexpr int kToolButtonRadius = 8;
 
+// The tab bar's scroll buttons are tool buttons too, which the tab bar places itself
+// in a strip as high as its tabs: the tool buttons' minimum size would stretch them
+// past the bar, where they are clipped away with their arrows, and a rounded face
+// that narrow squeezes the arrow out. They keep the style's own arrow, which a
+// sized arrow rule without an image would erase.
+//
 // Disabled tool buttons and menu items (Undo and Redo at start, every action of a
 // busy tab) would otherwise inherit the ink colour of the QWidget rule and look
 // enabled, so they are greyed like disabled push buttons.
@@ -38,6 +44,12 @@ const char* const kStyleSheetTemplate = "QWidget {\n"
                                         "}\n"
                                         "QToolButton:focus {\n"
                                         "    border: 2px solid %9;\n"
+                                        "}\n"
+                                        "QTabBar QToolButton {\n"
+                                        "    min-width: 0px;\n"
+                                        "    min-height: 0px;\n"
+                                        "    border-radius: 0px;\n"
+                                        "    background-color: %8;\n"
                                         "}\n"
                                         "QPushButton:disabled {\n"
                                         "    color: %10;\n"

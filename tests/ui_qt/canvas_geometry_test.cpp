@@ -92,4 +92,47 @@ TEST(TrimSegment, LeavesADegenerateSegmentAlone)
     EXPECT_EQ(trimSegment(at, far, 9.0, 9.0).p1(), at);
 }
 
+// Where a bond of length 70 on the x axis starts and ends between two labels given
+// by their symbol and whole-label trims.
+TEST(TrimBondSegment, GivesUpClearanceOfTheSmallTextsBeforeTheBondVanishes)
+{
+    constexpr qreal kMinimum = ui_qt::kMinimumVisibleBondLength;
+    static_assert(kMinimum > 8.0 && kMinimum < 70.0 - 2.0 * 21.0,
+                  "a standard bond between two symbols must leave the minimum stroke");
+    struct Case {
+        const char* what;
+        ui_qt::LabelTrim atBegin;
+        ui_qt::LabelTrim atEnd;
+        qreal expectedBegin;
+        qreal expectedEnd;
+    };
+    const Case cases[] = {
+        {"room to clear both whole labels", {9.0, 20.0}, {9.0, 20.0}, 20.0, 50.0},
+        {"exactly the minimum left", {9.0, 25.0}, {9.0, 70.0 - kMinimum - 25.0}, 25.0, 25.0 + kMinimum},
+        // 30 + 30 leave 10: what is missing comes back in equal parts from the 20 and 20 over the symbols.
+        {"equal texts share the shortfall",
+         {10.0, 30.0},
+         {10.0, 30.0},
+         30.0 - (kMinimum - 10.0) / 2.0,
+         40.0 + (kMinimum - 10.0) / 2.0},
+        // 40 + 20 leave 10: only the begin trim reaches past its symbol, so only it gives way.
+        {"only the crowded end gives way", {10.0, 40.0}, {20.0, 20.0}, 40.0 - (kMinimum - 10.0), 50.0},
+        {"symbols alone leave too little: their trims", {30.0, 40.0}, {30.0, 40.0}, 30.0, 40.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QLineF drawn = ui_qt::trimBondSegment({0.0, 0.0}, {70.0, 0.0}, c.atBegin, c.atEnd);
+        EXPECT_NEAR(drawn.p1().x(), c.expectedBegin, 1e-9);
+        EXPECT_NEAR(drawn.p2().x(), c.expectedEnd, 1e-9);
+        EXPECT_GE(drawn.length(), std::min(kMinimum, 70.0 - c.atBegin.symbol - c.atEnd.symbol) - 1e-9);
+    }
+}
+
+TEST(TrimBondSegment, AShortBondBetweenSymbolsStillKeepsEight)
+{
+    const QLineF drawn = ui_qt::trimBondSegment({0.0, 0.0}, {10.0, 0.0}, {9.0, 15.0}, {9.0, 9.0});
+    EXPECT_NEAR(drawn.p1().x(), 1.0, 1e-9);
+    EXPECT_NEAR(drawn.p2().x(), 9.0, 1e-9);
+}
+
 }  // namespace

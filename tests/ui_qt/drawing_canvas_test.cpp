@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/test_support/canvas_test_support.h"
+#include "ui_qt/canvas_geometry.h"
 #include "ui_qt/canvas_items.h"
 #include "ui_qt/formula_runs.h"
 #include "ui_qt/theme.h"
@@ -173,14 +174,16 @@ protected:
     }
 
     // At several zoom levels, no bond stroke (its outline as drawn, pen included)
-    // meets the box of any text item.
-    void expectStrokesOffLabels()
+    // meets the box of any text item, or of any symbol when `symbolsOnly`.
+    void expectStrokesOffLabels(bool symbolsOnly = false)
     {
         QList<QGraphicsItem*> strokes;
         QList<QGraphicsSimpleTextItem*> labels;
         for (QGraphicsItem* item : canvas.scene()->items()) {
             if (auto* text = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item)) {
-                labels.append(text);
+                if (!symbolsOnly || !text->data(ui_qt::SubLabelTag).toBool()) {
+                    labels.append(text);
+                }
             } else {
                 strokes.append(item);
             }
@@ -390,6 +393,90 @@ TEST_F(BondDrawing, EveryStrokeStaysOffEveryPieceOfTheLabels)
                     }
                     expectStrokesOffLabels();
                 }
+            }
+        }
+    }
+}
+
+// How far along `direction` the drawn strokes of a bond reach, end to end.
+qreal visibleLength(const QList<QGraphicsItem*>& strokes, const QPointF& direction)
+{
+    std::vector<qreal> along;
+    const auto project = [&](const QPointF& point) { along.push_back(QPointF::dotProduct(point, direction)); };
+    for (const QGraphicsItem* stroke : strokes) {
+        if (const auto* line = qgraphicsitem_cast<const QGraphicsLineItem*>(stroke)) {
+            project(line->line().p1());
+            project(line->line().p2());
+        } else if (const auto* triangle = qgraphicsitem_cast<const QGraphicsPolygonItem*>(stroke)) {
+            for (const QPointF& corner : triangle->polygon()) {
+                project(corner);
+            }
+        }
+    }
+    if (along.empty()) {
+        return 0.0;
+    }
+    const auto [shortest, longest] = std::minmax_element(along.cbegin(), along.cend());
+    return *longest - *shortest;
+}
+
+// A bond of the standard length between two atoms whose labels carry isotopes,
+// charges and hydrogen counts stays a clear stroke, however the small texts crowd
+// it, and still keeps off both symbols.
+TEST_F(BondDrawing, ABondBetweenTwoWideLabelsStaysVisible)
+{
+    struct Atom {
+        QString symbol;
+        std::optional<unsigned> isotope;
+        std::optional<int> charge;
+        std::optional<int> hydrogens;
+    };
+    struct Case {
+        const char* what;
+        Atom begin;
+        Atom end;
+    };
+    const Case cases[] = {
+        {"CH2 to 18OH1 (ethanol-18O)", {"C", {}, {}, 2}, {"O", 18, {}, 1}},
+        {"13CH3 to 18OH1", {"C", 13, {}, 3}, {"O", 18, {}, 1}},
+        {"NH3+ to 18O-", {"N", {}, 1, 3}, {"O", 18, -1, {}}},
+        {"15NH2+ to 13CH2-", {"N", 15, 1, 2}, {"C", 13, -1, 2}},
+        {"SH1 to 37Cl", {"S", {}, {}, 1}, {"Cl", 37, {}, {}}},
+        {"29SiH3 to 2H", {"Si", 29, {}, 3}, {"H", 2, {}, {}}},
+        {"PH4+ to 18OH2+", {"P", {}, 1, 4}, {"O", 18, 1, 2}},
+        {"two-digit counts: 13CH12 2- to 235UH10 3+", {"C", 13, -2, 12}, {"U", 235, 3, 10}},
+    };
+    const auto overridesOf = [](const Atom& atom) {
+        core::AtomPropertyOverrides overrides;
+        overrides.isotope = atom.isotope;
+        overrides.charge = atom.charge;
+        return overrides;
+    };
+    using enum core::BondType;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const core::BondType type : {Single, Double, Triple, Wedge, Hash}) {
+            for (int degrees = 0; degrees < 360; degrees += 15) {
+                SCOPED_TRACE(QStringLiteral("type %1 at %2 degrees")
+                                 .arg(static_cast<int>(type))
+                                 .arg(degrees)
+                                 .toStdString());
+                const qreal angle = qDegreesToRadians(static_cast<qreal>(degrees));
+                const QPointF direction(std::cos(angle), std::sin(angle));
+                const QPointF far = 70.0 * direction;
+                canvas.clearScene();
+                addAtom(1, c.begin.symbol, {0.0, 0.0}, overridesOf(c.begin), c.begin.hydrogens);
+                addAtom(2, c.end.symbol, far, overridesOf(c.end), c.end.hydrogens);
+                canvas.addBond(1, {0.0, 0.0}, far, type);
+
+                QList<QGraphicsItem*> strokes;
+                for (QGraphicsItem* item : canvas.scene()->items()) {
+                    if (!qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item)) {
+                        strokes.append(item);
+                    }
+                }
+                EXPECT_GE(visibleLength(strokes, direction), ui_qt::kMinimumVisibleBondLength - 1e-9);
+                expectStrokesOffLabels(true);
             }
         }
     }

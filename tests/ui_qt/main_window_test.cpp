@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QHash>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,8 +16,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "ui_qt/bond_palette.h"
 #include "ui_qt/drawing_canvas.h"
@@ -345,6 +351,71 @@ TEST_F(ShownMainWindow, MiddleClickClosesOnlyWhenPressedAndReleasedOnTheSameTab)
     ASSERT_EQ(closeRequests.count(), 1);
     EXPECT_EQ(closeRequests.at(0).at(0).toInt(), 1);
     EXPECT_EQ(window.tabs->count(), 2);
+}
+
+// The tab bar's button that scrolls towards `arrow`, null when it has none.
+QToolButton* scrollButton(const QTabBar& tabBar, Qt::ArrowType arrow)
+{
+    for (QToolButton* button : tabBar.findChildren<QToolButton*>()) {
+        if (button->arrowType() == arrow) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a button as painted holds a mark that stands out from its face (the
+// colour most of its pixels have): its arrow, in ink or, disabled, in grey.
+bool paintsAMarkOnItsFace(QWidget& button)
+{
+    constexpr int kGreyStep = 40;
+    const QImage image = button.grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    if (counts.isEmpty()) {
+        return false;
+    }
+    const auto face = std::max_element(counts.cbegin(), counts.cend());
+    const int faceGrey = qGray(face.key());
+    return std::any_of(counts.keyBegin(), counts.keyEnd(),
+                       [&](QRgb colour) { return std::abs(qGray(colour) - faceGrey) > kGreyStep; });
+}
+
+// More tabs than fit: both scroll buttons show, each with its arrow, on top of the
+// tabs within the bar, and the left one brings the first tab back into view.
+TEST_F(ShownMainWindow, TabScrollArrowsShowWhenTabsOverflow)
+{
+    constexpr int kTabCount = 15;
+    while (window.tabs->count() < kTabCount) {
+        window.addCanvasTab("");
+    }
+    QApplication::processEvents();
+    QTabBar* tabBar = window.tabs->tabBar();
+    ASSERT_LT(tabBar->tabRect(0).left(), 0) << "the first tab should have scrolled out of sight";
+
+    for (const Qt::ArrowType arrow : {Qt::LeftArrow, Qt::RightArrow}) {
+        SCOPED_TRACE(arrow == Qt::LeftArrow ? "left" : "right");
+        QToolButton* button = scrollButton(*tabBar, arrow);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->size().isEmpty());
+        EXPECT_TRUE(tabBar->rect().contains(button->geometry())) << "the button is cut off by the bar";
+        EXPECT_EQ(tabBar->childAt(button->geometry().center()), button) << "something covers the button";
+        EXPECT_TRUE(paintsAMarkOnItsFace(*button)) << "the button shows no arrow";
+    }
+
+    QToolButton* left = scrollButton(*tabBar, Qt::LeftArrow);
+    ASSERT_NE(left, nullptr);
+    for (int click = 0; click < kTabCount && tabBar->tabRect(0).left() < 0; ++click) {
+        const int before = tabBar->tabRect(0).left();
+        QTest::mouseClick(left, Qt::LeftButton);
+        ASSERT_GT(tabBar->tabRect(0).left(), before) << "a click on the left arrow scrolls nothing";
+    }
+    EXPECT_GE(tabBar->tabRect(0).left(), 0);
 }
 
 TEST_F(ShownMainWindow, FormulaTooltipOnlyForAShortenedFormula)
