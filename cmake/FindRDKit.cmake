@@ -6,7 +6,7 @@ find_path(RDKit_INCLUDE_DIR NAMES GraphMol/RWMol.h PATH_SUFFIXES rdkit)
 
 set(_rdkit_components
   RDGeneral RDGeometryLib DataStructs GraphMol SmilesParse FileParsers
-  Depictor Descriptors CIPLabeler SubstructMatch MolTransforms ChemTransforms
+  Depictor Descriptors CIPLabeler SubstructMatch MolTransforms ChemTransforms MolStandardize
 )
 
 set(RDKit_LIBRARIES "")
@@ -24,5 +24,6 @@ endforeach()
 include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(RDKit
   REQUIRED_VARS RDKit_INCLUDE_DIR RDKit_GraphMol_LIBRARY RDKit_SmilesParse_LIBRARY
-                RDKit_FileParsers_LIBRARY RDKit_Depictor_LIBRARY)
+                RDKit_FileParsers_LIBRARY RDKit_Depictor_LIBRARY
+                RDKit_MolStandardize_LIBRARY)
 mark_as_advanced(RDKit_INCLUDE_DIR)

@@ -9,6 +9,7 @@ namespace core {
 namespace {
 
 constexpr std::string_view kInchiPrefix = "InChI=";
+constexpr std::string_view kStandardInchiPrefix = "InChI=1S/";
 constexpr std::string_view kAuxInfoPrefix = "AuxInfo=";
 constexpr std::string_view kCoordinateLayer = "/rC:";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -56,6 +57,28 @@ std::string_view withoutByteOrderMark(std::string_view text)
 bool startsWithInchiPrefix(const std::string& text)
 {
     return std::string_view(text).starts_with(kInchiPrefix);
+}
+
+bool isStandardInchi(std::string_view text)
+{
+    return text.starts_with(kStandardInchiPrefix);
+}
+
+bool hasMobileHydrogenGroups(std::string_view inchi)
+{
+    // Layers are separated by "/"; the main hydrogen layer and the one of a
+    // reconnected structure both begin with "h". Elsewhere "(" opens a branch of
+    // the connection table, so only these layers are looked at.
+    for (std::size_t start = inchi.find('/'); start != std::string_view::npos;) {
+        const std::size_t end = inchi.find('/', start + 1);
+        const std::string_view layer =
+            inchi.substr(start + 1, end == std::string_view::npos ? end : end - start - 1);
+        if (layer.starts_with('h') && layer.find('(') != std::string_view::npos) {
+            return true;
+        }
+        start = end;
+    }
+    return false;
 }
 
 std::string trimInchiLine(const std::string& line)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,13 @@ namespace core {
 
 // True when the text begins with "InChI=" (case-sensitive).
 bool startsWithInchiPrefix(const std::string& text);
+
+// True when the text begins with "InChI=1S/", the prefix of a standard InChI.
+bool isStandardInchi(std::string_view text);
+
+// True when a hydrogen layer ("/h") of the InChI holds a mobile group such as
+// "(H,9,10)": hydrogens the InChI gives to a set of atoms rather than to one.
+bool hasMobileHydrogenGroups(std::string_view inchi);
 
 // Drops one trailing CR, then the spaces and tabs around the line.
 std::string trimInchiLine(const std::string& line);

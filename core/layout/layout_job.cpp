@@ -2,6 +2,7 @@
 
 #include "core/inchi/inchi_bridge.h"
 #include "core/inchi/inchi_text.h"
+#include "core/inchi/usual_tautomer.h"
 #include "core/layout/fragmentwise_layout.h"
 
 #include <GraphMol/FileParsers/MolFileStereochem.h>
@@ -36,7 +37,7 @@ std::optional<LayoutJob> layoutJobFromInchi(const std::string& text)
         return std::nullopt;
     }
     try {
-        std::unique_ptr<RDKit::RWMol> molecule = moleculeFromInchi(text);
+        std::unique_ptr<RDKit::RWMol> molecule = usualTautomer(moleculeFromInchi(text), text);
         if (!molecule) {
             return std::nullopt;
         }

@@ -34,8 +34,9 @@ std::optional<LayoutJob> layoutJobFromSmiles(const std::string& text);
 // gives the empty result.
 LayoutJob unparsedSmilesLayoutJob(std::string text);
 
-// Reads an InChI string ("InChI=..." only); none when the library cannot read it.
-// The InChI library is not re-entrant: GUI thread only.
+// Reads an InChI string ("InChI=..." only), its mobile hydrogens where a chemist
+// draws them (usualTautomer); none when the library cannot read it. The InChI
+// library is not re-entrant: GUI thread only.
 std::optional<LayoutJob> layoutJobFromInchi(const std::string& text);
 
 // Clears each atom's pinned hydrogen settings where the library computes the same

@@ -60,4 +60,27 @@ TEST(InchiText, AuxInfoCoordinatesNeedADigitInTheCoordinateLayer)
     }
 }
 
+TEST(InchiText, MobileHydrogenGroupsAreFoundInHydrogenLayersOnly)
+{
+    struct Case {
+        const char* inchi;
+        bool mobile;
+    };
+    const Case cases[] = {
+        {"InChI=1S/C8H9NO2/c1-6(10)9-7-2-4-8(11)5-3-7/h2-5,11H,1H3,(H,9,10)", true},
+        {"InChI=1S/C4H4N2O2/c7-3-1-2-5-4(8)6-3/h1-2H,(H2,5,6,7,8)", true},
+        // Branches of the connection table are no mobile groups.
+        {"InChI=1S/C3H8O/c1-3(2)4/h3-4H,1-2H3", false},
+        {"InChI=1S/CH4/h1H4", false},
+        {"InChI=1S/Xe", false},
+        {"InChI=1/C5H5NO/c7-5-3-1-2-4-6-5/h1-4H,(H,6,7)/f/h6H", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inchi);
+        EXPECT_EQ(core::hasMobileHydrogenGroups(c.inchi), c.mobile);
+    }
+    EXPECT_TRUE(core::isStandardInchi("InChI=1S/CH4/h1H4"));
+    EXPECT_FALSE(core::isStandardInchi("InChI=1/CH4/h1H4"));
+}
+
 }  // namespace

@@ -2,11 +2,19 @@
 
 #include "core/model/structure.h"
 #include "formats/inchi/inchi_reader.h"
+#include "formats/smiles/smiles_writer.h"
 #include "tests/test_support/drawn_structures.h"
+#include "tests/test_support/mobile_hydrogen_cases.h"
+#include "tests/test_support/parsed_documents.h"
+
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -79,6 +87,21 @@ TEST(InchiImport, StereoCentresArriveDrawnWithAWedgeOrHash)
                                 return bond.kind == core::BondType::Wedge || bond.kind == core::BondType::Hash;
                             }),
               1);
+}
+
+// Paste reads InChI through the same layout job, so this holds for both.
+TEST(InchiImport, MobileHydrogensArriveWhereAChemistDrawsThemAndTheInchiComesBack)
+{
+    for (const auto& c : test_support::kMobileHydrogenCases) {
+        SCOPED_TRACE(c.name);
+        const auto imported = plugin.importStructure(std::string(c.inchi) + "\n");
+        ASSERT_EQ(imported.status, core::ResultStatus::Ok) << imported.message;
+        const auto document = test_support::documentFromParsed(imported.structures, test_support::kAtCanvasScale);
+
+        const std::unique_ptr<RDKit::RWMol> usual(RDKit::SmilesToMol(c.usualSmiles));
+        EXPECT_EQ(formats_smiles::writeSmiles(document->structure).text, RDKit::MolToSmiles(*usual));
+        EXPECT_EQ(plugin.exportStructure(document->structure).text, std::string(c.inchi) + "\n");
+    }
 }
 
 TEST(InchiImport, CoordinatesInAnAuxInfoLayerAreReportedAsDroppedLayout)
