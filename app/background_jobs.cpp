@@ -15,6 +15,7 @@
 #include "core/layout/layout_job.h"
 #include "core/model/scene_units.h"
 #include "formats/common/import_limits.h"
+#include "formats/inchi/inchi_reader.h"
 #include "formats/smiles/smiles_atom_count.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/notice_window.h"
@@ -37,20 +38,65 @@ using core::kLayoutToSceneScale;
 // Moves smaller than this on both axes are rounding noise, not a new layout.
 constexpr double kNegligibleMove = 1e-6;
 
-std::vector<core::LayoutJob> pasteJobsFromText(const std::string& text)
+std::vector<core::LayoutJob> inchiPasteJobs(const std::vector<std::pair<std::size_t, std::string>>& lines)
 {
     std::vector<core::LayoutJob> jobs;
-    auto keep = [&jobs](std::optional<core::LayoutJob> job) {
-        if (job)
+    for (const auto& [lineNumber, line] : lines) {
+        if (std::optional<core::LayoutJob> job = core::layoutJobFromInchi(line))
             jobs.push_back(std::move(*job));
-    };
-    if (core::startsWithInchiPrefix(text)) {
-        for (const auto& [lineNumber, line] : core::findInchiLines(text))
-            keep(core::layoutJobFromInchi(line));
-    } else {
-        jobs.push_back(core::unparsedSmilesLayoutJob(text));
     }
     return jobs;
+}
+
+QString atomLimitRefusal(std::uint64_t atoms)
+{
+    return tabManagerText("The pasted text describes %1 atoms. Tessaform draws structures of up to %2 atoms, so "
+                          "none of it was pasted.")
+        .arg(static_cast<qulonglong>(atoms))
+        .arg(static_cast<qulonglong>(formats_common::kMostImportedAtoms));
+}
+
+// Pasted InChI text meets an InChI file's limits, weighed before the library
+// reads a line of it; empty when it is within them.
+QString inchiLimitRefusal(const formats_inchi::WeighedInchiLines& weighed)
+{
+    switch (weighed.verdict) {
+    case formats_inchi::WeighedInchiLines::Verdict::TooManyStrings:
+        return tabManagerText("The pasted text holds %1 InChI strings. Tessaform places up to %2 of them on one "
+                              "canvas, so none of it was pasted.")
+            .arg(static_cast<qulonglong>(weighed.strings))
+            .arg(static_cast<qulonglong>(formats_inchi::kMaxInchiStrings));
+    case formats_inchi::WeighedInchiLines::Verdict::TooManyAtoms:
+        return atomLimitRefusal(weighed.formulaAtoms);
+    case formats_inchi::WeighedInchiLines::Verdict::Within:
+        break;
+    }
+    return {};
+}
+
+// The layout jobs of pasted text, or the sentence that refuses it.
+struct PasteJobs {
+    std::vector<core::LayoutJob> jobs;
+    QString refusal;
+};
+
+// The library's parse alone of a few thousand atoms takes minutes and can fill the
+// memory, so the text is weighed before any of it is parsed.
+PasteJobs pasteJobsFromText(const std::string& text)
+{
+    PasteJobs paste;
+    if (core::startsWithInchiPrefix(text)) {
+        const formats_inchi::WeighedInchiLines weighed = formats_inchi::weighInchiLines(text);
+        paste.refusal = inchiLimitRefusal(weighed);
+        if (paste.refusal.isEmpty())
+            paste.jobs = inchiPasteJobs(weighed.lines);
+    } else if (const std::uint64_t atoms = formats_smiles::countWrittenAtoms(text);
+               atoms > formats_common::kMostImportedAtoms) {
+        paste.refusal = atomLimitRefusal(atoms);
+    } else {
+        paste.jobs.push_back(core::unparsedSmilesLayoutJob(text));
+    }
+    return paste;
 }
 
 }  // namespace
@@ -85,22 +131,15 @@ void BackgroundJobs::dispatchPaste(TabSession& session)
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard).trimmed();
     if (text.isEmpty())
         return;
-    const std::string utf8 = text.toStdString();
-    // The library's parse alone of a few thousand atoms takes minutes and can fill
-    // the memory, so the text is weighed before it is parsed.
-    if (const std::uint64_t atoms = formats_smiles::countWrittenAtoms(utf8);
-        !core::startsWithInchiPrefix(utf8) && atoms > formats_common::kMostImportedAtoms) {
-        ui_qt::showNotice(session.canvas->window(), tabManagerText("Could Not Paste"),
-                          tabManagerText("The pasted text describes %1 atoms. Tessaform draws structures of up to "
-                                         "%2 atoms, so none of it was pasted.")
-                              .arg(static_cast<qulonglong>(atoms))
-                              .arg(static_cast<qulonglong>(formats_common::kMostImportedAtoms)),
+    PasteJobs paste = pasteJobsFromText(text.toStdString());
+    if (!paste.refusal.isEmpty()) {
+        ui_qt::showNotice(session.canvas->window(), tabManagerText("Could Not Paste"), paste.refusal,
                           ui_qt::NoticeTone::Refused, QString());
         return;
     }
-    auto input = std::make_shared<std::vector<core::LayoutJob>>(pasteJobsFromText(utf8));
-    if (input->empty())
+    if (paste.jobs.empty())
         return;
+    auto input = std::make_shared<std::vector<core::LayoutJob>>(std::move(paste.jobs));
     const core::CancellationFlag flag = beginJob(session);
     watchJob(
         session, flag,

@@ -9,6 +9,8 @@
 
 #include <GraphMol/RWMol.h>
 
+#include <limits>
+
 namespace formats_inchi {
 
 namespace {
@@ -38,39 +40,36 @@ core::ImportResult importInchiLines(const std::string& text)
     if (formats_common::endsLinesWithCarriageReturnsOnly(text)) {
         return formats_common::refusedImport(std::string(formats_common::kCarriageReturnLineEnds));
     }
-    // Counted before any line is copied, so a huge file costs one pass.
-    const std::size_t count = core::countInchiLines(text);
-    if (count == 0) {
+    const WeighedInchiLines weighed = weighInchiLines(text);
+    if (weighed.strings == 0) {
         return formats_common::refusedImport(
             "This file contains no structures, so nothing was imported. An InChI begins with "
             "\"InChI=\", and nothing in this file does.");
     }
-    if (count > kMaxInchiStrings) {
+    if (weighed.verdict == WeighedInchiLines::Verdict::TooManyStrings) {
         return formats_common::refusedImport(
-            "This file holds " + std::to_string(count) + " InChI strings. Tessaform places up to " +
+            "This file holds " + std::to_string(weighed.strings) + " InChI strings. Tessaform places up to " +
             std::to_string(kMaxInchiStrings) + " of them on one canvas, so none of it was imported.");
+    }
+    if (weighed.verdict == WeighedInchiLines::Verdict::TooManyAtoms) {
+        return tooManyAtoms();
     }
     core::ImportResult result;
     std::size_t atomTotal = 0;
-    for (const auto& [lineNumber, inchi] : core::findInchiLines(text)) {
+    for (const auto& [lineNumber, inchi] : weighed.lines) {
         if (inchi.size() > kLongestDrawableInchi) {
             return formats_common::refusedImport(
                 lineSentence(lineNumber, "is far longer than the InChI of any structure of up to " +
                                              std::to_string(formats_common::kMostImportedAtoms) +
                                              " atoms, which Tessaform draws"));
         }
-        // The formula tells a string too large to draw before the library spends
-        // its time on it (and it cannot read one of 1024 atoms or more at all).
-        const std::optional<std::size_t> formulaAtoms = formulaHeavyAtomCount(inchi);
-        if (formulaAtoms && atomTotal + *formulaAtoms > formats_common::kMostImportedAtoms) {
-            return tooManyAtoms();
-        }
         auto job = core::layoutJobFromInchi(inchi);
         if (!job) {
             return formats_common::refusedImport(lineSentence(lineNumber, "is not an InChI Tessaform can read"));
         }
-        // Laying out costs far more than reading, so a line that cannot fit is
-        // refused before its layout runs.
+        // A formula of an unusual shape weighs nothing, and isotopic hydrogens
+        // become atoms: laying out costs far more than reading, so a line that
+        // cannot fit is refused before its layout runs.
         if (atomTotal + job->molecule->getNumAtoms() > formats_common::kMostImportedAtoms) {
             return tooManyAtoms();
         }
@@ -95,6 +94,29 @@ core::ImportResult importInchiLines(const std::string& text)
 }
 
 }  // namespace
+
+WeighedInchiLines weighInchiLines(const std::string& text)
+{
+    WeighedInchiLines weighed;
+    weighed.strings = core::countInchiLines(text);
+    if (weighed.strings > kMaxInchiStrings) {
+        weighed.verdict = WeighedInchiLines::Verdict::TooManyStrings;
+        return weighed;
+    }
+    weighed.lines = core::findInchiLines(text);
+    for (const auto& [lineNumber, inchi] : weighed.lines) {
+        // Absurd counts saturate rather than wrap round to a small sum.
+        const std::size_t atoms = formulaHeavyAtomCount(inchi).value_or(0);
+        const std::size_t room = std::numeric_limits<std::size_t>::max() - weighed.formulaAtoms;
+        weighed.formulaAtoms =
+            atoms > room ? std::numeric_limits<std::size_t>::max() : weighed.formulaAtoms + atoms;
+    }
+    if (weighed.formulaAtoms > formats_common::kMostImportedAtoms) {
+        weighed.verdict = WeighedInchiLines::Verdict::TooManyAtoms;
+        weighed.lines.clear();
+    }
+    return weighed;
+}
 
 core::ImportResult readInchi(const std::string& text)
 {

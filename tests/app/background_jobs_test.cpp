@@ -149,6 +149,40 @@ TEST_F(BackgroundJobs, PastedSmilesOfMoreThanAThousandAtomsIsRefusedUnparsed)
     EXPECT_TRUE(document(0).structure.atoms.empty());
 }
 
+// Thousands of pasted InChI lines took minutes and a gigabyte: pasted InChI text
+// meets an InChI file's limits, weighed before the library reads a line. None of
+// these lines is one the library would read, so had any been read the paste
+// would have ended in silence.
+TEST_F(BackgroundJobs, PastedInchiPastAFilesLimitsIsRefusedUnread)
+{
+    QString manyLines;
+    for (int line = 0; line < 1001; ++line)
+        manyLines += "InChI=1S/CH4/x!\n";
+    struct Case {
+        const char* name;
+        QString text;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"1001 lines", manyLines,
+         "The pasted text holds 1001 InChI strings. Tessaform places up to 1000 of them on one canvas, so none of "
+         "it was pasted."},
+        {"1001 atoms in two formulas", "InChI=1S/C600/x!\nInChI=1S/C400N/x!\n",
+         "The pasted text describes 1001 atoms. Tessaform draws structures of up to 1000 atoms, so none of it was "
+         "pasted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paste(c.text);
+        EXPECT_FALSE(session(0).busy);
+        EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Paste"});
+        EXPECT_EQ(test_support::noticeTexts(), QStringList{c.refusal});
+        for (QWidget* notice : test_support::visibleNotices())
+            notice->close();
+    }
+    EXPECT_TRUE(document(0).structure.atoms.empty());
+}
+
 TEST_F(BackgroundJobs, CleanupLaysOutAroundTheSameCentre)
 {
     drawChain(document(0));

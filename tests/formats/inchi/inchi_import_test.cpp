@@ -205,6 +205,28 @@ TEST(InchiImport, MoreThanAThousandAtomsInAllAreRefused)
     }
 }
 
+TEST(InchiImport, FormulasAreWeighedBeforeAnyLineIsRead)
+{
+    // Line 1 would be refused as unreadable had it been read first.
+    const std::string text = "InChI=1S/C2/x!\nInChI=1S/C999/x!\n";
+    const auto weighed = formats_inchi::weighInchiLines(text);
+    EXPECT_EQ(weighed.verdict, formats_inchi::WeighedInchiLines::Verdict::TooManyAtoms);
+    EXPECT_EQ(weighed.strings, 2u);
+    EXPECT_EQ(weighed.formulaAtoms, 1001u);
+    EXPECT_TRUE(weighed.lines.empty());
+    expectRefusal(plugin.importStructure(text), "This file describes more than 1000 atoms. Tessaform draws "
+                                                "structures of up to 1000 atoms, so none of it was imported.");
+
+    // Formulas of absurd counts add up without wrapping round to a small sum.
+    const auto absurd = formats_inchi::weighInchiLines(repeatedLines("InChI=1S/C99999999999999999999", 8));
+    EXPECT_EQ(absurd.verdict, formats_inchi::WeighedInchiLines::Verdict::TooManyAtoms);
+
+    const auto within = formats_inchi::weighInchiLines(std::string(kEthanol) + "\n\n" + kMethane);
+    EXPECT_EQ(within.verdict, formats_inchi::WeighedInchiLines::Verdict::Within);
+    EXPECT_EQ(within.formulaAtoms, 4u);
+    EXPECT_EQ(within.lines.size(), 2u);
+}
+
 // The InChI of an unbranched alkane of n carbons: ends 1 and 2, then odd numbers
 // up the chain and even ones back.
 std::string alkaneInchi(int carbons)
