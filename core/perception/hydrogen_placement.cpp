@@ -14,14 +14,11 @@
 
 #include <GraphMol/MolOps.h>
 
+#include "core/perception/hydrogen_search.h"
 #include "core/perception/perception.h"
 
 namespace core {
 namespace {
-
-// A drawn system without any Kekulé form and many candidates would otherwise try
-// every subset of them.
-constexpr std::size_t kMostHydrogenTrials = 1024;
 
 bool isHydrogenCandidate(const RDKit::Atom& atom)
 {
@@ -33,14 +30,6 @@ bool isHydrogenCandidate(const RDKit::Atom& atom)
     // without its hydrogen by the library in an aromatic ring, as a ring nitrogen is.
     return atom.getAtomicNum() == 6 ? std::abs(atom.getFormalCharge()) == 1 : atom.getFormalCharge() == 0;
 }
-
-// What one trial found: whether the system has a Kekulé form with the trial's
-// hydrogens, and whether the library finds that form aromatic again (asked only
-// where some bond is to be found aromatic again).
-struct TrialOutcome {
-    bool kekulized = false;
-    bool aromatic = false;
-};
 
 // Whether the library's aromaticity perception of the molecule, whose system was
 // just kekulized, makes aromatic again every bond of the system that was aromatic.
@@ -71,25 +60,6 @@ void giveOneHydrogen(RDKit::Atom& atom)
     atom.setNoImplicit(true);
 }
 
-// A trial on a fresh copy of the base molecule.
-TrialOutcome trialOnCopy(const RDKit::RWMol& base, const SystemSelection& selection,
-                         const std::vector<unsigned>& aromaticBonds, std::span<const unsigned> atoms)
-{
-    RDKit::RWMol trial(base);
-    try {
-        for (const unsigned index : atoms) {
-            giveOneHydrogen(*trial.getAtomWithIdx(index));
-        }
-        trial.updatePropertyCache(false);
-        if (!kekulizeInPlace(trial, selection)) {
-            return {};
-        }
-        return {true, !aromaticBonds.empty() && aromaticAgain(trial, aromaticBonds)};
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 // Everything a trial may write to the selected atoms and bonds.
 class SelectionState {
 public:
@@ -107,6 +77,20 @@ public:
             RDKit::Atom* atom = molecule.getAtomWithIdx(static_cast<unsigned>(index));
             atoms.push_back({atom, atom->getIsAromatic(), atom->getNumExplicitHs(), atom->getNoImplicit()});
         }
+    }
+
+    // The atoms that a Kekulé assignment since gave a double bond on a bond that
+    // was aromatic.
+    boost::dynamic_bitset<> doubleBondedAtoms(std::size_t atomCount) const
+    {
+        boost::dynamic_bitset<> atoms(atomCount);
+        for (const SavedBond& saved : bonds) {
+            if (saved.aromatic && saved.bond->getBondType() == RDKit::Bond::DOUBLE) {
+                atoms.set(saved.bond->getBeginAtomIdx());
+                atoms.set(saved.bond->getEndAtomIdx());
+            }
+        }
+        return atoms;
     }
 
     void putBack() const
@@ -141,14 +125,35 @@ private:
     std::vector<SavedAtom> atoms;
 };
 
+// A trial on a fresh copy of the base molecule.
+HydrogenTrialOutcome trialOnCopy(const RDKit::RWMol& base, const SystemSelection& selection,
+                                 const std::vector<unsigned>& aromaticBonds, std::span<const unsigned> atoms)
+{
+    RDKit::RWMol trial(base);
+    try {
+        for (const unsigned index : atoms) {
+            giveOneHydrogen(*trial.getAtomWithIdx(index));
+        }
+        trial.updatePropertyCache(false);
+        const SelectionState before(trial, selection);
+        if (!kekulizeInPlace(trial, selection)) {
+            return {};
+        }
+        boost::dynamic_bitset<> doubleBonded = before.doubleBondedAtoms(trial.getNumAtoms());
+        return {true, !aromaticBonds.empty() && aromaticAgain(trial, aromaticBonds), std::move(doubleBonded)};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // The same trial on a molecule that other trials share, put back as it was
 // afterwards; only the aromaticity test copies the molecule, once the system has
 // a Kekulé form.
-TrialOutcome trialInPlace(RDKit::RWMol& shared, const SystemSelection& selection,
-                          const std::vector<unsigned>& aromaticBonds, std::span<const unsigned> atoms)
+HydrogenTrialOutcome trialInPlace(RDKit::RWMol& shared, const SystemSelection& selection,
+                                  const std::vector<unsigned>& aromaticBonds, std::span<const unsigned> atoms)
 {
     const SelectionState before(shared, selection);
-    TrialOutcome outcome;
+    HydrogenTrialOutcome outcome;
     try {
         for (const unsigned index : atoms) {
             RDKit::Atom* atom = shared.getAtomWithIdx(index);
@@ -156,6 +161,9 @@ TrialOutcome trialInPlace(RDKit::RWMol& shared, const SystemSelection& selection
             atom->updatePropertyCache(false);
         }
         outcome.kekulized = kekulizeInPlace(shared, selection);
+        if (outcome.kekulized) {
+            outcome.doubleBonded = before.doubleBondedAtoms(shared.getNumAtoms());
+        }
         if (outcome.kekulized && !aromaticBonds.empty()) {
             RDKit::RWMol test(shared);
             outcome.aromatic = aromaticAgain(test, aromaticBonds);
@@ -165,57 +173,6 @@ TrialOutcome trialInPlace(RDKit::RWMol& shared, const SystemSelection& selection
     }
     before.putBack();
     return outcome;
-}
-
-using Trial = std::function<TrialOutcome(std::span<const unsigned>)>;
-
-// Steps through the subsets of the candidates of one size after another, each
-// size in lexicographic order of candidate positions, within the trial budget.
-// Answers the first set whose Kekulé form is aromatic, else the first with any
-// Kekulé form (the empty set counts as size 0), else none.
-std::vector<unsigned> fewestHydrogens(const std::vector<unsigned>& candidates, const Trial& trial)
-{
-    const TrialOutcome asDrawn = trial({});
-    if (asDrawn.kekulized && (asDrawn.aromatic || candidates.empty())) {
-        return {};
-    }
-    std::optional<std::vector<unsigned>> anyKekuleForm;
-    if (asDrawn.kekulized) {
-        anyKekuleForm.emplace();
-    }
-    std::size_t trials = 1;
-    std::vector<unsigned> chosen;
-    for (std::size_t size = 1; size <= candidates.size(); ++size) {
-        std::vector<std::size_t> positions(size);
-        std::iota(positions.begin(), positions.end(), std::size_t{0});
-        while (true) {
-            if (trials++ == kMostHydrogenTrials) {
-                return anyKekuleForm.value_or(std::vector<unsigned>{});
-            }
-            chosen.clear();
-            for (const std::size_t position : positions) {
-                chosen.push_back(candidates[position]);
-            }
-            const TrialOutcome outcome = trial(chosen);
-            if (outcome.kekulized && outcome.aromatic) {
-                return chosen;
-            }
-            if (outcome.kekulized && !anyKekuleForm) {
-                anyKekuleForm = chosen;
-            }
-            std::size_t last = size;
-            while (last > 0 && positions[last - 1] == candidates.size() - size + last - 1) {
-                --last;
-            }
-            if (last == 0) {
-                break;
-            }
-            ++positions[last - 1];
-            std::iota(positions.begin() + static_cast<std::ptrdiff_t>(last), positions.end(),
-                      positions[last - 1] + 1);
-        }
-    }
-    return anyKekuleForm.value_or(std::vector<unsigned>{});
 }
 
 std::vector<unsigned> orderedCandidates(const RDKit::ROMol& base, const std::vector<unsigned>& system,
@@ -250,7 +207,7 @@ bool noSystemNeedsHydrogens(RDKit::RWMol& shared, const AromaticSystems& aromati
             aromaticBonds.insert(aromaticBonds.end(), bonds.begin(), bonds.end());
         }
     }
-    const TrialOutcome outcome = trialInPlace(shared, aromatic.all, aromaticBonds, {});
+    const HydrogenTrialOutcome outcome = trialInPlace(shared, aromatic.all, aromaticBonds, {});
     return outcome.kekulized && (aromaticBonds.empty() || outcome.aromatic);
 }
 
@@ -259,7 +216,7 @@ bool noSystemNeedsHydrogens(RDKit::RWMol& shared, const AromaticSystems& aromati
 std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base, const AromaticSystems& aromatic,
                                                              const std::set<unsigned>& excludedAtoms,
                                                              const std::set<unsigned>& preferredAtoms,
-                                                             bool shortcuts)
+                                                             bool shortcuts, const HydrogenSearch& search)
 {
     std::vector<std::pair<std::size_t, unsigned>> placements;
     if (!aromatic.all.hasAromaticBond) {
@@ -279,10 +236,11 @@ std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base,
         // a Kekulé form matters.
         const std::vector<unsigned> aromaticBonds =
             candidates[s].empty() ? std::vector<unsigned>{} : aromaticBondsOf(base, selection);
-        const std::vector<unsigned> placed = fewestHydrogens(candidates[s], [&](std::span<const unsigned> atoms) {
+        const HydrogenTrial trial = [&](std::span<const unsigned> atoms) {
             return shortcuts ? trialInPlace(base, selection, aromaticBonds, atoms)
                              : trialOnCopy(base, selection, aromaticBonds, atoms);
-        });
+        };
+        const std::vector<unsigned> placed = search({base, selection, candidates[s], trial});
         for (const unsigned atom : placed) {
             placements.emplace_back(s, atom);
         }
@@ -292,7 +250,8 @@ std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base,
 
 std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
                                              const std::map<unsigned, unsigned>& fixedHydrogenCounts,
-                                             const std::set<unsigned>& preferredAtoms, bool shortcuts)
+                                             const std::set<unsigned>& preferredAtoms, bool shortcuts,
+                                             const HydrogenSearch& search)
 {
     RDKit::RWMol base(molecule);
     base.updatePropertyCache(false);
@@ -306,7 +265,7 @@ std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const
     }
     std::vector<unsigned> placements;
     for (const auto& [system, atom] :
-         placeHydrogens(base, aromaticSystemsOf(base), excludedAtoms, preferredAtoms, shortcuts)) {
+         placeHydrogens(base, aromaticSystemsOf(base), excludedAtoms, preferredAtoms, shortcuts, search)) {
         placements.push_back(atom);
     }
     return placements;

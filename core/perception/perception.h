@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -71,6 +72,11 @@ void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bo
 // are tried in one call first: the same result, one call instead of one per system.
 void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts);
 
+// The search for one ring system's hydrogens (hydrogen_search.h).
+struct HydrogenSearchInput;
+using HydrogenSearch = std::function<std::vector<unsigned>(const HydrogenSearchInput&)>;
+std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input);
+
 // Automatic hydrogens (hydrogen_placement.cpp). For each aromatic ring system, the
 // fewest candidate atoms (aromatic, of degree 2, without hydrogens, not excluded: a
 // neutral non-carbon, or a carbon of charge +1 or -1) whose one added hydrogen each
@@ -80,10 +86,12 @@ void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts);
 // size are tried in candidate order: heteroatoms before carbons, preferred atoms
 // first, then by index. The atoms in system order of their systems. With
 // shortcuts, all systems are tried in one call first and the trials share one
-// molecule instead of copying the whole molecule each: the same result.
+// molecule instead of copying the whole molecule each: the same result. Tests
+// give another search to compare with.
 std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,
                                              const std::map<unsigned, unsigned>& fixedHydrogenCounts,
-                                             const std::set<unsigned>& preferredAtoms, bool shortcuts);
+                                             const std::set<unsigned>& preferredAtoms, bool shortcuts,
+                                             const HydrogenSearch& search = fewestHydrogens);
 
 // The placements of findHydrogenPlacements on a prepared base molecule, each with
 // its system's position in `aromatic.systems`. With shortcuts the trials run on
@@ -91,7 +99,8 @@ std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const
 std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base, const AromaticSystems& aromatic,
                                                              const std::set<unsigned>& excludedAtoms,
                                                              const std::set<unsigned>& preferredAtoms,
-                                                             bool shortcuts);
+                                                             bool shortcuts,
+                                                             const HydrogenSearch& search = fewestHydrogens);
 
 // Leaves the atom's hydrogen count to the library, as for an atom without overrides.
 inline void clearHydrogenSettings(RDKit::Atom& atom)
