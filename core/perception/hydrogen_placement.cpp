@@ -211,6 +211,28 @@ bool noSystemNeedsHydrogens(RDKit::RWMol& shared, const AromaticSystems& aromati
     return outcome.kekulized && (aromaticBonds.empty() || outcome.aromatic);
 }
 
+// Gives a ring system back the bond types it was drawn with, aromatic flags to
+// match, as before the Kekulé step.
+void putBackAsDrawn(RDKit::RWMol& molecule, const std::vector<unsigned>& system, const SystemSelection& selection,
+                    const std::vector<RDKit::Bond::BondType>& drawnTypes)
+{
+    for (RDKit::Bond* bond : molecule.bonds()) {
+        if (selection.bonds.test(bond->getIdx())) {
+            bond->setBondType(drawnTypes[bond->getIdx()]);
+            bond->setIsAromatic(drawnTypes[bond->getIdx()] == RDKit::Bond::AROMATIC);
+        }
+    }
+    for (const unsigned atom : system) {
+        refreshAtomAromaticFlag(molecule, atom);
+    }
+    for (const unsigned atom : system) {
+        molecule.getAtomWithIdx(atom)->updatePropertyCache(false);
+        for (RDKit::Atom* neighbour : molecule.atomNeighbors(molecule.getAtomWithIdx(atom))) {
+            neighbour->updatePropertyCache(false);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base, const AromaticSystems& aromatic,
@@ -246,6 +268,41 @@ std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base,
         }
     }
     return placements;
+}
+
+std::vector<std::size_t> keepAromaticWhereHydrogensDo(RDKit::RWMol& molecule, const AromaticSystems& drawn,
+                                                      const std::vector<RDKit::Bond::BondType>& drawnTypes,
+                                                      const std::vector<RDKit::Bond::BondType>& kekulizedTypes,
+                                                      const std::set<unsigned>& excludedAtoms,
+                                                      const std::set<unsigned>& preferredAtoms, bool shortcuts)
+{
+    std::vector<std::size_t> kept;
+    for (std::size_t s = 0; s < drawn.systems.size(); ++s) {
+        const SystemSelection& selection = drawn.selections[s];
+        bool kekulized = true;
+        bool aromaticLost = false;
+        for (const RDKit::Bond* bond : molecule.bonds()) {
+            const unsigned index = bond->getIdx();
+            if (!selection.bonds.test(index)) {
+                continue;
+            }
+            kekulized &= kekulizedTypes[index] != RDKit::Bond::AROMATIC;
+            aromaticLost |= drawnTypes[index] == RDKit::Bond::AROMATIC && !bond->getIsAromatic();
+        }
+        if (!kekulized || !aromaticLost) {
+            continue;
+        }
+        RDKit::RWMol asDrawn(molecule);
+        putBackAsDrawn(asDrawn, drawn.systems[s], selection, drawnTypes);
+        // As drawn the system has a Kekulé form, so the search answers hydrogens
+        // only when they give one that is aromatic again.
+        const AromaticSystems alone = aromaticSystemsAmong(asDrawn, {drawn.systems[s]});
+        if (!placeHydrogens(asDrawn, alone, excludedAtoms, preferredAtoms, shortcuts).empty()) {
+            putBackAsDrawn(molecule, drawn.systems[s], selection, drawnTypes);
+            kept.push_back(s);
+        }
+    }
+    return kept;
 }
 
 std::vector<unsigned> findHydrogenPlacements(const RDKit::RWMol& molecule, const std::set<unsigned>& excludedAtoms,

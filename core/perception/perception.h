@@ -102,6 +102,21 @@ std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base,
                                                              bool shortcuts,
                                                              const HydrogenSearch& search = fewestHydrogens);
 
+// A ring system drawn with aromatic bonds may have a Kekulé form as drawn that the
+// library's aromaticity perception does not find aromatic (imidazolone drawn
+// without its NH becomes O=C1N=CC=N1), where hydrogens on some of its atoms give
+// one that is. Such a system is put back as drawn, without a Kekulé form, so that
+// the hydrogen search places those hydrogens, as it does when the same system is
+// drawn in Kekulé form or pasted. Runs after the Kekulé step and the aromaticity
+// perception on the systems that had aromatic bonds before (`drawn`), with every
+// bond's type before the step (`drawnTypes`) and after it (`kekulizedTypes`).
+// Returns the positions of the systems put back.
+std::vector<std::size_t> keepAromaticWhereHydrogensDo(RDKit::RWMol& molecule, const AromaticSystems& drawn,
+                                                      const std::vector<RDKit::Bond::BondType>& drawnTypes,
+                                                      const std::vector<RDKit::Bond::BondType>& kekulizedTypes,
+                                                      const std::set<unsigned>& excludedAtoms,
+                                                      const std::set<unsigned>& preferredAtoms, bool shortcuts);
+
 // Leaves the atom's hydrogen count to the library, as for an atom without overrides.
 inline void clearHydrogenSettings(RDKit::Atom& atom)
 {

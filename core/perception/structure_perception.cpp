@@ -181,9 +181,19 @@ SystemOutcome perceiveWholeMolecule(RDKit::RWMol& working, const PerceptionInput
 {
     constexpr bool kShortcuts = false;
     SystemOutcome outcome;
-    kekulizeRingSystems(working, kShortcuts);
+    const AromaticSystems drawn = aromaticSystemsOf(working);
+    const LibraryBondTypes drawnTypes = libraryBondTypes(working);
+    kekulizeSystems(working, drawn, kShortcuts);
     outcome.preAromaticTypes = libraryBondTypes(working);
     RDKit::MolOps::setAromaticity(working);
+    for (const std::size_t s : keepAromaticWhereHydrogensDo(working, drawn, drawnTypes, outcome.preAromaticTypes,
+                                                            inputs.overridden, inputs.preferred, kShortcuts)) {
+        for (std::size_t bond = 0; bond < drawnTypes.size(); ++bond) {
+            if (drawn.selections[s].bonds.test(bond)) {
+                outcome.preAromaticTypes[bond] = drawnTypes[bond];
+            }
+        }
+    }
 
     // An aromatic system without a Kekulé form gets one hydrogen where the drawing
     // left it out (the NH of pyrrole); overridden atoms keep the user's count.
