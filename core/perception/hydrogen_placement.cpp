@@ -249,7 +249,8 @@ std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base,
     for (const std::vector<unsigned>& system : aromatic.systems) {
         candidates.push_back(orderedCandidates(base, system, excludedAtoms, preferredAtoms));
     }
-    if (shortcuts && noSystemNeedsHydrogens(base, aromatic, candidates)) {
+    // With one system, the trial of all systems is that system's own first trial.
+    if (shortcuts && aromatic.systems.size() > 1 && noSystemNeedsHydrogens(base, aromatic, candidates)) {
         return placements;
     }
     for (std::size_t s = 0; s < aromatic.systems.size(); ++s) {
