@@ -7,16 +7,18 @@ namespace app {
 namespace {
 
 // Takes the lock before the journal exists, so no other instance ever sees the new
-// journal unlocked. A journal that cannot be opened leaves the document's failure
-// flag set for the autosave warning.
+// journal unlocked. Whatever keeps the journal from starting (no usable recovery
+// folder, a lock file that cannot be made under a fresh name, a journal that cannot
+// be opened) leaves the document's failure flag set, so the user is told that the
+// work is not being autosaved.
 std::unique_ptr<QLockFile> startJournal(core::Document& document, const std::filesystem::path& source)
 {
     const std::filesystem::path journal = newJournalPath();
-    if (journal.empty())
-        return nullptr;
     auto lock = lockJournal(journal);
-    if (!lock || !document.openJournal(journal, source))
+    if (!lock || !document.openJournal(journal, source)) {
+        document.journalFailed = true;
         return nullptr;
+    }
     return lock;
 }
 

@@ -16,8 +16,8 @@ struct JournaledDocument {
     std::unique_ptr<QLockFile> journalLock;
 };
 
-// A new, empty document writing to a fresh journal in the recovery folder. Without
-// a folder or a lock it simply has no journal.
+// A new, empty document writing to a fresh journal in the recovery folder. When the
+// journal cannot be started the document has none and its journal-failed flag is set.
 JournaledDocument newDocumentWithJournal();
 
 // Starts a fresh journal for a document just loaded from a native file; the

@@ -43,7 +43,7 @@ TEST_F(JournaledDocument, NewDocumentWritesToAFreshLockedJournal)
     EXPECT_FALSE(fs::exists(app::journalLockPath(journal)));
 }
 
-TEST_F(JournaledDocument, WithoutARecoveryFolderTheDocumentHasNoJournal)
+TEST_F(JournaledDocument, WithoutARecoveryFolderTheDocumentHasNoJournalAndSaysSo)
 {
     std::ofstream(homePath() / "blocker") << "x";
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((homePath() / "blocker" / "data").string()));
@@ -53,7 +53,7 @@ TEST_F(JournaledDocument, WithoutARecoveryFolderTheDocumentHasNoJournal)
     ASSERT_NE(journaled.document, nullptr);
     EXPECT_EQ(journaled.journalLock, nullptr);
     EXPECT_TRUE(journaled.document->journalPath.empty());
-    EXPECT_FALSE(journaled.document->journalFailed) << "no folder is no failure worth a warning";
+    EXPECT_TRUE(journaled.document->journalFailed) << "work that is not autosaved must be told";
 }
 
 TEST_F(JournaledDocument, AnOpenedFileStartsAJournalThatNamesItAndKeepsItsBytes)

@@ -4,14 +4,18 @@
 
 #include "core/commands/atom_commands.h"
 #include "core/perception/structure_summary.h"
+#include "ui_qt/element_palette.h"
 #include "ui_qt/exact_mass_panel.h"
 #include "tests/test_support/edit_script.h"
 #include "tests/test_support/modal_answer.h"
 #include "tests/test_support/tab_test_support.h"
 
 #include <QAction>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -191,6 +195,91 @@ TEST_F(TabManager, AutosaveWarningIsShownOncePerRun)
     manager->refreshUi();
     manager->newTab();
 
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{QStringLiteral("Autosave Unavailable")});
+}
+
+// A recovery folder that cannot be used leaves every tab without a journal; the
+// user must hear that autosave is off, once, and editing goes on.
+class AutosaveUnavailable : public test_support::TemporaryDataHome {
+protected:
+    void startWindow()
+    {
+        window = std::make_unique<ui_qt::MainWindow>();
+        manager = new app::TabManager(window.get(), window.get());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        test_support::TemporaryDataHome::TearDown();
+    }
+
+    core::Document& document(std::size_t index) { return *manager->tabSessions().at(index)->document; }
+
+    std::unique_ptr<ui_qt::MainWindow> window;
+    app::TabManager* manager = nullptr;
+};
+
+TEST_F(AutosaveUnavailable, EveryWayTheRecoveryFolderCannotBeUsedIsToldOnce)
+{
+    struct Case {
+        const char* what;
+        // Spoils the data home; returns the data home the program is to use.
+        fs::path (*spoil)(const fs::path& home);
+    };
+    const Case cases[] = {
+        {"a plain file in the recovery folder's place",
+         [](const fs::path& home) {
+             fs::create_directories(home / "Tessaform");
+             std::ofstream(home / "Tessaform" / "crash-recovery") << "not a folder";
+             return home;
+         }},
+        {"a link to nowhere in the recovery folder's place",
+         [](const fs::path& home) {
+             fs::create_directories(home / "Tessaform");
+             fs::create_symlink(home / "gone", home / "Tessaform" / "crash-recovery");
+             return home;
+         }},
+        {"a data folder below a plain file",
+         [](const fs::path& home) {
+             std::ofstream(home / "blocker") << "x";
+             return home / "blocker" / "data";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir spoiled;
+        const fs::path dataHome = c.spoil(fs::path(spoiled.path().toStdString()));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome.string()));
+
+        startWindow();
+        manager->newTab();
+
+        EXPECT_EQ(test_support::noticeTitles(), QStringList{QStringLiteral("Autosave Unavailable")});
+        for (const auto& session : manager->tabSessions()) {
+            EXPECT_EQ(session->document->journal, nullptr);
+            EXPECT_EQ(session->journalLock, nullptr);
+        }
+        placeCarbon(document(1), 0.0);
+        EXPECT_EQ(document(1).structure.atoms.size(), 1u) << "editing goes on without a journal";
+        window.reset();
+    }
+}
+
+// Every write to /dev/full fails for lack of space, as on a disk that filled up
+// after the tab had started its journal.
+TEST_F(AutosaveUnavailable, AJournalThatStopsBeingWrittenIsToldAtTheNextEdit)
+{
+    startWindow();
+    ASSERT_NE(document(0).journal, nullptr);
+    EXPECT_TRUE(test_support::noticeTitles().isEmpty());
+    document(0).journal = std::make_unique<std::ofstream>("/dev/full", std::ios::binary);
+
+    window->elementSidebar->selectElementFromSearch(QStringLiteral("N"));
+    emit window->currentCanvas()->canvasClicked(QPointF(10.0, 20.0));
+
+    EXPECT_EQ(document(0).structure.atoms.size(), 1u);
+    EXPECT_EQ(document(0).journal, nullptr);
     EXPECT_EQ(test_support::noticeTitles(), QStringList{QStringLiteral("Autosave Unavailable")});
 }
 
