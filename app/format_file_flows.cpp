@@ -8,6 +8,7 @@
 #include "app/shell_text.h"
 #include "app/tab_refresh.h"
 #include "app/tab_sessions.h"
+#include "app/write_failure_text.h"
 
 #include "core/document/file_io.h"
 #include "core/document/file_replacement.h"
@@ -240,23 +241,9 @@ bool FormatFileFlows::exportFile(const std::filesystem::path& path)
         return false;
     }
 
-    switch (core::replaceFile(path, exportFileBytes(result.text))) {
-    case core::FileReplaceOutcome::Replaced:
-        break;
-    case core::FileReplaceOutcome::PartFileNotWritten:
-        showRefused(&window, couldNotTitle(Transfer::Export),
-                    tabManagerText("This file could not be written completely. The disk may be full."));
-        return false;
-    case core::FileReplaceOutcome::FolderMissing:
-        showRefused(&window, couldNotTitle(Transfer::Export),
-                    tabManagerText("This file could not be written, because the folder it was to go in does not "
-                                   "exist. Choose a folder that exists."));
-        return false;
-    case core::FileReplaceOutcome::PartFileNotCreated:
-    case core::FileReplaceOutcome::NotMoved:
-        showRefused(&window, couldNotTitle(Transfer::Export),
-                    tabManagerText("This file could not be written. The folder may be read-only, or you may not "
-                                   "have permission to write there."));
+    const core::FileReplaceResult written = core::replaceFile(path, exportFileBytes(result.text));
+    if (!written) {
+        showRefused(&window, couldNotTitle(Transfer::Export), exportFailureText(written.outcome));
         return false;
     }
 

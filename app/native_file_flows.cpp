@@ -10,6 +10,7 @@
 #include "app/tab_manager.h"
 #include "app/tab_refresh.h"
 #include "app/tab_sessions.h"
+#include "app/write_failure_text.h"
 
 #include "core/document/native_file.h"
 #include "ui_qt/main_window.h"
@@ -88,12 +89,10 @@ int NativeFileFlows::openFile(const std::filesystem::path& path)
 bool NativeFileFlows::save(TabSession& session)
 {
     if (session.filePath) {
-        if (saveToPath(session, *session.filePath, false))
+        const core::FileReplaceResult written = writeToPath(session, *session.filePath);
+        if (written)
             return true;
-        ui_qt::showNotice(&window, tabManagerText("Could Not Save"),
-                          tabManagerText("The structure could not be written to its previous location. Your edits "
-                                         "are unchanged. Choose where to save it."),
-                          ui_qt::NoticeTone::Refused, QString());
+        showCouldNotSave(saveFailureText(written.outcome, SaveTarget::PreviousLocation));
     }
     return saveAs(session);
 }
@@ -116,14 +115,17 @@ bool NativeFileFlows::saveAs(TabSession& session)
 
 bool NativeFileFlows::saveToPath(TabSession& session, const std::filesystem::path& path, bool notifyOnFailure)
 {
-    if (!session.document->saveNativeFile(path)) {
-        if (notifyOnFailure)
-            ui_qt::showNotice(
-                &window, tabManagerText("Could Not Save"),
-                tabManagerText("The structure could not be written to disk. Your edits are unchanged."),
-                ui_qt::NoticeTone::Refused, QString());
-        return false;
-    }
+    const core::FileReplaceResult written = writeToPath(session, path);
+    if (!written && notifyOnFailure)
+        showCouldNotSave(saveFailureText(written.outcome, SaveTarget::ChosenLocation));
+    return static_cast<bool>(written);
+}
+
+core::FileReplaceResult NativeFileFlows::writeToPath(TabSession& session, const std::filesystem::path& path)
+{
+    const core::FileReplaceResult written = session.document->saveNativeFile(path);
+    if (!written)
+        return written;
     const int index = sessions.indexOf(session);
     // A tab that had a path only writes elsewhere through Save As after its old
     // location failed; from now on it belongs to the file it was just written to.
@@ -132,7 +134,12 @@ bool NativeFileFlows::saveToPath(TabSession& session, const std::filesystem::pat
         window.setTabName(index, stemText(path));
     }
     refresh.refreshModifiedMarker(index);
-    return true;
+    return written;
+}
+
+void NativeFileFlows::showCouldNotSave(const QString& text)
+{
+    ui_qt::showNotice(&window, tabManagerText("Could Not Save"), text, ui_qt::NoticeTone::Refused, QString());
 }
 
 bool NativeFileFlows::restoreJournal(const std::filesystem::path& journal)

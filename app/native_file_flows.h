@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/file_replacement.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -40,6 +42,10 @@ public:
     bool restoreJournal(const std::filesystem::path& journal);
 
 private:
+    // Writes the tab's document to the path and, once written, makes that path the
+    // tab's file and clears its unsaved marker.
+    core::FileReplaceResult writeToPath(TabSession& session, const std::filesystem::path& path);
+    void showCouldNotSave(const QString& text);
     // A new current tab, named after its file when it has one, drawn from the
     // document; the tab takes the journal's lock.
     void addDocumentTab(std::unique_ptr<core::Document> document, std::unique_ptr<QLockFile> lock,

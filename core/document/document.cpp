@@ -183,12 +183,12 @@ NativeFileContent Document::nativeContent() const
     return content;
 }
 
-bool Document::saveNativeFile(const std::filesystem::path& path)
+FileReplaceResult Document::saveNativeFile(const std::filesystem::path& path)
 {
-    if (!writeNativeFile(path, nativeContent()))
-        return false;
-    savedSequenceNumber = topSequenceNumber();
-    return true;
+    const FileReplaceResult written = writeNativeFile(path, nativeContent());
+    if (written)
+        savedSequenceNumber = topSequenceNumber();
+    return written;
 }
 
 std::uint64_t Document::topSequenceNumber() const

@@ -6,6 +6,7 @@
 // below it.
 
 #include "core/commands/command.h"
+#include "core/document/file_replacement.h"
 #include "core/document/journal_replay.h"
 #include "core/document/native_file.h"
 #include "core/model/structure.h"
@@ -48,7 +49,8 @@ public:
     JournalReplayResult replayJournal(const std::filesystem::path& path);
 
     NativeReadStatus loadNativeFile(const std::filesystem::path& path);
-    bool saveNativeFile(const std::filesystem::path& path);
+    // Leaves the saved marker as it was when the file could not be replaced.
+    FileReplaceResult saveNativeFile(const std::filesystem::path& path);
     // Atoms and bonds in ascending id order, with the metadata.
     NativeFileContent nativeContent() const;
 

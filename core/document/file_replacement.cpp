@@ -19,31 +19,83 @@ constexpr int kMaxLinkHops = 40;
 // Fresh names are random, so a clash means someone else's file: try others.
 constexpr int kTemporaryNameTries = 100;
 
-// The file a save really replaces: the target, or the file its chain of
-// symbolic links names (which need not exist yet). None for a loop.
-std::optional<std::filesystem::path> followLinks(std::filesystem::path path)
+// What a failed system call on the way says about why the file was not replaced;
+// failures that tell the user nothing to act on come out as the given fallback.
+FileReplaceOutcome outcomeOfError(int error, FileReplaceOutcome fallback)
 {
-    std::error_code error;
+    switch (error) {
+    case ENAMETOOLONG:
+        return FileReplaceOutcome::NameTooLong;
+    case ENOENT:
+        return FileReplaceOutcome::FolderMissing;
+    case ENOTDIR:
+        return FileReplaceOutcome::PathThroughFile;
+    case EACCES:
+    case EPERM:
+        return FileReplaceOutcome::NotPermitted;
+    case EROFS:
+        return FileReplaceOutcome::ReadOnlyDisk;
+    case EISDIR:
+        return FileReplaceOutcome::NotAFile;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return FileReplaceOutcome::DiskFull;
+    default:
+        return fallback;
+    }
+}
+
+// The file a save really replaces: the target, or the file its chain of
+// symbolic links names (which need not exist yet).
+struct Destination {
+    std::filesystem::path path;
+    FileReplaceOutcome outcome = FileReplaceOutcome::Replaced;
+};
+
+Destination followLinks(std::filesystem::path path)
+{
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        if (!std::filesystem::is_symlink(path, error))
-            return path;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) {
+            // A name not taken yet is what a new file is written under.
+            if (errno == ENOENT)
+                return {path};
+            return {path, outcomeOfError(errno, FileReplaceOutcome::NotWritten)};
+        }
+        if (!S_ISLNK(status.st_mode))
+            return {path};
+        std::error_code error;
         const std::filesystem::path link = std::filesystem::read_symlink(path, error);
         if (error)
-            return std::nullopt;
+            return {path, FileReplaceOutcome::NotWritten};
         path = link.is_absolute() ? link : path.parent_path() / link;
     }
+    // A loop of links names no file.
+    return {path, FileReplaceOutcome::NotWritten};
+}
+
+// Why the folder a new file is to go in cannot take it, if it cannot.
+std::optional<FileReplaceOutcome> folderProblem(const std::filesystem::path& folder)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return outcomeOfError(errno, FileReplaceOutcome::NotWritten);
+    if (!S_ISDIR(status.st_mode))
+        return FileReplaceOutcome::PathThroughFile;
     return std::nullopt;
 }
 
 struct TemporaryFile {
     std::filesystem::path path;
     int descriptor = -1;
+    FileReplaceOutcome outcome = FileReplaceOutcome::Replaced;
 };
 
 // A new file under a short random name in the folder, created exclusively so
 // that nothing already there (a stale file, a planted link) is ever opened; the
 // short name also leaves room for a target whose own name is as long as allowed.
-std::optional<TemporaryFile> createTemporaryFile(const std::filesystem::path& folder)
+TemporaryFile createTemporaryFile(const std::filesystem::path& folder)
 {
     std::random_device device;
     std::uniform_int_distribution<unsigned long long> digits;
@@ -55,9 +107,9 @@ std::optional<TemporaryFile> createTemporaryFile(const std::filesystem::path& fo
         if (file.descriptor >= 0)
             return file;
         if (errno != EEXIST)
-            return std::nullopt;
+            return {{}, -1, outcomeOfError(errno, FileReplaceOutcome::NotWritten)};
     }
-    return std::nullopt;
+    return {{}, -1, FileReplaceOutcome::NotWritten};
 }
 
 bool writeAll(int descriptor, std::string_view bytes)
@@ -67,6 +119,9 @@ bool writeAll(int descriptor, std::string_view bytes)
         const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
         if (count < 0 && errno == EINTR)
             continue;
+        // A write that takes nothing sets no error of its own.
+        if (count == 0)
+            errno = EIO;
         if (count <= 0)
             return false;
         written += static_cast<std::size_t>(count);
@@ -74,49 +129,61 @@ bool writeAll(int descriptor, std::string_view bytes)
     return true;
 }
 
-// A file replaced in place keeps who may read it: a private file stays private.
-bool keepPermissionsOf(const std::filesystem::path& replaced, int descriptor)
+// Writes, keeps the replaced file's permissions (a private file stays private) and
+// forces the bytes to the disk; the first failure's outcome, or Replaced.
+FileReplaceOutcome fillTemporaryFile(int descriptor, std::optional<mode_t> keptMode, std::string_view bytes)
 {
-    struct stat old {};
-    if (::stat(replaced.c_str(), &old) != 0)
-        return errno == ENOENT;
-    return ::fchmod(descriptor, old.st_mode & 07777) == 0;
+    const auto failed = [] { return outcomeOfError(errno, FileReplaceOutcome::NotWrittenComplete); };
+    if (keptMode && ::fchmod(descriptor, *keptMode & 07777) != 0)
+        return failed();
+    if (!writeAll(descriptor, bytes) || ::fsync(descriptor) != 0)
+        return failed();
+    return FileReplaceOutcome::Replaced;
 }
 
 }  // namespace
 
-FileReplaceOutcome replaceFile(const std::filesystem::path& target, std::string_view bytes)
+FileReplaceResult replaceFile(const std::filesystem::path& target, std::string_view bytes)
 {
-    const std::optional<std::filesystem::path> destination = followLinks(target);
-    if (!destination)
-        return FileReplaceOutcome::PartFileNotCreated;
-    std::filesystem::path folder = destination->parent_path();
+    const Destination destination = followLinks(target);
+    if (destination.outcome != FileReplaceOutcome::Replaced)
+        return {destination.outcome};
+
+    // Only a regular file is ever replaced. Moving a file over a pipe or a device
+    // node would put a plain file in its place, and through a link to /dev/null a
+    // run with full rights would replace the system's own device.
+    std::optional<mode_t> keptMode;
+    struct stat existing {};
+    if (::stat(destination.path.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return {FileReplaceOutcome::NotAFile};
+        keptMode = existing.st_mode;
+    } else if (errno != ENOENT) {
+        return {outcomeOfError(errno, FileReplaceOutcome::NotWritten)};
+    }
+
+    std::filesystem::path folder = destination.path.parent_path();
     if (folder.empty())
         folder = ".";
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-        return FileReplaceOutcome::FolderMissing;
+    if (const std::optional<FileReplaceOutcome> problem = folderProblem(folder))
+        return {*problem};
 
-    const std::optional<TemporaryFile> temporary = createTemporaryFile(folder);
-    if (!temporary)
-        return FileReplaceOutcome::PartFileNotCreated;
-    bool ok = keepPermissionsOf(*destination, temporary->descriptor);
-    ok = ok && writeAll(temporary->descriptor, bytes) && ::fsync(temporary->descriptor) == 0;
-    ok = ::close(temporary->descriptor) == 0 && ok;
-    if (!ok) {
-        ::unlink(temporary->path.c_str());
-        return FileReplaceOutcome::PartFileNotWritten;
-    }
-    if (::rename(temporary->path.c_str(), destination->c_str()) != 0) {
-        ::unlink(temporary->path.c_str());
-        return FileReplaceOutcome::NotMoved;
-    }
-    return FileReplaceOutcome::Replaced;
+    const TemporaryFile temporary = createTemporaryFile(folder);
+    if (temporary.descriptor < 0)
+        return {temporary.outcome};
+    FileReplaceOutcome outcome = fillTemporaryFile(temporary.descriptor, keptMode, bytes);
+    if (::close(temporary.descriptor) != 0 && outcome == FileReplaceOutcome::Replaced)
+        outcome = outcomeOfError(errno, FileReplaceOutcome::NotWrittenComplete);
+    if (outcome == FileReplaceOutcome::Replaced && ::rename(temporary.path.c_str(), destination.path.c_str()) != 0)
+        outcome = outcomeOfError(errno, FileReplaceOutcome::NotWritten);
+    if (outcome != FileReplaceOutcome::Replaced)
+        ::unlink(temporary.path.c_str());
+    return {outcome};
 }
 
 bool replaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes)
 {
-    return replaceFile(target, bytes) == FileReplaceOutcome::Replaced;
+    return static_cast<bool>(replaceFile(target, bytes));
 }
 
 }  // namespace core

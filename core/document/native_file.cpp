@@ -237,13 +237,13 @@ std::string formatNativeFile(const NativeFileContent& content)
     return text;
 }
 
-bool writeNativeFile(const std::filesystem::path& path, const NativeFileContent& content)
+FileReplaceResult writeNativeFile(const std::filesystem::path& path, const NativeFileContent& content)
 {
     for (const auto& atom : content.atoms) {
         if (!std::isfinite(atom.x) || !std::isfinite(atom.y))
-            return false;
+            return {FileReplaceOutcome::NotWritten};
     }
-    return replaceFileWithBytes(path, formatNativeFile(content));
+    return replaceFile(path, formatNativeFile(content));
 }
 
 bool Structure::loadContent(const NativeFileContent& content, bool* perceptionChangedBondTypes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/file_replacement.h"
 #include "core/model/structure_types.h"
 
 #include <cstdint>
@@ -36,10 +37,10 @@ struct NativeReadResult {
     NativeFileContent content;  // empty unless status is Ok
 };
 
-// Writes version 2 through a ".part" file that replaces the target only once it
-// is complete. Refuses content with a coordinate that is not finite, which the
-// reader would refuse in turn; the target is then untouched.
-bool writeNativeFile(const std::filesystem::path& path, const NativeFileContent& content);
+// Writes version 2 through a temporary file that replaces the target only once it
+// is complete (replaceFile). Refuses content with a coordinate that is not finite,
+// which the reader would refuse in turn; the target is then untouched.
+FileReplaceResult writeNativeFile(const std::filesystem::path& path, const NativeFileContent& content);
 // The whole text of a native file as writeNativeFile writes it.
 std::string formatNativeFile(const NativeFileContent& content);
 

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -262,27 +263,68 @@ TEST_F(FormatFileFlows, ExportRefusalsWriteNothing)
     EXPECT_TRUE(test_support::noticeTexts().front().startsWith("Tessaform cannot write this kind of file"));
 }
 
-TEST_F(FormatFileFlows, AFailedExportLeavesTheTargetAndNoPartFile)
+// Each failure says what happened and what to do; none leaves a file behind.
+TEST_F(FormatFileFlows, AFailedExportSaysWhyAndLeavesTheTargetAndNoPartFile)
 {
+    struct Case {
+        const char* what;
+        std::string target;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a name of 256 bytes", std::string(252, 'n') + ".smi",
+         "This file could not be written. Its name is longer than the disk allows. Choose a shorter name."},
+        {"a missing folder", "no-such-folder/out.smi",
+         "This file could not be written. The folder it was to go in does not exist. Choose a folder that exists."},
+        {"a path through a file", "plain/out.smi",
+         "This file could not be written. Part of the path it was to go in is a file, not a folder. Choose a "
+         "folder that exists."},
+        {"a folder in the target's place", "taken.smi",
+         "This file could not be written. That name belongs to a folder, a device or a pipe, not to a file. "
+         "Choose another name."},
+        {"a pipe in the target's place", "pipe.smi",
+         "This file could not be written. That name belongs to a folder, a device or a pipe, not to a file. "
+         "Choose another name."},
+        {"a link to /dev/null", "null.smi",
+         "This file could not be written. That name belongs to a folder, a device or a pipe, not to a file. "
+         "Choose another name."},
+    };
     drawEthanol();
-    // A folder in the target's place cannot be replaced by a file.
+    writeFile(filePath("plain"), "kept");
     std::filesystem::create_directory(filePath("taken.smi"));
     writeFile(filePath("taken.smi") / "inside", "kept");
+    ASSERT_EQ(::mkfifo(filePath("pipe.smi").c_str(), 0644), 0);
+    // Nothing is written through the link when the system's own device is already gone.
+    ASSERT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
+    std::filesystem::create_symlink("/dev/null", filePath("null.smi"));
+    const auto entries = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(filePath("")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = entries();
 
-    EXPECT_FALSE(manager->exportFileReportingErrors(filePath("taken.smi")));
-    EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Export"});
-    EXPECT_EQ(test_support::noticeTexts(),
-              QStringList{"This file could not be written. The folder may be read-only, or "
-                          "you may not have permission to write there."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeNotices();
+        EXPECT_FALSE(manager->exportFileReportingErrors(filePath(c.target)));
+        EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Export"});
+        EXPECT_EQ(test_support::noticeTexts(), QStringList{c.text});
+        EXPECT_EQ(entries(), before);
+    }
+    EXPECT_EQ(readFile(filePath("plain")), "kept");
     EXPECT_EQ(readFile(filePath("taken.smi") / "inside"), "kept");
-    EXPECT_FALSE(std::filesystem::exists(filePath("taken.smi.part")));
+    EXPECT_EQ(std::filesystem::status(filePath("pipe.smi")).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
 
-    closeNotices();
-    EXPECT_FALSE(manager->exportFileReportingErrors(filePath("no-such-folder") / "out.smi"));
-    EXPECT_EQ(test_support::noticeTexts(),
-              QStringList{"This file could not be written, because the folder it was to go in does not exist. "
-                          "Choose a folder that exists."});
-    EXPECT_FALSE(std::filesystem::exists(filePath("no-such-folder")));
+    // A link to a regular file still writes that file.
+    writeFile(filePath("real.smi"), "old");
+    std::filesystem::create_symlink("real.smi", filePath("link.smi"));
+    ASSERT_TRUE(manager->exportFileReportingErrors(filePath("link.smi")));
+    EXPECT_EQ(readFile(filePath("real.smi")), "CCO\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(filePath("link.smi")));
 }
 
 // An InChI export of a charged structure tells of two things; both notices show,

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace {
@@ -189,17 +191,29 @@ TEST_F(NativeFileFlows, FailedSaveLeavesTheDocumentModifiedAndSaysSo)
     EXPECT_FALSE(manager->save(session(0)));
     EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Save"});
     EXPECT_EQ(test_support::noticeTexts(),
-              QStringList{"The structure could not be written to disk. Your edits are unchanged."});
+              QStringList{"The structure could not be written to disk. The folder it was to go in does not exist. "
+                          "Your edits are unchanged. Choose a folder that exists."});
     EXPECT_TRUE(document(0).isModified());
     EXPECT_FALSE(session(0).filePath);
     EXPECT_EQ(window->tabName(0), "Untitled");
 
-    // A target that cannot be replaced stays as it was, and no partial file is left.
+    // A folder or a pipe in the target's place stays as it was.
     std::filesystem::create_directories(filePath("taken.tsfm") / "inside");
-    savePathAnswer = app::qstringFromPath(filePath("taken.tsfm"));
-    EXPECT_FALSE(manager->save(session(0)));
+    ASSERT_EQ(::mkfifo(filePath("pipe.tsfm").c_str(), 0644), 0);
+    for (const char* taken : {"taken.tsfm", "pipe.tsfm"}) {
+        SCOPED_TRACE(taken);
+        for (QWidget* notice : test_support::visibleNotices())
+            notice->close();
+        savePathAnswer = app::qstringFromPath(filePath(taken));
+        EXPECT_FALSE(manager->save(session(0)));
+        EXPECT_EQ(
+            test_support::noticeTexts(),
+            QStringList{"The structure could not be written to disk. That name belongs to a folder, a device "
+                        "or a pipe, not to a file. Your edits are unchanged. Choose another name."});
+    }
     EXPECT_TRUE(std::filesystem::is_directory(filePath("taken.tsfm") / "inside"));
-    EXPECT_FALSE(std::filesystem::exists(filePath("taken.tsfm.part")));
+    EXPECT_EQ(std::filesystem::status(filePath("pipe.tsfm")).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(document(0).isModified());
 
     // A cancelled dialog is no save either.
     savePathAnswer.clear();
@@ -219,8 +233,8 @@ TEST_F(NativeFileFlows, FailedSaveInPlaceLeadsToSaveAsWhichAdoptsTheNewFile)
     EXPECT_TRUE(manager->save(session(0)));
     EXPECT_EQ(saveDialogCount, 2);
     EXPECT_TRUE(test_support::noticeTexts().contains(
-        "The structure could not be written to its previous location. Your edits are unchanged. Choose where to "
-        "save it."));
+        "The structure could not be written to its previous location. The folder it was to go in does not exist. "
+        "Your edits are unchanged. Choose where to save it."));
     EXPECT_EQ(session(0).filePath, filePath("new.tsfm"));
     EXPECT_EQ(tabTexts(), QStringList{"new"});
     EXPECT_FALSE(document(0).isModified());

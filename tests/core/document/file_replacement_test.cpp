@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 namespace {
@@ -37,7 +38,7 @@ TEST(FileReplacement, ReplacesAFileWholeAndLeavesNothingElse)
     test_support::TempDir dir;
     const fs::path target = dir.file("out.txt");
     writeFile(target, "old");
-    ASSERT_EQ(core::replaceFile(target, "new contents"), FileReplaceOutcome::Replaced);
+    ASSERT_TRUE(core::replaceFile(target, "new contents"));
     EXPECT_EQ(readFile(target), "new contents");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.txt"});
 
@@ -53,8 +54,8 @@ TEST(FileReplacement, APlantedPartFileIsNeverOpened)
     fs::create_symlink(dir.file("victim.txt"), dir.file("p.sdf.part"));
     writeFile(dir.file("q.sdf.part"), "stale");
 
-    ASSERT_EQ(core::replaceFile(dir.file("p.sdf"), "exported"), FileReplaceOutcome::Replaced);
-    ASSERT_EQ(core::replaceFile(dir.file("q.sdf"), "exported"), FileReplaceOutcome::Replaced);
+    ASSERT_EQ(core::replaceFile(dir.file("p.sdf"), "exported").outcome, FileReplaceOutcome::Replaced);
+    ASSERT_EQ(core::replaceFile(dir.file("q.sdf"), "exported").outcome, FileReplaceOutcome::Replaced);
 
     EXPECT_EQ(readFile(dir.file("victim.txt")), "someone else's");
     EXPECT_FALSE(fs::is_symlink(dir.file("p.sdf")));
@@ -73,14 +74,14 @@ TEST(FileReplacement, AReplacedFileKeepsItsPermissions)
         const fs::path target = dir.file("kept.tsfm");
         writeFile(target, "old");
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);
-        ASSERT_EQ(core::replaceFile(target, "new"), FileReplaceOutcome::Replaced);
+        ASSERT_EQ(core::replaceFile(target, "new").outcome, FileReplaceOutcome::Replaced);
         EXPECT_EQ(permissionsOf(target), mode);
     }
 
     // A new file gets what the user's file-creation mask allows, as any other.
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    ASSERT_EQ(core::replaceFile(dir.file("new.tsfm"), "new"), FileReplaceOutcome::Replaced);
+    ASSERT_EQ(core::replaceFile(dir.file("new.tsfm"), "new").outcome, FileReplaceOutcome::Replaced);
     EXPECT_EQ(permissionsOf(dir.file("new.tsfm")), 0666u & ~mask);
 }
 
@@ -94,7 +95,7 @@ TEST(FileReplacement, ATargetThatIsALinkIsWrittenThrough)
     fs::create_symlink("real/named.sdf", dir.file("link.sdf"));
     fs::create_symlink(dir.file("link.sdf"), dir.file("link-to-link.sdf"));
 
-    ASSERT_EQ(core::replaceFile(dir.file("link-to-link.sdf"), "new"), FileReplaceOutcome::Replaced);
+    ASSERT_EQ(core::replaceFile(dir.file("link-to-link.sdf"), "new").outcome, FileReplaceOutcome::Replaced);
     EXPECT_TRUE(fs::is_symlink(dir.file("link.sdf")));
     EXPECT_TRUE(fs::is_symlink(dir.file("link-to-link.sdf")));
     EXPECT_EQ(readFile(dir.file("real/named.sdf")), "new");
@@ -103,14 +104,9 @@ TEST(FileReplacement, ATargetThatIsALinkIsWrittenThrough)
 
     // A link to a file not made yet makes that file.
     fs::create_symlink("real/later.sdf", dir.file("later.sdf"));
-    ASSERT_EQ(core::replaceFile(dir.file("later.sdf"), "made"), FileReplaceOutcome::Replaced);
+    ASSERT_EQ(core::replaceFile(dir.file("later.sdf"), "made").outcome, FileReplaceOutcome::Replaced);
     EXPECT_TRUE(fs::is_symlink(dir.file("later.sdf")));
     EXPECT_EQ(readFile(dir.file("real/later.sdf")), "made");
-
-    // A loop of links names no file.
-    fs::create_symlink(dir.file("loop-b"), dir.file("loop-a"));
-    fs::create_symlink(dir.file("loop-a"), dir.file("loop-b"));
-    EXPECT_EQ(core::replaceFile(dir.file("loop-a"), "x"), FileReplaceOutcome::PartFileNotCreated);
 }
 
 TEST(FileReplacement, ANameAsLongAsTheSystemAllowsIsWritten)
@@ -119,24 +115,85 @@ TEST(FileReplacement, ANameAsLongAsTheSystemAllowsIsWritten)
     for (const std::size_t length : {251u, 255u}) {
         SCOPED_TRACE(length);
         const fs::path target = dir.file(std::string(length - 4, 'n') + ".sdf");
-        ASSERT_EQ(core::replaceFile(target, "long"), FileReplaceOutcome::Replaced);
+        ASSERT_EQ(core::replaceFile(target, "long").outcome, FileReplaceOutcome::Replaced);
         EXPECT_EQ(readFile(target), "long");
     }
 }
 
-TEST(FileReplacement, AFailureLeavesTheTargetAndNoTemporaryFile)
+// Each cause is told apart: a name too long is no full disk.
+TEST(FileReplacement, AFailureSaysWhyAndLeavesNoTemporaryFile)
+{
+    struct Case {
+        const char* what;
+        std::string target;  // inside the test folder
+        FileReplaceOutcome outcome;
+    };
+    const Case cases[] = {
+        {"a name of 256 bytes", std::string(252, 'n') + ".sdf", FileReplaceOutcome::NameTooLong},
+        {"a folder name of 256 bytes", std::string(256, 'f') + "/out.sdf", FileReplaceOutcome::NameTooLong},
+        {"a missing folder", "missing/out.sdf", FileReplaceOutcome::FolderMissing},
+        {"a path through a file", "plain/out.sdf", FileReplaceOutcome::PathThroughFile},
+        {"a link to a path through a file", "through-plain.sdf", FileReplaceOutcome::PathThroughFile},
+        {"a link into a missing folder", "into-missing.sdf", FileReplaceOutcome::FolderMissing},
+        {"a loop of links", "loop-a", FileReplaceOutcome::NotWritten},
+    };
+    test_support::TempDir dir;
+    writeFile(dir.file("plain"), "kept");
+    fs::create_symlink("plain/out.sdf", dir.file("through-plain.sdf"));
+    fs::create_symlink("missing/out.sdf", dir.file("into-missing.sdf"));
+    fs::create_symlink(dir.file("loop-b"), dir.file("loop-a"));
+    fs::create_symlink(dir.file("loop-a"), dir.file("loop-b"));
+    const std::vector<std::string> before = namesIn(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(core::replaceFile(dir.path() / c.target, "x").outcome, c.outcome);
+        EXPECT_FALSE(core::replaceFileWithBytes(dir.path() / c.target, "x"));
+        EXPECT_EQ(namesIn(dir.path()), before);
+        EXPECT_EQ(readFile(dir.file("plain")), "kept");
+    }
+}
+
+// Moving a file over a pipe or a device would leave a plain file in its place; run
+// with full rights, a link to /dev/null would have replaced the system's own.
+TEST(FileReplacement, OnlyARegularFileOrAFreeNameIsReplaced)
 {
     test_support::TempDir dir;
-    // A folder in the target's place cannot be replaced by a file.
-    fs::create_directory(dir.file("taken.smi"));
-    writeFile(dir.file("taken.smi/inside"), "kept");
-    EXPECT_EQ(core::replaceFile(dir.file("taken.smi"), "x"), FileReplaceOutcome::NotMoved);
-    EXPECT_EQ(readFile(dir.file("taken.smi/inside")), "kept");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"taken.smi"});
+    ASSERT_EQ(::mkfifo(dir.file("pipe.smi").c_str(), 0644), 0);
+    fs::create_symlink("pipe.smi", dir.file("link-to-pipe.smi"));
+    // Nothing is written through the link when the system's own device is already gone.
+    ASSERT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    fs::create_symlink("/dev/null", dir.file("null.smi"));
+    fs::create_directory(dir.file("folder.smi"));
+    writeFile(dir.file("folder.smi/inside"), "kept");
+    std::vector<std::string> refused = {"pipe.smi", "link-to-pipe.smi", "null.smi", "folder.smi"};
+    // A device node of our own too, where the system lets us make one.
+    const bool ownDevice = ::mknod(dir.file("device.smi").c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0;
+    if (ownDevice)
+        refused.push_back("device.smi");
 
-    EXPECT_EQ(core::replaceFile(dir.file("missing/out.txt"), "x"), FileReplaceOutcome::FolderMissing);
-    EXPECT_FALSE(core::replaceFileWithBytes(dir.file("missing/out.txt"), "x"));
-    EXPECT_FALSE(fs::exists(dir.file("missing")));
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(core::replaceFile(dir.file(name), "x").outcome, FileReplaceOutcome::NotAFile);
+    }
+    EXPECT_EQ(fs::status(dir.file("pipe.smi")).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link-to-pipe.smi")));
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    EXPECT_EQ(readFile(dir.file("folder.smi/inside")), "kept");
+    if (ownDevice) {
+        EXPECT_EQ(fs::status(dir.file("device.smi")).type(), fs::file_type::character);
+    }
+    EXPECT_EQ(std::count_if(fs::directory_iterator(dir.path()), fs::directory_iterator(),
+                            [](const fs::directory_entry& entry) {
+                                return entry.path().filename().string().starts_with(".tsfm-");
+                            }),
+              0);
+
+    // A link to a regular file still writes that file.
+    writeFile(dir.file("real.smi"), "old");
+    fs::create_symlink("real.smi", dir.file("link-to-real.smi"));
+    ASSERT_TRUE(core::replaceFile(dir.file("link-to-real.smi"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link-to-real.smi")));
+    EXPECT_EQ(readFile(dir.file("real.smi")), "new");
 }
 
 }  // namespace

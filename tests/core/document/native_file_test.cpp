@@ -199,10 +199,10 @@ TEST(NativeFile, RefusesToSaveANonFiniteCoordinateAndKeepsTheOldFile)
 TEST(NativeFile, AFailedMoveKeepsTheTargetAndRemovesThePartFile)
 {
     test_support::TempDir dir;
-    // A non-empty folder cannot be replaced by a file.
+    // A folder is never replaced by a file.
     const auto target = dir.file("occupied.tsfm");
     std::filesystem::create_directories(target / "inside");
-    EXPECT_FALSE(core::writeNativeFile(target, sampleContent()));
+    EXPECT_EQ(core::writeNativeFile(target, sampleContent()).outcome, core::FileReplaceOutcome::NotAFile);
     EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("occupied.tsfm.part")));
 }
