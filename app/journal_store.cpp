@@ -65,6 +65,18 @@ void takeOverOwnStaleLock(QLockFile& lock)
         lock.removeStaleLockFile();
 }
 
+// A journal without a lock file is held by no running instance. Only a lock file
+// that exists needs the lock taken, to tell a live owner from one that is gone:
+// taking a lock writes a file and forces it to the disk, which for the thousand
+// journals a long-used editor may collect costs seconds at every start.
+bool heldByAnotherInstance(const fs::path& journal)
+{
+    std::error_code error;
+    if (!fs::exists(journalLockPath(journal), error) && !error)
+        return false;
+    return lockJournal(journal) == nullptr;
+}
+
 }  // namespace
 
 fs::path recoveryDirectory()
@@ -146,7 +158,7 @@ std::vector<fs::path> scanRecoverableJournals()
 {
     std::vector<fs::path> journals;
     for (const JournalEntry& entry : listJournals(recoveryDirectory())) {
-        if (entry.size != 0 && lockJournal(entry.path))
+        if (entry.size != 0 && !heldByAnotherInstance(entry.path))
             journals.push_back(entry.path);
     }
     std::sort(journals.begin(), journals.end(), journalOrderLess);
