@@ -46,7 +46,10 @@ SessionRestoreCounts applySessionRestoreChoice(TabManager& manager,
         for (const std::filesystem::path& journal : journals)
             ++(discardJournal(journal) ? counts.discarded : counts.discardFailed);
         break;
-    case ui_qt::SessionRestoreChoice::Restore:
+    case ui_qt::SessionRestoreChoice::Restore: {
+        // Journals of edited tabs stay after every normal exit, so there may be a
+        // thousand of them.
+        const ui_qt::TabAdditionBatch batch = manager.batchTabAdditions();
         for (const std::filesystem::path& journal : journals) {
             bool restored = false;
             try {
@@ -60,6 +63,7 @@ SessionRestoreCounts applySessionRestoreChoice(TabManager& manager,
         if (counts.restored > 0)
             manager.closeInitialBlankTab();
         break;
+    }
     }
     return counts;
 }

@@ -328,6 +328,12 @@ bool TabManager::restoreJournal(const std::filesystem::path& journal)
 {
     return files->restoreJournal(journal);
 }
+
+ui_qt::TabAdditionBatch TabManager::batchTabAdditions()
+{
+    return ui_qt::TabAdditionBatch(*window->tabs);
+}
+
 void TabManager::promptOpen()
 {
     files->promptOpen();

@@ -5,6 +5,7 @@
 
 #include "core/document/parsed_structure.h"
 #include "core/model/structure_types.h"
+#include "ui_qt/tab_addition_batch.h"
 
 #include <QList>
 #include <QObject>
@@ -100,6 +101,9 @@ public:
 
     // Session restore: replays one journal into a new tab.
     bool restoreJournal(const std::filesystem::path& journal);
+    // While the result lives, tabs are added at a cost that grows only with their
+    // number; the tab bar and the pages come back when it ends.
+    ui_qt::TabAdditionBatch batchTabAdditions();
     // Closes the start-up tab once restored tabs make it redundant.
     void closeInitialBlankTab();
 

@@ -18,6 +18,7 @@
 
 #include "core/model/chemistry_versions.h"
 #include "ui_qt/bond_palette.h"
+#include "ui_qt/canvas_tab_bar.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/element_palette.h"
 #include "ui_qt/embedded_fonts.h"
@@ -54,7 +55,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(tr("Tessaform"));
     setStyleSheet(applicationStyleSheet());
 
-    tabs = new QTabWidget(this);
+    tabs = new CanvasTabWidget(this);
     tabs->setTabsClosable(true);
     tabs->tabBar()->installEventFilter(this);
     setCentralWidget(tabs);

@@ -3,6 +3,7 @@
 #include "app/journaled_document.h"
 #include "app/native_path.h"
 #include "app/session_restore.h"
+#include "app/startup.h"
 #include "app/tab_manager.h"
 
 #include "core/commands/atom_commands.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,55 @@ TEST_F(SessionRestore, ClosingThePromptWithoutAnAnswerKeepsTheJournals)
     EXPECT_EQ(manager->tabSessions().size(), 1u);
     EXPECT_TRUE(fs::exists(journals[0]));
     EXPECT_TRUE(test_support::noticeTitles().isEmpty());
+}
+
+// Journals build up over many runs; start-up brings every one back, each into its
+// own tab, oldest first, whatever order the folder lists them in.
+TEST_F(SessionRestore, ManyJournalsComeBackAsOneTabEachOldestFirst)
+{
+    constexpr int kJournals = 60;
+    constexpr int kEveryNthNamesAFile = 7;
+    constexpr qint64 kFirstCreation = 1700000000000;
+    const fs::path folder = app::recoveryDirectory();
+    QStringList expectedNames;
+    int untitled = 1;
+    for (int age = 0; age < kJournals; ++age) {
+        // Written in an order unlike their age, as a folder may list them.
+        const int created = (age * 37) % kJournals;
+        std::string text;
+        if (created % kEveryNthNamesAFile == 0) {
+            const fs::path file = homePath() / ("file-" + std::to_string(created) + ".tsfm");
+            EXPECT_TRUE(core::Document().saveNativeFile(file));
+            text = "NATIVE_SOURCE " + file.string() + "\n";
+        }
+        const std::string x = std::to_string(created);
+        text += "PLACE_ATOM C " + x + " 0\nPLACE_ATOM O " + x + " 70\nPLACE_BOND 1 2 SINGLE\n";
+        const QString name = QStringLiteral("%1-%2.journal")
+                                 .arg(kFirstCreation + created)
+                                 .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        std::ofstream(folder / name.toStdString(), std::ios::binary) << text;
+    }
+    for (int created = 0; created < kJournals; ++created)
+        expectedNames << (created % kEveryNthNamesAFile == 0 ? QStringLiteral("file-%1").arg(created)
+                                                             : QStringLiteral("Untitled %1").arg(++untitled));
+    window->show();
+
+    const auto counts = app::applySessionRestoreChoice(*manager, app::collectRecoverableJournals(),
+                                                       ui_qt::SessionRestoreChoice::Restore);
+
+    EXPECT_EQ(counts.restored, kJournals);
+    EXPECT_EQ(counts.restoreFailed, 0);
+    ASSERT_EQ(manager->tabSessions().size(), static_cast<std::size_t>(kJournals));
+    QStringList names;
+    for (int i = 0; i < kJournals; ++i) {
+        names << window->tabName(i);
+        const core::AtomRecord* carbon = document(static_cast<std::size_t>(i)).structure.findAtom(1);
+        ASSERT_NE(carbon, nullptr);
+        EXPECT_EQ(carbon->x, static_cast<double>(i)) << "tab " << i << " holds another journal's drawing";
+        EXPECT_EQ(document(static_cast<std::size_t>(i)).structure.bonds.size(), 1u);
+    }
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(window->tabs->currentIndex(), kJournals - 1) << "the newest is current";
 }
 
 // A process that draws into a journalled document and is then killed outright
