@@ -40,7 +40,9 @@ QString couldNotOpenReason(int status)
     case core::NativeReadStatus::UnsupportedVersion:
         return genericText("This file uses a structure format this version cannot read.");
     case core::NativeReadStatus::ValidationFailed:
-        return genericText("This file is readable but does not describe a valid structure.");
+        // Also a structure larger than a document may hold, refused before it is built.
+        return genericText("This file is readable but does not describe a valid structure, or describes one "
+                           "larger than this editor can open.");
     case core::NativeReadStatus::Malformed:
         return genericText("This file is damaged and cannot be read.");
     default:

@@ -3,6 +3,7 @@
 #include "core/model/bond_graph_limits.h"
 #include "core/model/element_table.h"
 #include "core/model/structure.h"
+#include "core/document/document_limits.h"
 #include "core/document/file_io.h"
 #include "core/document/file_replacement.h"
 #include "core/model/text_fields.h"
@@ -30,42 +31,45 @@ std::size_t atomTokenCount(std::int32_t version)
     return version == 1 ? 8 : 9;
 }
 
-// Reads a count line such as "ATOM_COUNT 3" from the stream.
-bool readCount(std::istream& in, std::string_view keyword, std::uint64_t& count)
+// Reads a count line such as "ATOM_COUNT 3" from the stream. A count above the
+// most the editor builds is refused before a single item is read for it.
+NativeReadStatus readCount(std::istream& in, std::string_view keyword, std::uint64_t most, std::uint64_t& count)
 {
     std::string line;
-    return readTextLine(in, line) && readCountLine(line, keyword, count);
+    if (!readTextLine(in, line) || !readCountLine(line, keyword, count))
+        return NativeReadStatus::Malformed;
+    return count > most ? NativeReadStatus::ValidationFailed : NativeReadStatus::Ok;
 }
 
-bool readContent(std::istream& in, std::int32_t version, NativeFileContent& content)
+NativeReadStatus readContent(std::istream& in, std::int32_t version, NativeFileContent& content)
 {
     std::uint64_t count = 0;
-    if (!readCount(in, "ATOM_COUNT", count))
-        return false;
-    // Counts are not trusted for reserving: a huge one fails at the first missing line.
+    if (const auto status = readCount(in, "ATOM_COUNT", kMostDocumentAtoms, count); status != NativeReadStatus::Ok)
+        return status;
     for (std::uint64_t i = 0; i < count; ++i) {
         AtomRecord atom;
         if (!readAtomLine(in, version, atom))
-            return false;
+            return NativeReadStatus::Malformed;
         content.atoms.push_back(std::move(atom));
     }
-    if (!readCount(in, "BOND_COUNT", count))
-        return false;
+    if (const auto status = readCount(in, "BOND_COUNT", kMostDocumentBonds, count); status != NativeReadStatus::Ok)
+        return status;
     for (std::uint64_t i = 0; i < count; ++i) {
         BondRecord bond;
         if (!readBondLine(in, bond))
-            return false;
+            return NativeReadStatus::Malformed;
         content.bonds.push_back(bond);
     }
-    if (!readCount(in, "METADATA_COUNT", count))
-        return false;
+    if (const auto status = readCount(in, "METADATA_COUNT", kMostNativeMetadataLines, count);
+        status != NativeReadStatus::Ok)
+        return status;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string line;
         if (!readTextLine(in, line))
-            return false;
+            return NativeReadStatus::Malformed;
         content.metadata.push_back(std::move(line));
     }
-    return true;
+    return NativeReadStatus::Ok;
 }
 
 bool isValidId(std::uint64_t id)
@@ -189,8 +193,8 @@ NativeReadResult readNativeStream(std::istream& in)
         return {NativeReadStatus::UnsupportedVersion, {}};
 
     NativeReadResult result;
-    if (!readContent(in, *version, result.content))
-        return {NativeReadStatus::Malformed, {}};
+    if (const auto status = readContent(in, *version, result.content); status != NativeReadStatus::Ok)
+        return {status, {}};
     if (!validateNativeContent(result.content))
         return {NativeReadStatus::ValidationFailed, {}};
     return result;

@@ -141,7 +141,11 @@ TEST_F(NativeFileFlows, FailedOpenAddsNoTabAndNamesTheReason)
         {"", 2, "This is not a Tessaform structure file."},
         {"KESTRAVIN_NATIVE 3\n", 3, "This file uses a structure format this version cannot read."},
         {"KESTRAVIN_NATIVE 2\nATOM_COUNT 1\nATOM 1 Xx 0 0 _ _ _ _\nBOND_COUNT 0\nMETADATA_COUNT 0\n", 4,
-         "This file is readable but does not describe a valid structure."},
+         "This file is readable but does not describe a valid structure, or describes one larger than this "
+         "editor can open."},
+        {"KESTRAVIN_NATIVE 2\nATOM_COUNT 1000000\n", 4,
+         "This file is readable but does not describe a valid structure, or describes one larger than this "
+         "editor can open."},
         {"KESTRAVIN_NATIVE 2\nATOM_COUNT 2\n", 5, "This file is damaged and cannot be read."},
     };
     for (const Case& c : cases) {

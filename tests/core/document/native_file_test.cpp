@@ -1,5 +1,7 @@
 #include "core/document/native_file.h"
 
+#include "core/document/document_limits.h"
+
 #include "tests/test_support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,50 @@ TEST(NativeFile, RefusesBondGraphsNoMoleculeHas)
     }
     EXPECT_FALSE(core::validateNativeContent(everyPair));
     EXPECT_EQ(readText(core::formatNativeFile(everyPair)).status, NativeReadStatus::ValidationFailed);
+}
+
+// A count above what a document may hold is refused at its count line, before a
+// line it announces is read or a record is built, whether or not the lines follow.
+TEST(NativeFile, RefusesCountsAboveTheDocumentLimitsAtTheirCountLine)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        NativeReadStatus status;
+    };
+    const std::string magic = "KESTRAVIN_NATIVE 2\n";
+    const std::string noAtoms = magic + "ATOM_COUNT 0\n";
+    const auto count = [](const char* keyword, std::uint64_t n) {
+        return std::string(keyword) + " " + std::to_string(n) + "\n";
+    };
+    const Case cases[] = {
+        {"atoms", magic + count("ATOM_COUNT", core::kMostDocumentAtoms + 1), NativeReadStatus::ValidationFailed},
+        {"bonds", noAtoms + count("BOND_COUNT", core::kMostDocumentBonds + 1), NativeReadStatus::ValidationFailed},
+        {"metadata lines",
+         noAtoms + "BOND_COUNT 0\n" + count("METADATA_COUNT", core::kMostNativeMetadataLines + 1),
+         NativeReadStatus::ValidationFailed},
+        {"largest count a 64-bit id holds", magic + "ATOM_COUNT 18446744073709551615\n",
+         NativeReadStatus::ValidationFailed},
+        {"atoms at the limit, lines missing", magic + count("ATOM_COUNT", core::kMostDocumentAtoms),
+         NativeReadStatus::Malformed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readText(c.text).status, c.status);
+    }
+}
+
+TEST(NativeFile, ReadsAFileOfAsManyAtomsAsADocumentHolds)
+{
+    core::NativeFileContent content;
+    for (core::AtomId id = 1; id <= core::kMostDocumentAtoms; ++id)
+        content.atoms.push_back(
+            {id, "C", 70.0 * static_cast<double>(id % 1000), 70.0 * static_cast<double>(id / 1000), {}});
+    const std::string atLimit = core::formatNativeFile(content);
+    EXPECT_EQ(readText(atLimit).status, NativeReadStatus::Ok);
+
+    content.atoms.push_back({core::kMostDocumentAtoms + 1, "C", -70.0, 0.0, {}});
+    EXPECT_EQ(readText(core::formatNativeFile(content)).status, NativeReadStatus::ValidationFailed);
 }
 
 TEST(NativeFile, IgnoresLinesAfterTheMetadata)

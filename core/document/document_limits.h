@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What a native file or a recovery journal may build into one document. Each
+// limit lies far above any drawing made by hand (a few thousand atoms, tens of
+// thousands at the very most) and low enough that opening or restoring at the
+// limit takes seconds and well under a gigabyte. Both readers count against them
+// before anything is built, so a hostile or runaway file is refused instead of
+// exhausting memory or holding the window for minutes.
+namespace core {
+
+// Atoms in a document, whether read from a native file or placed by a journal.
+// Perception of a drawing made of many ring systems grows faster than its size:
+// opened in a tab on a busy machine, 45,000 atoms in rings of six take some nine
+// seconds and 50,000 thirteen. That sets this limit, a little above the largest
+// drawings the editor is known to handle (40,000 atoms), so their journals may grow.
+inline constexpr std::uint64_t kMostDocumentAtoms = 45'000;
+// No molecule has more independent rings than atoms, so no valid structure has
+// twice as many bonds as atoms.
+inline constexpr std::uint64_t kMostDocumentBonds = 2 * kMostDocumentAtoms;
+// Metadata lines of a native file; the editor writes none of its own.
+inline constexpr std::uint64_t kMostNativeMetadataLines = 100'000;
+
+}  // namespace core
