@@ -12,6 +12,7 @@
 #include "app/tab_sessions.h"
 #include "app/write_failure_text.h"
 
+#include "core/document/journal_replay.h"
 #include "core/document/native_file.h"
 #include "ui_qt/main_window.h"
 #include "ui_qt/notice_window.h"
@@ -26,6 +27,18 @@ namespace {
 QString stemText(const std::filesystem::path& path)
 {
     return qstringFromPath(path.stem());
+}
+
+// Said when a restored journal's later records could not be replayed and were
+// moved to a file of their own; its path goes under Details.
+void showEditsNotRestored(QWidget* parent, std::uint64_t edits, const std::filesystem::path& keptIn)
+{
+    ui_qt::showNotice(parent, genericText("Some Edits Not Restored"),
+                      genericText("%1 of this structure's recorded edits could not be restored, so it is shown as "
+                                  "it was before them. The edits that were not restored are kept beside its "
+                                  "autosave file.")
+                          .arg(edits),
+                      ui_qt::NoticeTone::Changed, qstringFromPath(keptIn));
 }
 
 }  // namespace
@@ -159,6 +172,8 @@ bool NativeFileFlows::restoreJournal(const std::filesystem::path& journal)
     const std::filesystem::path& source = replay.sourcePath;
     const bool adoptSource = !source.empty() && !sessions.holding(source, nullptr);
     addDocumentTab(std::move(document), std::move(lock), adoptSource ? std::optional(source) : std::nullopt);
+    if (replay.recordsNotReplayed > 0)
+        showEditsNotRestored(&window, replay.recordsNotReplayed, core::journalUnreplayedPath(journal));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/document/journal_format.h"
 #include "core/model/text_fields.h"
 
+#include <array>
 #include <fstream>
 #include <stdexcept>
 
@@ -58,7 +59,78 @@ void replayRecord(Document& document, const JournalRecord& record)
     }
 }
 
+// Moves on past the current line, whole or cut off; false when none is left.
+bool skipLine(std::istream& in)
+{
+    using Traits = std::istream::traits_type;
+    std::streambuf& buffer = *in.rdbuf();
+    if (Traits::eq_int_type(buffer.sgetc(), Traits::eof()))
+        return false;
+    for (;;) {
+        const Traits::int_type next = buffer.sbumpc();
+        if (Traits::eq_int_type(next, Traits::eof()) || Traits::to_char_type(next) == '\n')
+            return true;
+    }
+}
+
+void seekTo(std::istream& in, std::uint64_t position)
+{
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(position));
+}
+
+// Whether the text from the position on is one line at the end of the file.
+bool isLastLine(std::istream& in, std::uint64_t position)
+{
+    seekTo(in, position);
+    return skipLine(in) && !skipLine(in);
+}
+
+// Records from the position to the end, read as replay reads them: a whole record
+// counts once, and so does each line that begins none, since a damaged record is
+// one lost edit.
+std::uint64_t countRecords(std::istream& in, std::uint64_t position)
+{
+    seekTo(in, position);
+    std::uint64_t records = 0;
+    for (;;) {
+        const std::streampos start = in.tellg();
+        JournalRecord record;
+        if (!readJournalRecord(in, record)) {
+            in.clear();
+            in.seekg(start);
+            if (!skipLine(in))
+                return records;
+        }
+        ++records;
+    }
+}
+
+// Appends the bytes of a file from an offset to its end to another file; false
+// when they could not all be written.
+bool appendFileTail(const std::filesystem::path& from, std::uint64_t offset, const std::filesystem::path& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::app);
+    if (!in.seekg(static_cast<std::streamoff>(offset)) || !out)
+        return false;
+    std::array<char, std::size_t{1} << 16> chunk;
+    while (in && out) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        out.write(chunk.data(), in.gcount());
+    }
+    out.flush();
+    return !in.bad() && out.good();
+}
+
 }  // namespace
+
+std::filesystem::path journalUnreplayedPath(const std::filesystem::path& journalPath)
+{
+    std::filesystem::path aside = journalPath;
+    aside += ".unreplayed";
+    return aside;
+}
 
 std::filesystem::path journalSourceCopyPath(const std::filesystem::path& journalPath)
 {
@@ -96,11 +168,13 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
     }
 
     std::uint64_t recordStart = 0;
+    bool unreadable = false;
     for (;;) {
         const std::streamoff position = in.tellg();
         recordStart = position < 0 ? fileSize : static_cast<std::uint64_t>(position);
         JournalRecord record;
         if (!readJournalRecord(in, record)) {
+            unreadable = true;
             result.tailDropped = recordStart < fileSize;
             break;
         }
@@ -112,9 +186,21 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
         }
         ++result.recordsReplayed;
     }
-    file.close();
 
+    bool cut = false;
     if (result.tailDropped && !sizeError && recordStart < fileSize) {
+        // A single last line that does not read is what a crash leaves when it cuts
+        // off the record being written; it is dropped. Anything else is records the
+        // user made, damaged or not: they go to the file beside the journal, and the
+        // journal is cut only once they are safely there.
+        cut = unreadable && isLastLine(in, recordStart);
+        if (!cut) {
+            result.recordsNotReplayed = countRecords(in, recordStart);
+            cut = appendFileTail(path, recordStart, journalUnreplayedPath(path));
+        }
+    }
+    file.close();
+    if (cut) {
         std::error_code error;
         std::filesystem::resize_file(path, recordStart, error);
     }

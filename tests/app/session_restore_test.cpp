@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -244,6 +246,47 @@ TEST_F(SessionRestore, ManyJournalsComeBackAsOneTabEachOldestFirst)
     }
     EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(window->tabs->currentIndex(), kJournals - 1) << "the newest is current";
+}
+
+// Records after a damaged one are not lost: the tab shows what came before them,
+// one notice says how many were left out, and they wait beside the journal in a
+// file that no later start takes for a journal or sweeps away.
+TEST_F(SessionRestore, RecordsThatCouldNotBeReplayedAreCountedAndKeptAside)
+{
+    const std::string damaged = "PLACE_ATOM Q 0 0\nPLACE_ATOM C 70 0\n";
+    const fs::path journal = leaveJournal(placeOxygen);
+    std::ofstream(journal, std::ios::app | std::ios::binary) << damaged;
+    const fs::path aside = core::journalUnreplayedPath(journal);
+
+    ASSERT_TRUE(manager->restoreJournal(journal));
+
+    EXPECT_EQ(document(1).structure.atoms.size(), 1u);
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{QStringLiteral("Some Edits Not Restored")});
+    EXPECT_EQ(test_support::noticeTexts(),
+              QStringList{QStringLiteral("2 of this structure's recorded edits could not be restored, so it is "
+                                         "shown as it was before them. The edits that were not restored are kept "
+                                         "beside its autosave file.")});
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+
+    manager->releaseJournals();
+    std::ofstream(app::recoveryDirectory() / "empty.journal.unreplayed");
+    app::sweepEmptyJournals();
+    EXPECT_EQ(app::scanRecoverableJournals(), std::vector<fs::path>{journal});
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_TRUE(fs::exists(app::recoveryDirectory() / "empty.journal.unreplayed"));
+}
+
+TEST_F(SessionRestore, ARecordTornByACrashIsDroppedWithoutANotice)
+{
+    const fs::path journal = leaveJournal(placeOxygen);
+    std::ofstream(journal, std::ios::app | std::ios::binary) << "PLACE_ATOM C 7";
+
+    ASSERT_TRUE(manager->restoreJournal(journal));
+
+    EXPECT_EQ(document(1).structure.atoms.size(), 1u);
+    EXPECT_TRUE(test_support::noticeTitles().isEmpty());
+    EXPECT_FALSE(fs::exists(core::journalUnreplayedPath(journal)));
 }
 
 // A process that draws into a journalled document and is then killed outright

@@ -10,7 +10,10 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,20 +94,25 @@ TEST(JournalReplay, AnEmptySourceLineLoadsNothing)
 
 TEST(JournalReplay, CutsTheJournalAtTheFirstRecordThatCannotBeReadOrRun)
 {
+    // A single last line that does not read is a record torn by a crash and is
+    // dropped; every other tail is whole records, moved beside the journal.
     struct Case {
         const char* name;
         std::string tail;
+        std::uint64_t recordsKeptAside;
     };
     const Case cases[] = {
-        {"unreadable line", "PLACE_ATOM C +1 2\nPLACE_ATOM C 3 4\n"},
-        {"torn last line", "REMOVE_ATOM 12"},
-        {"torn line of a placement", "PLACE_ATOM C 1 2 1"},
-        {"blank line", "\n"},
-        {"unknown atom", "MOVE_ATOM 9 1 1\nPLACE_ATOM C 3 4\n"},
-        {"drifted atom id", "PLACE_ATOM C 1 2 7\nPLACE_ATOM C 3 4\n"},
-        {"unknown element", "PLACE_ATOM Xx 1 2\n"},
-        {"composite with a failing child", "COMPOSITE 2\nPLACE_ATOM N 5 5\nREMOVE_ATOM 40\n"},
-        {"source line after the first", "NATIVE_SOURCE /x.tsfm\n"},
+        {"unreadable line", "PLACE_ATOM C +1 2\nPLACE_ATOM C 3 4\n", 2},
+        {"torn last line", "REMOVE_ATOM 12", 0},
+        {"torn line of a placement", "PLACE_ATOM C 1 2 1", 0},
+        {"blank line", "\n", 0},
+        {"unreadable last line", "PLACE_ATOM C 1\n", 0},
+        {"unknown atom", "MOVE_ATOM 9 1 1\nPLACE_ATOM C 3 4\n", 2},
+        {"drifted atom id", "PLACE_ATOM C 1 2 7\nPLACE_ATOM C 3 4\n", 2},
+        {"unknown element on the last line", "PLACE_ATOM Xx 1 2\n", 1},
+        {"composite with a failing child", "COMPOSITE 2\nPLACE_ATOM N 5 5\nREMOVE_ATOM 40\n", 1},
+        {"unreadable line before a torn one", "PLACE_ATOM C\nREMOVE_ATOM 1", 2},
+        {"source line after the first", "NATIVE_SOURCE /x.tsfm\n", 0},
     };
     const std::string kept = "PLACE_ATOM C 0 0 1\nPLACE_ATOM O 70 0\nPLACE_BOND 1 2 SINGLE\n";
     for (const auto& c : cases) {
@@ -116,12 +124,51 @@ TEST(JournalReplay, CutsTheJournalAtTheFirstRecordThatCannotBeReadOrRun)
         EXPECT_TRUE(r->result.tailDropped);
         EXPECT_TRUE(r->result.journalReopened);
         EXPECT_EQ(readFile(dir.file("a.journal")), kept);
+        EXPECT_EQ(r->result.recordsNotReplayed, c.recordsKeptAside);
+        const auto aside = core::journalUnreplayedPath(dir.file("a.journal"));
+        EXPECT_EQ(std::filesystem::exists(aside), c.recordsKeptAside > 0);
+        if (c.recordsKeptAside > 0) {
+            EXPECT_EQ(readFile(aside), c.tail);
+        }
         EXPECT_EQ(r->document.structure.atoms.size(), 2u);
         EXPECT_EQ(r->document.structure.bonds.size(), 1u);
         EXPECT_TRUE(r->document.redoStack.empty());
         // The next placement gets the id the journal will give it on the next replay.
         EXPECT_EQ(r->document.structure.nextAtomId, 3u);
     }
+}
+
+// One changed byte in the second of two hundred records: the first comes back,
+// and the other 199 are kept, byte for byte, in the file beside the journal.
+TEST(JournalReplay, KeepsTheRecordsAfterADamagedOneBesideTheJournal)
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 200; ++i)
+        lines.push_back("PLACE_ATOM C " + std::to_string(70 * i) + " 0 " + std::to_string(i) + "\n");
+    lines[1][0] = 'Q';
+    std::string tail;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        tail += lines[i];
+    test_support::TempDir dir;
+    const auto journal = dir.file("a.journal");
+    writeFile(journal, lines[0] + tail);
+
+    const auto r = replay(journal);
+
+    EXPECT_EQ(r->result.recordsReplayed, 1u);
+    EXPECT_EQ(r->result.recordsNotReplayed, 199u);
+    EXPECT_EQ(r->document.structure.atoms.size(), 1u);
+    EXPECT_EQ(readFile(journal), lines[0]);
+    EXPECT_EQ(readFile(core::journalUnreplayedPath(journal)), tail);
+
+    // Damaged again after more work: the new tail goes after the first one.
+    r->document.execute(std::make_unique<core::PlaceAtomCommand>(&r->document.structure, "N", 0, 70));
+    r->document.journal.reset();
+    std::ofstream(journal, std::ios::app) << "MOVE_ATOM 99 1 1\n";
+    const auto again = replay(journal);
+    EXPECT_EQ(again->result.recordsReplayed, 2u);
+    EXPECT_EQ(again->result.recordsNotReplayed, 1u);
+    EXPECT_EQ(readFile(core::journalUnreplayedPath(journal)), tail + "MOVE_ATOM 99 1 1\n");
 }
 
 TEST(JournalReplay, APlacementWithoutARecordedIdIsNotCompared)
