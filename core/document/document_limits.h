@@ -23,4 +23,12 @@ inline constexpr std::uint64_t kMostDocumentBonds = 2 * kMostDocumentAtoms;
 // Metadata lines of a native file; the editor writes none of its own.
 inline constexpr std::uint64_t kMostNativeMetadataLines = 100'000;
 
+// Command steps a journal replay runs: every record line it executes (a
+// composite's children included), and every line of a command it undoes or redoes
+// again, so that a long run of UNDO and REDO over one huge command is counted too.
+inline constexpr std::uint64_t kMostJournalSteps = 400'000;
+// Bytes of one journal line with its line end. A record the editor writes is
+// under a hundred bytes; the source line carries a path, which stays far below.
+inline constexpr std::size_t kLongestJournalLine = std::size_t{128} << 10;
+
 }  // namespace core

@@ -149,10 +149,15 @@ bool parseFields(JournalRecordKind kind, const std::vector<std::string_view>& to
     return false;
 }
 
-bool readRecord(std::istream& in, int depth, JournalRecord& record)
+// Reads a record at the given composite depth; each line it reads is taken from
+// linesLeft, and a record that needs more than are left fails before reading it.
+bool readRecord(std::istream& in, int depth, JournalRecord& record, std::uint64_t& linesLeft)
 {
+    if (linesLeft == 0)
+        return false;
+    --linesLeft;
     std::string line;
-    if (!readTextLine(in, line, /*requireLineEnd=*/true))
+    if (!readJournalLine(in, line))
         return false;
     const auto tokens = splitTokens(line);
     if (tokens.empty())
@@ -177,7 +182,7 @@ bool readRecord(std::istream& in, int depth, JournalRecord& record)
     // No reserve from the count: a huge count fails at the end of the file.
     for (std::uint64_t i = 0; i < *childCount; ++i) {
         JournalRecord child;
-        if (!readRecord(in, depth + 1, child))
+        if (!readRecord(in, depth + 1, child, linesLeft))
             return false;
         if (child.kind == JournalRecordKind::Undo || child.kind == JournalRecordKind::Redo)
             return false;
@@ -256,9 +261,39 @@ void writeJournalRecord(std::ostream& out, const JournalRecord& record)
     }
 }
 
-bool readJournalRecord(std::istream& in, JournalRecord& record)
+bool readJournalRecord(std::istream& in, JournalRecord& record, std::uint64_t mostLines)
 {
-    return readRecord(in, 0, record);
+    return readRecord(in, 0, record, mostLines);
+}
+
+bool readJournalLine(std::istream& in, std::string& line)
+{
+    using Traits = std::istream::traits_type;
+    line.clear();
+    const std::istream::sentry sentry(in, /*noskipws=*/true);
+    if (!sentry)
+        return false;
+    // Read through the buffer so that the line stops growing at the limit: a
+    // journal is read a record at a time precisely so its size costs no memory.
+    std::streambuf& buffer = *in.rdbuf();
+    for (;;) {
+        const Traits::int_type next = buffer.sbumpc();
+        if (Traits::eq_int_type(next, Traits::eof())) {
+            in.setstate(std::ios::eofbit | std::ios::failbit);
+            return false;
+        }
+        const char c = Traits::to_char_type(next);
+        if (c == '\n')
+            break;
+        if (line.size() + 2 > kLongestJournalLine) {
+            in.setstate(std::ios::failbit);
+            return false;
+        }
+        line.push_back(c);
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
 }
 
 }  // namespace core

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/commands/journal_record.h"
+#include "core/document/document_limits.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -19,8 +21,16 @@ inline constexpr std::string_view kNativeSourcePrefix = "NATIVE_SOURCE ";
 void writeJournalRecord(std::ostream& out, const JournalRecord& record);
 
 // Reads one record from the stream's current line. False when the lines there
-// do not form a whole record, including a last line cut off before its line end.
-bool readJournalRecord(std::istream& in, JournalRecord& record);
+// do not form a whole record, including a last line cut off before its line end,
+// and when the record would span more than mostLines lines: the line past them
+// is not read, so a composite that claims more children than a replay may still
+// run fails before it grows.
+bool readJournalRecord(std::istream& in, JournalRecord& record, std::uint64_t mostLines = kMostJournalSteps);
+
+// Reads one line, one trailing CR dropped. False at the end of the input, for a
+// last line cut off before its line end, and for a line longer than
+// kLongestJournalLine with its line end, of which no more than that is read.
+bool readJournalLine(std::istream& in, std::string& line);
 
 // Reals as the journal writes them: shortest round-trip text, "inf", "-inf",
 // and the not-a-number forms "nan", "-nan", "-nan(ind)", "nan(snan)", "-nan(snan)".

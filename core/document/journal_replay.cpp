@@ -3,13 +3,14 @@
 #include "core/commands/atom_commands.h"
 #include "core/commands/journal_commands.h"
 #include "core/document/document.h"
+#include "core/document/document_limits.h"
 #include "core/document/file_io.h"
 #include "core/document/journal_format.h"
-#include "core/model/text_fields.h"
 
 #include <array>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace core {
 
@@ -22,7 +23,7 @@ std::filesystem::path readSourceHeader(std::istream& in)
 {
     const std::streampos start = in.tellg();
     std::string line;
-    if (readTextLine(in, line, /*requireLineEnd=*/true) && line.starts_with(kNativeSourcePrefix))
+    if (readJournalLine(in, line) && line.starts_with(kNativeSourcePrefix))
         return utf8ToPath(std::string_view(line).substr(kNativeSourcePrefix.size()));
     in.clear();
     in.seekg(start);
@@ -58,6 +59,86 @@ void replayRecord(Document& document, const JournalRecord& record)
         throw std::runtime_error("journal atom id drifted on replay");
     }
 }
+
+// Lines of a record, its children's included.
+std::uint64_t lineCount(const JournalRecord& record)
+{
+    std::uint64_t lines = 1;
+    for (const JournalRecord& child : record.children)
+        lines += lineCount(child);
+    return lines;
+}
+
+std::uint64_t placementCount(const JournalRecord& record)
+{
+    std::uint64_t placements = record.kind == JournalRecordKind::PlaceAtom ? 1 : 0;
+    for (const JournalRecord& child : record.children)
+        placements += placementCount(child);
+    return placements;
+}
+
+// What a replay may still run. Each record line is a step, and an undo or redo
+// costs a step and the lines of the command it runs again, so that neither a huge
+// journal nor a long run of UNDO and REDO over one huge command holds the restore;
+// the lines of the commands on the document's two stacks are kept alongside them
+// for that. Atoms are counted before a record places them.
+class ReplayAllowance {
+public:
+    std::uint64_t stepsLeft() const { return stepsLeft_; }
+
+    // Whether the record may run on the document without passing a limit.
+    bool admits(const JournalRecord& record, const Document& document) const
+    {
+        switch (record.kind) {
+        case JournalRecordKind::Undo:
+            return costOfMoving(undoLines_) <= stepsLeft_;
+        case JournalRecordKind::Redo:
+            return costOfMoving(redoLines_) <= stepsLeft_;
+        default:
+            return document.structure.atoms.size() + placementCount(record) <= kMostDocumentAtoms;
+        }
+    }
+
+    // Charges a record that ran on the document; the stacks' sizes tell what it did.
+    void charge(const JournalRecord& record, const Document& document)
+    {
+        switch (record.kind) {
+        case JournalRecordKind::Undo:
+            stepsLeft_ -= costOfMoving(undoLines_);
+            if (document.undoStack.size() < undoLines_.size())
+                moveTop(undoLines_, redoLines_);
+            break;
+        case JournalRecordKind::Redo:
+            stepsLeft_ -= costOfMoving(redoLines_);
+            if (document.redoStack.size() < redoLines_.size())
+                moveTop(redoLines_, undoLines_);
+            break;
+        default: {
+            const std::uint64_t lines = lineCount(record);
+            stepsLeft_ -= lines;
+            if (document.undoStack.size() > undoLines_.size()) {
+                undoLines_.push_back(lines);
+                redoLines_.clear();
+            }
+        }
+        }
+    }
+
+private:
+    static std::uint64_t costOfMoving(const std::vector<std::uint64_t>& lines)
+    {
+        return 1 + (lines.empty() ? 0 : lines.back());
+    }
+    static void moveTop(std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to)
+    {
+        to.push_back(from.back());
+        from.pop_back();
+    }
+
+    std::uint64_t stepsLeft_ = kMostJournalSteps;
+    std::vector<std::uint64_t> undoLines_;
+    std::vector<std::uint64_t> redoLines_;
+};
 
 // Moves on past the current line, whole or cut off; false when none is left.
 bool skipLine(std::istream& in)
@@ -167,15 +248,26 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
         }
     }
 
+    // Records past a limit are not replayed but kept, as damaged ones are: the
+    // restored tab holds all it can, and nothing the user made is deleted.
+    ReplayAllowance allowance;
     std::uint64_t recordStart = 0;
     bool unreadable = false;
     for (;;) {
         const std::streamoff position = in.tellg();
         recordStart = position < 0 ? fileSize : static_cast<std::uint64_t>(position);
+        if (allowance.stepsLeft() == 0) {
+            result.tailDropped = recordStart < fileSize;
+            break;
+        }
         JournalRecord record;
-        if (!readJournalRecord(in, record)) {
+        if (!readJournalRecord(in, record, allowance.stepsLeft())) {
             unreadable = true;
             result.tailDropped = recordStart < fileSize;
+            break;
+        }
+        if (!allowance.admits(record, *this)) {
+            result.tailDropped = true;
             break;
         }
         try {
@@ -184,6 +276,7 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
             result.tailDropped = true;
             break;
         }
+        allowance.charge(record, *this);
         ++result.recordsReplayed;
     }
 

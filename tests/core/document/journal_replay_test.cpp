@@ -4,6 +4,7 @@
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
 #include "core/document/document.h"
+#include "core/document/document_limits.h"
 #include "tests/test_support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,60 @@ TEST(JournalReplay, KeepsTheRecordsAfterADamagedOneBesideTheJournal)
     EXPECT_EQ(again->result.recordsReplayed, 2u);
     EXPECT_EQ(again->result.recordsNotReplayed, 1u);
     EXPECT_EQ(readFile(core::journalUnreplayedPath(journal)), tail + "MOVE_ATOM 99 1 1\n");
+}
+
+// Each limit is counted before the record that would pass it is built or run;
+// that record and the rest are kept aside like damaged ones, never deleted.
+TEST(JournalReplay, StopsAtTheDocumentLimitsAndKeepsTheRestAside)
+{
+    const auto repeated = [](const std::string& line, std::uint64_t times) {
+        std::string text;
+        text.reserve(line.size() * times);
+        for (std::uint64_t i = 0; i < times; ++i)
+            text += line;
+        return text;
+    };
+    const std::string after = "PLACE_ATOM N 0 70\n";
+    struct Case {
+        const char* name;
+        std::string replayed;
+        std::string keptAside;
+        std::uint64_t recordsReplayed;
+        std::uint64_t recordsNotReplayed;
+    };
+    const Case cases[] = {
+        // Undoing an empty history does nothing, so only the count of lines stops it.
+        {"more lines than a replay runs", repeated("UNDO\n", core::kMostJournalSteps), after,
+         core::kMostJournalSteps, 1},
+        {"one composite placing more atoms than a document holds", "",
+         "COMPOSITE " + std::to_string(core::kMostDocumentAtoms + 1) + "\n" +
+             repeated("PLACE_ATOM C 0 0\n", core::kMostDocumentAtoms + 1) + after,
+         0, 2},
+        // The undo would run the composite's lines once more, past the limit.
+        {"undo of a command too large to run again",
+         "PLACE_ATOM C 0 0 1\nCOMPOSITE " + std::to_string(core::kMostJournalSteps / 2 - 1) + "\n" +
+             repeated("MOVE_ATOM 1 1 1\n", core::kMostJournalSteps / 2 - 1),
+         "UNDO\n" + after, 2, 2},
+        {"line longer than a journal line may be", "PLACE_ATOM C 0 0 1\n",
+         "PLACE_ATOM C 0 0" + std::string(core::kLongestJournalLine, ' ') + "\n" + after, 1, 2},
+        {"line as long as a journal line may be",
+         "PLACE_ATOM C 0 0" + std::string(core::kLongestJournalLine - 17, ' ') + "\n" + after, "", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        const auto journal = dir.file("a.journal");
+        writeFile(journal, c.replayed + c.keptAside);
+        const auto r = replay(journal);
+        EXPECT_EQ(r->result.recordsReplayed, c.recordsReplayed);
+        EXPECT_EQ(r->result.recordsNotReplayed, c.recordsNotReplayed);
+        EXPECT_EQ(r->result.tailDropped, !c.keptAside.empty());
+        // Compared whole but reported short: the texts run to megabytes.
+        EXPECT_TRUE(readFile(journal) == c.replayed);
+        if (!c.keptAside.empty()) {
+            EXPECT_TRUE(readFile(core::journalUnreplayedPath(journal)) == c.keptAside);
+        }
+    }
 }
 
 TEST(JournalReplay, APlacementWithoutARecordedIdIsNotCompared)
