@@ -57,7 +57,8 @@ QString couldNotOpenReason(int status)
         return genericText("This file is readable but does not describe a valid structure, or describes one "
                            "larger than this editor can open.");
     case core::NativeReadStatus::Malformed:
-        return genericText("This file is damaged and cannot be read.");
+        // Also a file cut short, which is the commonest damage.
+        return genericText("This file is damaged or incomplete and cannot be read.");
     default:
         return genericText("The file could not be read.");
     }

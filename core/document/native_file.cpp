@@ -69,7 +69,10 @@ NativeReadStatus readContent(std::istream& in, std::int32_t version, NativeFileC
             return NativeReadStatus::Malformed;
         content.metadata.push_back(std::move(line));
     }
-    return NativeReadStatus::Ok;
+    // Every line of the format ends with a line end, the last one too. When the
+    // last line the counts call for runs into the end of the file instead, the
+    // file was cut short inside it, and what was read of it is only a part.
+    return in.eof() ? NativeReadStatus::Malformed : NativeReadStatus::Ok;
 }
 
 bool isValidId(std::uint64_t id)

@@ -146,7 +146,9 @@ TEST_F(NativeFileFlows, FailedOpenAddsNoTabAndNamesTheReason)
         {"KESTRAVIN_NATIVE 2\nATOM_COUNT 1000000\n", 4,
          "This file is readable but does not describe a valid structure, or describes one larger than this "
          "editor can open."},
-        {"KESTRAVIN_NATIVE 2\nATOM_COUNT 2\n", 5, "This file is damaged and cannot be read."},
+        {"KESTRAVIN_NATIVE 2\nATOM_COUNT 2\n", 5, "This file is damaged or incomplete and cannot be read."},
+        {"KESTRAVIN_NATIVE 2\nATOM_COUNT 0\nBOND_COUNT 0\nMETADATA_COUNT 1\ncut sh", 5,
+         "This file is damaged or incomplete and cannot be read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);

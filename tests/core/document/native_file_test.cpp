@@ -209,6 +209,22 @@ TEST(NativeFile, ReadsAFileOfAsManyAtomsAsADocumentHolds)
     EXPECT_EQ(readText(core::formatNativeFile(content)).status, NativeReadStatus::ValidationFailed);
 }
 
+// Every line ends with a line end, so a file cut anywhere, even inside its last
+// metadata line, is refused rather than read as a shorter whole.
+TEST(NativeFile, RefusesEveryCutOfAWholeFile)
+{
+    for (const std::string& whole : {sampleFile(), core::formatNativeFile({})}) {
+        for (std::size_t length = 0; length < whole.size(); ++length) {
+            SCOPED_TRACE(whole.substr(0, length));
+            EXPECT_NE(readText(whole.substr(0, length)).status, NativeReadStatus::Ok);
+        }
+        EXPECT_EQ(readText(whole).status, NativeReadStatus::Ok);
+    }
+    const std::string cutAfterCarriageReturn = sampleFile().substr(0, sampleFile().size() - 1) + "\r";
+    EXPECT_EQ(readText(cutAfterCarriageReturn).status, NativeReadStatus::Malformed);
+    EXPECT_EQ(readText(sampleFile() + "a line the reader never needs").status, NativeReadStatus::Ok);
+}
+
 TEST(NativeFile, IgnoresLinesAfterTheMetadata)
 {
     const auto result = readText(sampleFile() + "anything at all\n");
