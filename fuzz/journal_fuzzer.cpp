@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const std::filesystem::path journal =
         std::filesystem::temp_directory_path() / ("fuzz-journal-" + std::to_string(::getpid()) + ".journal");
+    // Replay keeps what it cannot run in a file beside the journal, appending; each
+    // input starts without one, as a fresh journal does.
+    std::filesystem::remove(core::journalUnreplayedPath(journal));
     {
         std::ofstream out(journal, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
