@@ -29,6 +29,7 @@
 #include "tests/test_support/fused_ladders.h"
 #include "tests/test_support/parsed_documents.h"
 #include "tests/test_support/random_molecules.h"
+#include "tests/test_support/unsanitised_molecules.h"
 
 namespace core {
 namespace {
@@ -100,15 +101,6 @@ private:
     std::string current;
 };
 
-std::unique_ptr<RDKit::RWMol> unsanitised(const std::string& smiles)
-{
-    RDKit::SmilesParserParams params;
-    params.sanitize = false;
-    std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles, params));
-    molecule->updatePropertyCache(false);
-    return molecule;
-}
-
 // Aromatic drawings without the hydrogens a Kekulé form needs, and some that need
 // none: one, two or many hydrogens, heteroatoms of every kind that is a candidate,
 // ring ions, and systems with no Kekulé form at all.
@@ -161,10 +153,10 @@ TEST(HydrogenSearch, GivesWhatTheTrialsGiveOnTheHeterocyclesOfPerception)
 {
     SearchComparison comparison;
     for (const std::string& smiles : heterocycles()) {
-        comparison.compareOn(*unsanitised(smiles), smiles);
+        comparison.compareOn(*test_support::unsanitisedMolecule(smiles), smiles);
     }
     for (const int links : {2, 3, 4, 6, 8, 10}) {
-        comparison.compareOn(*unsanitised(test_support::ladderSmiles(links, "n")), "ladder");
+        comparison.compareOn(*test_support::unsanitisedMolecule(test_support::ladderSmiles(links, "n")), "ladder");
     }
     expectNoDifferences(comparison);
     EXPECT_GE(comparison.placedHydrogens, 100u);
@@ -300,7 +292,7 @@ TEST(HydrogenSearch, APlantedDifferenceIsFound)
     for (const HydrogenSearch& planted : {everyFormAromatic, oppositeOrder}) {
         SearchComparison comparison(planted);
         for (const std::string& smiles : heterocycles()) {
-            comparison.compareOn(*unsanitised(smiles), smiles);
+            comparison.compareOn(*test_support::unsanitisedMolecule(smiles), smiles);
         }
         EXPECT_FALSE(comparison.differences.empty());
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/test_support/structure_fixtures.h"
+#include "tests/test_support/unsanitised_molecules.h"
 
 namespace core {
 namespace {
@@ -156,17 +157,6 @@ TEST(FindHydrogenPlacements, ExcludedAtomsAreNeverCandidates)
     }
 }
 
-// An aromatic drawing as the library reads it without sanitising: ring atoms
-// without the hydrogens a Kekulé form needs, bracket atoms with none at all.
-std::unique_ptr<RDKit::RWMol> unsanitised(const std::string& smiles)
-{
-    RDKit::SmilesParserParams params;
-    params.sanitize = false;
-    std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles, params));
-    molecule->updatePropertyCache(false);
-    return molecule;
-}
-
 TEST(FindHydrogenPlacements, ASystemGetsTheFewestHydrogensThatGiveItAKekuleForm)
 {
     struct Case {
@@ -192,7 +182,7 @@ TEST(FindHydrogenPlacements, ASystemGetsTheFewestHydrogensThatGiveItAKekuleForm)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto molecule = unsanitised(c.smiles);
+        const auto molecule = test_support::unsanitisedMolecule(c.smiles);
         for (const bool shortcuts : {true, false}) {
             SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
             EXPECT_EQ(findHydrogenPlacements(*molecule, {}, {}, {}, shortcuts), c.placed);
@@ -234,7 +224,7 @@ TEST(FindHydrogenPlacements, ASystemWithoutAnyKekuleFormGetsNoHydrogens)
     // A ring carbon between two carbonyl carbons can never take a double bond,
     // whichever of the twenty nitrogens get a hydrogen.
     const std::string smiles = "O=c1cc(=O)" + std::string(20, 'n') + "1";
-    const auto molecule = unsanitised(smiles);
+    const auto molecule = test_support::unsanitisedMolecule(smiles);
     for (const bool shortcuts : {true, false}) {
         SCOPED_TRACE(shortcuts ? "all systems at once first" : "one system at a time");
         EXPECT_TRUE(findHydrogenPlacements(*molecule, {}, {}, {}, shortcuts).empty());
