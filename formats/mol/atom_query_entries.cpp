@@ -1,10 +1,10 @@
 #include "formats/mol/atom_query_entries.h"
 
 #include "formats/common/text_values.h"
+#include "formats/mol/mol_fields.h"
 #include "formats/mol/mol_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,18 +25,6 @@ std::string_view takeLine(std::string_view& rest)
         line.remove_suffix(1);
     }
     return line;
-}
-
-// A whole number in a fixed-width field; 0 when the field holds none.
-std::uint64_t fieldNumber(std::string_view line, std::size_t at, std::size_t width)
-{
-    if (at >= line.size()) {
-        return 0;
-    }
-    const std::string_view field = formats_common::trimAsciiWhitespace(line.substr(at, width));
-    std::uint64_t number = 0;
-    std::from_chars(field.data(), field.data() + field.size(), number);
-    return number;
 }
 
 bool equalsIgnoringCase(std::string_view text, std::string_view upper)
@@ -76,20 +64,20 @@ void tallyAtomList(std::string_view line, QueryTally& tally)
     constexpr std::size_t kFirstEntry = 16;
     constexpr std::size_t kEntryWidth = 4;
     const std::uint64_t written = line.size() > kFirstEntry ? (line.size() - kFirstEntry) / kEntryWidth : 0;
-    tally.add(fieldNumber(line, 7, 3), std::min(fieldNumber(line, 10, 3), written));
+    tally.add(fieldCount(line, 7, 3), std::min(fieldCount(line, 10, 3), written));
 }
 
 // "M  SUB nnn aaaa vvvv ...", and the same shape for RBC and UNS: one condition
 // for the atom of each pair.
 void tallyAtomConditions(std::string_view line, QueryTally& tally)
 {
-    const std::uint64_t pairs = fieldNumber(line, 6, 3);
+    const std::uint64_t pairs = fieldCount(line, 6, 3);
     for (std::uint64_t pair = 0; pair < pairs; ++pair) {
         const std::size_t at = 9 + 8 * pair;
         if (at >= line.size()) {
             return;
         }
-        tally.add(fieldNumber(line, at, 4), 1);
+        tally.add(fieldCount(line, at, 4), 1);
     }
 }
 
@@ -99,7 +87,7 @@ void tallySmarts(std::string_view line, QueryTally& tally)
     constexpr std::size_t kSmarts = 15;
     const std::string_view smarts =
         line.size() > kSmarts ? formats_common::trimAsciiWhitespace(line.substr(kSmarts)) : std::string_view();
-    tally.add(fieldNumber(line, 10, 5), smarts.size());
+    tally.add(fieldCount(line, 10, 5), smarts.size());
 }
 
 // A V3000 atom line after its prefix: "index type x y z aamap ...". A list type,

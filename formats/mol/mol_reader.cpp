@@ -16,6 +16,7 @@
 #include "formats/mol/aromatic_bond_repair.h"
 #include "formats/mol/atom_query_entries.h"
 #include "formats/mol/either_double_bonds.h"
+#include "formats/mol/mol_fields.h"
 #include "formats/mol/sd_data_items.h"
 
 #include <GraphMol/FileParsers/MolFileStereochem.h>
@@ -98,18 +99,6 @@ struct StatedCounts {
     std::uint64_t bonds = 0;
 };
 
-std::uint64_t readCount(std::string_view field)
-{
-    const std::size_t first = field.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return 0;
-    }
-    field.remove_prefix(first);
-    std::uint64_t count = 0;
-    std::from_chars(field.data(), field.data() + field.size(), count);
-    return count;
-}
-
 StatedCounts statedCounts(std::string_view record)
 {
     // The counts line is the fourth; a V3000 record states its counts on its COUNTS line.
@@ -120,8 +109,7 @@ StatedCounts statedCounts(std::string_view record)
     }
     countsLine = countsLine.substr(0, countsLine.find_first_of("\r\n"));
     if (countsLine.find("V3000") == std::string_view::npos) {
-        return {readCount(countsLine.substr(0, 3)),
-                readCount(countsLine.substr(std::min<std::size_t>(3, countsLine.size()), 3))};
+        return {fieldCount(countsLine, 0, 3), fieldCount(countsLine, 3, 3)};
     }
     constexpr std::string_view kCountsLine = "M  V30 COUNTS";
     const std::size_t at = record.find(kCountsLine);
@@ -131,7 +119,7 @@ StatedCounts statedCounts(std::string_view record)
     std::string_view fields = record.substr(at + kCountsLine.size());
     fields = fields.substr(0, fields.find_first_of("\r\n"));
     const std::vector<std::string> numbers = formats_common::splitOnWhitespace(fields);
-    return {numbers.size() > 0 ? readCount(numbers[0]) : 0, numbers.size() > 1 ? readCount(numbers[1]) : 0};
+    return {numbers.size() > 0 ? fieldCount(numbers[0]) : 0, numbers.size() > 1 ? fieldCount(numbers[1]) : 0};
 }
 
 // Refuses, before the library reads a record, a file of more atoms than Tessaform

@@ -1,7 +1,7 @@
 #include "formats/mol/sd_data_items.h"
 
-#include <algorithm>
-#include <charconv>
+#include "formats/mol/mol_fields.h"
+
 #include <cstdint>
 
 namespace formats_mol {
@@ -38,22 +38,13 @@ public:
             // An atom alias or a group abbreviation: its text is on the next line.
             textLinesAhead_ = 1;
         } else if (line.starts_with("S  SKP")) {
-            textLinesAhead_ = skippedLines(line);
+            textLinesAhead_ = fieldCount(line, 6, 3);
         }
         return true;
     }
 
 private:
     static constexpr int kHeaderLines = 4;
-
-    static std::uint64_t skippedLines(std::string_view line)
-    {
-        std::string_view field = line.substr(6, 3);
-        field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
-        std::uint64_t count = 0;
-        std::from_chars(field.data(), field.data() + field.size(), count);
-        return count;
-    }
 
     int linesSeen_ = 0;
     std::uint64_t textLinesAhead_ = 0;
