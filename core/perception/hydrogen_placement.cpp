@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
-#include <numeric>
-#include <optional>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -52,12 +50,6 @@ std::vector<unsigned> aromaticBondsOf(const RDKit::ROMol& molecule, const System
         }
     }
     return aromatic;
-}
-
-void giveOneHydrogen(RDKit::Atom& atom)
-{
-    atom.setNumExplicitHs(1);
-    atom.setNoImplicit(true);
 }
 
 // Everything a trial may write to the selected atoms and bonds.

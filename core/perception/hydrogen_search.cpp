@@ -219,8 +219,7 @@ public:
             RDKit::Atom& atom = *base.getAtomWithIdx(candidate);
             const unsigned explicitHydrogens = atom.getNumExplicitHs();
             const bool noImplicit = atom.getNoImplicit();
-            atom.setNumExplicitHs(1);
-            atom.setNoImplicit(true);
+            giveOneHydrogen(atom);
             atom.updatePropertyCache(false);
             const DoubleBondNeed need = doubleBondNeed(base, atom);
             model.electronsWith[vertex] = donatedElectrons(base, atom, input.selection);
@@ -528,12 +527,10 @@ std::vector<unsigned> atomsAt(const std::vector<unsigned>& candidates, const std
     return atoms;
 }
 
-}  // namespace
-
-std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input)
+// The trial search, given the outcome of the system as drawn.
+std::vector<unsigned> byTrialsFrom(const HydrogenSearchInput& input, const HydrogenTrialOutcome& asDrawn)
 {
     const std::vector<unsigned>& candidates = input.candidates;
-    const HydrogenTrialOutcome asDrawn = input.trial({});
     if (asDrawn.kekulized && (asDrawn.aromatic || candidates.empty())) {
         return {};
     }
@@ -573,17 +570,28 @@ std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input)
     return anyKekuleForm.value_or(std::vector<unsigned>{});
 }
 
+}  // namespace
+
+std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input)
+{
+    return byTrialsFrom(input, input.trial({}));
+}
+
 std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input)
 {
+    // Without candidates no hydrogen can be placed, whatever the system as drawn.
+    if (input.candidates.empty()) {
+        return {};
+    }
     const HydrogenTrialOutcome asDrawn = input.trial({});
-    if (input.candidates.empty() || (asDrawn.kekulized && asDrawn.aromatic)) {
+    if (asDrawn.kekulized && asDrawn.aromatic) {
         return {};
     }
     const std::optional<KekuleModel> model = KekuleModel::of(input);
     if (!model || model->hasPairing({}) != asDrawn.kekulized ||
         (asDrawn.kekulized && (!model->agrees(asDrawn.doubleBonded, {}) ||
                                (model->counts() && model->predictsAromatic({}) != asDrawn.aromatic)))) {
-        return fewestHydrogensByTrials(input);
+        return byTrialsFrom(input, asDrawn);
     }
     std::optional<std::vector<unsigned>> anyKekuleForm;
     if (asDrawn.kekulized) {
@@ -628,7 +636,7 @@ std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input)
         },
         onlyAromatic);
     if (!described) {
-        return fewestHydrogensByTrials(input);
+        return byTrialsFrom(input, asDrawn);
     }
     return aromaticForm.value_or(anyKekuleForm.value_or(std::vector<unsigned>{}));
 }

@@ -184,6 +184,16 @@ bool kekulizeRestoring(RDKit::RWMol& molecule, const SystemSelection& selection,
 
 }  // namespace
 
+std::vector<RDKit::Bond::BondType> libraryBondTypes(const RDKit::ROMol& molecule)
+{
+    std::vector<RDKit::Bond::BondType> types;
+    types.reserve(molecule.getNumBonds());
+    for (const RDKit::Bond* bond : molecule.bonds()) {
+        types.push_back(bond->getBondType());
+    }
+    return types;
+}
+
 bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
 {
     constexpr bool kRestoreHydrogens = false;

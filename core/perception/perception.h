@@ -124,6 +124,16 @@ inline void clearHydrogenSettings(RDKit::Atom& atom)
     atom.setNoImplicit(false);
 }
 
+// Pins the atom to exactly one hydrogen, as the hydrogen search tries it.
+inline void giveOneHydrogen(RDKit::Atom& atom)
+{
+    atom.setNumExplicitHs(1);
+    atom.setNoImplicit(true);
+}
+
+// Every bond's library type, by bond index.
+std::vector<RDKit::Bond::BondType> libraryBondTypes(const RDKit::ROMol& molecule);
+
 // An atom is aromatic exactly when one of its bonds has the aromatic library type.
 void refreshAtomAromaticFlag(RDKit::RWMol& molecule, unsigned atomIndex);
 void refreshAtomAromaticFlags(RDKit::RWMol& molecule);

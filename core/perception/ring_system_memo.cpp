@@ -74,16 +74,6 @@ SystemState stateOf(const RDKit::RWMol& molecule, const std::vector<RDKit::Bond*
     return state;
 }
 
-LibraryBondTypes typesOf(const std::vector<RDKit::Bond*>& bonds)
-{
-    LibraryBondTypes types;
-    types.reserve(bonds.size());
-    for (const RDKit::Bond* bond : bonds) {
-        types.push_back(bond->getBondType());
-    }
-    return types;
-}
-
 LibraryBondTypes typesOf(const std::vector<RDKit::Bond*>& bonds, const RunSystem& system)
 {
     LibraryBondTypes types;
@@ -340,13 +330,13 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
         updateAtomCaches(working, system->atoms);
     }
     const AromaticSystems drawn = aromaticAmong(working, unknown);
-    const LibraryBondTypes drawnTypes = typesOf(bonds);
+    const LibraryBondTypes drawnTypes = libraryBondTypes(working);
     kekulize(working, unknown);
     for (RunSystem* system : unknown) {
         system->computed.kekulizedTypes = typesOf(bonds, *system);
     }
     if (!unknown.empty()) {
-        const LibraryBondTypes kekulizedTypes = typesOf(bonds);
+        const LibraryBondTypes kekulizedTypes = libraryBondTypes(working);
         RDKit::MolOps::setAromaticity(working);
         for (const std::size_t kept : keepAromaticWhereHydrogensDo(working, drawn, drawnTypes, kekulizedTypes,
                                                                    inputs.overridden, inputs.preferred, true)) {

@@ -50,16 +50,6 @@ std::optional<BondType> rememberedKekuleType(const KekuleTypeMap& kekuleTypes, B
     return found->second;
 }
 
-LibraryBondTypes libraryBondTypes(const RDKit::ROMol& molecule)
-{
-    LibraryBondTypes types;
-    types.reserve(molecule.getNumBonds());
-    for (const RDKit::Bond* bond : molecule.bonds()) {
-        types.push_back(bond->getBondType());
-    }
-    return types;
-}
-
 // Makes a copy of the structure's molecule the working molecule that perception
 // reasons about: without the hydrogens that earlier runs fixed (overrides keep
 // theirs), and with every aromatic bond outside a ring made non-aromatic again.
