@@ -12,6 +12,7 @@
 
 #include <GraphMol/MolOps.h>
 
+#include "core/perception/fused_ring_aromaticity.h"
 #include "core/perception/hydrogen_search.h"
 #include "core/perception/perception.h"
 
@@ -32,11 +33,17 @@ bool isHydrogenCandidate(const RDKit::Atom& atom)
 // Whether the library's aromaticity perception of the molecule, whose system was
 // just kekulized, makes aromatic again every bond of the system that was aromatic.
 // Without the hydrogens a Kekulé form of imidazolone or porphine is no longer
-// aromatic: the drawing's aromatic bonds ask for the tautomer that is.
-bool aromaticAgain(RDKit::RWMol& kekulized, const std::vector<unsigned>& aromaticBonds)
+// aromatic: the drawing's aromatic bonds ask for the tautomer that is. With
+// shortcuts the library's perception is mirrored where the mirror answers: the
+// library's own costs a fused system's every combination of rings, once per trial.
+bool aromaticAgain(RDKit::RWMol& kekulized, const std::vector<unsigned>& aromaticBonds, bool shortcuts)
 {
     kekulized.updatePropertyCache(false);
-    RDKit::MolOps::setAromaticity(kekulized);
+    if (shortcuts) {
+        setAromaticityMirrored(kekulized);
+    } else {
+        RDKit::MolOps::setAromaticity(kekulized);
+    }
     return std::all_of(aromaticBonds.begin(), aromaticBonds.end(),
                        [&](unsigned bond) { return kekulized.getBondWithIdx(bond)->getIsAromatic(); });
 }
@@ -132,7 +139,8 @@ HydrogenTrialOutcome trialOnCopy(const RDKit::RWMol& base, const SystemSelection
             return {};
         }
         boost::dynamic_bitset<> doubleBonded = before.doubleBondedAtoms(trial.getNumAtoms());
-        return {true, !aromaticBonds.empty() && aromaticAgain(trial, aromaticBonds), std::move(doubleBonded)};
+        return {true, !aromaticBonds.empty() && aromaticAgain(trial, aromaticBonds, false),
+                std::move(doubleBonded)};
     } catch (const std::exception&) {
         return {};
     }
@@ -158,7 +166,7 @@ HydrogenTrialOutcome trialInPlace(RDKit::RWMol& shared, const SystemSelection& s
         }
         if (outcome.kekulized && !aromaticBonds.empty()) {
             RDKit::RWMol test(shared);
-            outcome.aromatic = aromaticAgain(test, aromaticBonds);
+            outcome.aromatic = aromaticAgain(test, aromaticBonds, true);
         }
     } catch (const std::exception&) {
         outcome = {};

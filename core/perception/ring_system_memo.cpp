@@ -6,6 +6,7 @@
 
 #include <GraphMol/MolOps.h>
 
+#include "core/perception/fused_ring_aromaticity.h"
 #include "core/perception/perception.h"
 
 namespace core {
@@ -337,7 +338,7 @@ SystemOutcome RingSystemMemo::perceive(RDKit::RWMol& working, const RDKit::RingI
     }
     if (!unknown.empty()) {
         const LibraryBondTypes kekulizedTypes = libraryBondTypes(working);
-        RDKit::MolOps::setAromaticity(working);
+        setAromaticityMirrored(working);
         for (const std::size_t kept : keepAromaticWhereHydrogensDo(working, drawn, drawnTypes, kekulizedTypes,
                                                                    inputs.overridden, inputs.preferred, true)) {
             RunSystem& system = *unknown[drawn.positions[kept]];

@@ -5,6 +5,8 @@
 #include <boost/dynamic_bitset.hpp>
 #include <GraphMol/MolOps.h>
 
+#include "core/perception/fused_ring_aromaticity.h"
+
 namespace core {
 
 SanitizedFormMemo::Entry SanitizedFormMemo::stateOf(const RDKit::RWMol& copy, std::size_t system) const
@@ -68,7 +70,7 @@ bool SanitizedFormMemo::sanitize(RDKit::RWMol& copy)
     // atoms they are overwritten below with what their own run gave.
     RDKit::MolOps::assignRadicals(copy);
     if (!unknown.empty()) {
-        RDKit::MolOps::setAromaticity(copy);
+        setAromaticityMirrored(copy);
     }
     RDKit::MolOps::adjustHs(copy);
 
@@ -107,7 +109,7 @@ void sanitizeForAtomCounts(RDKit::RWMol& molecule, RingSearchMemo& ringSearches,
     if (!sanitizedForms.sanitize(molecule)) {
         RDKit::MolOps::Kekulize(molecule);
         RDKit::MolOps::assignRadicals(molecule);
-        RDKit::MolOps::setAromaticity(molecule);
+        setAromaticityMirrored(molecule);
         RDKit::MolOps::adjustHs(molecule);
     }
 }
