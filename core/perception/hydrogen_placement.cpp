@@ -36,7 +36,8 @@ bool isHydrogenCandidate(const RDKit::Atom& atom)
 // aromatic: the drawing's aromatic bonds ask for the tautomer that is. With
 // shortcuts the library's perception is mirrored where the mirror answers: the
 // library's own costs a fused system's every combination of rings, once per trial.
-bool aromaticAgain(RDKit::RWMol& kekulized, const std::vector<unsigned>& aromaticBonds, bool shortcuts)
+// Returns how many of those bonds it makes aromatic again.
+std::size_t aromaticAgain(RDKit::RWMol& kekulized, const std::vector<unsigned>& aromaticBonds, bool shortcuts)
 {
     kekulized.updatePropertyCache(false);
     if (shortcuts) {
@@ -44,8 +45,15 @@ bool aromaticAgain(RDKit::RWMol& kekulized, const std::vector<unsigned>& aromati
     } else {
         RDKit::MolOps::setAromaticity(kekulized);
     }
-    return std::all_of(aromaticBonds.begin(), aromaticBonds.end(),
-                       [&](unsigned bond) { return kekulized.getBondWithIdx(bond)->getIsAromatic(); });
+    return static_cast<std::size_t>(std::count_if(aromaticBonds.begin(), aromaticBonds.end(), [&](unsigned bond) {
+        return kekulized.getBondWithIdx(bond)->getIsAromatic();
+    }));
+}
+
+void keptAromatic(HydrogenTrialOutcome& outcome, const std::vector<unsigned>& aromaticBonds, std::size_t kept)
+{
+    outcome.aromaticBondsKept = kept;
+    outcome.aromatic = kept == aromaticBonds.size();
 }
 
 std::vector<unsigned> aromaticBondsOf(const RDKit::ROMol& molecule, const SystemSelection& selection)
@@ -138,9 +146,11 @@ HydrogenTrialOutcome trialOnCopy(const RDKit::RWMol& base, const SystemSelection
         if (!kekulizeInPlace(trial, selection)) {
             return {};
         }
-        boost::dynamic_bitset<> doubleBonded = before.doubleBondedAtoms(trial.getNumAtoms());
-        return {true, !aromaticBonds.empty() && aromaticAgain(trial, aromaticBonds, false),
-                std::move(doubleBonded)};
+        HydrogenTrialOutcome outcome{true, false, before.doubleBondedAtoms(trial.getNumAtoms())};
+        if (!aromaticBonds.empty()) {
+            keptAromatic(outcome, aromaticBonds, aromaticAgain(trial, aromaticBonds, false));
+        }
+        return outcome;
     } catch (const std::exception&) {
         return {};
     }
@@ -166,7 +176,7 @@ HydrogenTrialOutcome trialInPlace(RDKit::RWMol& shared, const SystemSelection& s
         }
         if (outcome.kekulized && !aromaticBonds.empty()) {
             RDKit::RWMol test(shared);
-            outcome.aromatic = aromaticAgain(test, aromaticBonds, true);
+            keptAromatic(outcome, aromaticBonds, aromaticAgain(test, aromaticBonds, true));
         }
     } catch (const std::exception&) {
         outcome = {};

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -527,36 +530,21 @@ std::vector<unsigned> atomsAt(const std::vector<unsigned>& candidates, const std
     return atoms;
 }
 
-// The trial search, given the outcome of the system as drawn.
-std::vector<unsigned> byTrialsFrom(const HydrogenSearchInput& input, const HydrogenTrialOutcome& asDrawn)
+// Calls `visit` with the positions of each set of `count` candidates in trial
+// order, the empty set first, until it returns false or kMostHydrogenTrials sets
+// were visited.
+void forEachSetInTrialOrder(std::size_t count, const std::function<bool(const std::vector<std::size_t>&)>& visit)
 {
-    const std::vector<unsigned>& candidates = input.candidates;
-    if (asDrawn.kekulized && (asDrawn.aromatic || candidates.empty())) {
-        return {};
-    }
-    std::optional<std::vector<unsigned>> anyKekuleForm;
-    if (asDrawn.kekulized) {
-        anyKekuleForm.emplace();
-    }
-    std::size_t trials = 1;
-    std::vector<unsigned> chosen;
-    for (std::size_t size = 1; size <= candidates.size(); ++size) {
+    std::size_t trials = 0;
+    for (std::size_t size = 0; size <= count; ++size) {
         std::vector<std::size_t> positions(size);
         std::iota(positions.begin(), positions.end(), std::size_t{0});
         while (true) {
-            if (trials++ == kMostHydrogenTrials) {
-                return anyKekuleForm.value_or(std::vector<unsigned>{});
-            }
-            chosen = atomsAt(candidates, positions);
-            const HydrogenTrialOutcome outcome = input.trial(chosen);
-            if (outcome.kekulized && outcome.aromatic) {
-                return chosen;
-            }
-            if (outcome.kekulized && !anyKekuleForm) {
-                anyKekuleForm = chosen;
+            if (trials++ == kMostHydrogenTrials || !visit(positions)) {
+                return;
             }
             std::size_t last = size;
-            while (last > 0 && positions[last - 1] == candidates.size() - size + last - 1) {
+            while (last > 0 && positions[last - 1] == count - size + last - 1) {
                 --last;
             }
             if (last == 0) {
@@ -567,7 +555,99 @@ std::vector<unsigned> byTrialsFrom(const HydrogenSearchInput& input, const Hydro
                       positions[last - 1] + 1);
         }
     }
-    return anyKekuleForm.value_or(std::vector<unsigned>{});
+}
+
+// The fewest bonds, through the system, between two of the atoms; 0 for fewer than
+// two atoms.
+std::size_t closestPairDistance(const HydrogenSearchInput& input, const std::vector<unsigned>& atoms)
+{
+    const RDKit::ROMol& molecule = input.base;
+    std::size_t closest = 0;
+    for (std::size_t from = 0; from + 1 < atoms.size(); ++from) {
+        std::vector<std::size_t> distance(molecule.getNumAtoms(), std::numeric_limits<std::size_t>::max());
+        std::deque<unsigned> queue{atoms[from]};
+        distance[atoms[from]] = 0;
+        while (!queue.empty()) {
+            const unsigned atom = queue.front();
+            queue.pop_front();
+            for (const RDKit::Atom* neighbour : molecule.atomNeighbors(molecule.getAtomWithIdx(atom))) {
+                const unsigned next = neighbour->getIdx();
+                if (input.selection.atoms.test(next) && distance[next] > distance[atom] + 1) {
+                    distance[next] = distance[atom] + 1;
+                    queue.push_back(next);
+                }
+            }
+        }
+        for (std::size_t to = from + 1; to < atoms.size(); ++to) {
+            closest = closest == 0 ? distance[atoms[to]] : std::min(closest, distance[atoms[to]]);
+        }
+    }
+    return closest;
+}
+
+// Where no set gives a Kekulé form aromatic again on every aromatic bond (drawn
+// porphine: the library never finds all four of its pyrroles aromatic at once), the
+// drawing asks for the form that keeps the most of them aromatic. Fewer hydrogens
+// win a tie, then hydrogens farther apart (porphine's inner NH sit on opposite
+// pyrroles, where they crowd each other least), then the first set in trial order.
+// Both searches end here once they found some Kekulé form and no aromatic one, so
+// they agree; the matching search spares the library the sets without a pairing.
+using SetFilter = std::function<bool(const std::vector<std::size_t>&)>;
+std::vector<unsigned> mostAromaticKekuleForm(const HydrogenSearchInput& input, const HydrogenTrialOutcome& asDrawn,
+                                             const SetFilter& mayHaveKekuleForm)
+{
+    std::optional<std::vector<unsigned>> best;
+    std::size_t mostKept = 0;
+    std::size_t bestSpread = 0;
+    forEachSetInTrialOrder(input.candidates.size(), [&](const std::vector<std::size_t>& positions) {
+        if (!positions.empty() && !mayHaveKekuleForm(positions)) {
+            return true;
+        }
+        std::vector<unsigned> chosen = atomsAt(input.candidates, positions);
+        const HydrogenTrialOutcome outcome = positions.empty() ? asDrawn : input.trial(chosen);
+        if (!outcome.kekulized || (best && outcome.aromaticBondsKept < mostKept)) {
+            return true;
+        }
+        const std::size_t spread = closestPairDistance(input, chosen);
+        const bool better = !best || outcome.aromaticBondsKept > mostKept ||
+                            (chosen.size() == best->size() && spread > bestSpread);
+        if (better) {
+            best = std::move(chosen);
+            mostKept = outcome.aromaticBondsKept;
+            bestSpread = spread;
+        }
+        return true;
+    });
+    return best.value_or(std::vector<unsigned>{});
+}
+
+// The trial search, given the outcome of the system as drawn.
+std::vector<unsigned> byTrialsFrom(const HydrogenSearchInput& input, const HydrogenTrialOutcome& asDrawn)
+{
+    const std::vector<unsigned>& candidates = input.candidates;
+    if (asDrawn.kekulized && (asDrawn.aromatic || candidates.empty())) {
+        return {};
+    }
+    bool anyKekuleForm = asDrawn.kekulized;
+    std::optional<std::vector<unsigned>> aromaticForm;
+    forEachSetInTrialOrder(candidates.size(), [&](const std::vector<std::size_t>& positions) {
+        if (positions.empty()) {
+            return true;
+        }
+        std::vector<unsigned> chosen = atomsAt(candidates, positions);
+        const HydrogenTrialOutcome outcome = input.trial(chosen);
+        anyKekuleForm = anyKekuleForm || outcome.kekulized;
+        if (outcome.kekulized && outcome.aromatic) {
+            aromaticForm = std::move(chosen);
+            return false;
+        }
+        return true;
+    });
+    if (aromaticForm) {
+        return *aromaticForm;
+    }
+    const SetFilter everySet = [](const std::vector<std::size_t>&) { return true; };
+    return anyKekuleForm ? mostAromaticKekuleForm(input, asDrawn, everySet) : std::vector<unsigned>{};
 }
 
 }  // namespace
@@ -638,7 +718,13 @@ std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input)
     if (!described) {
         return byTrialsFrom(input, asDrawn);
     }
-    return aromaticForm.value_or(anyKekuleForm.value_or(std::vector<unsigned>{}));
+    if (aromaticForm) {
+        return *aromaticForm;
+    }
+    const SetFilter paired = [&](const std::vector<std::size_t>& positions) {
+        return model->hasPairing(positions);
+    };
+    return anyKekuleForm ? mostAromaticKekuleForm(input, asDrawn, paired) : std::vector<unsigned>{};
 }
 
 }  // namespace core

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 
@@ -63,6 +65,7 @@ TEST(DrawnAromaticHydrogens, ADrawnHeterocycleHasTheFormulaItHasWhenPasted)
         {"6-chloropurine", "Clc1ncnc2[nH]cnc12", "C5H3ClN4"},
         {"xanthine", "O=c1[nH]c(=O)c2[nH]cnc2[nH]1", "C5H4N4O2"},
         {"p-benzoquinone", "O=c1ccc(=O)cc1", "C6H4O2"},
+        {"porphine", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3", "C20H14N4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +74,27 @@ TEST(DrawnAromaticHydrogens, ADrawnHeterocycleHasTheFormulaItHasWhenPasted)
         const auto drawn = drawnWithAromaticBonds(c.smiles);
         EXPECT_EQ(summarizeMolecule(drawn->structure).formula, c.formula);
     }
+}
+
+// No placement of porphine's hydrogens makes all four pyrroles aromatic for the
+// library, so the drawing gets the form that keeps the most bonds aromatic: the
+// NH on two opposite pyrroles (21H,23H-porphine), not on two neighbouring ones.
+TEST(DrawnAromaticHydrogens, DrawnPorphineCarriesItsHydrogensOnOppositeNitrogens)
+{
+    const auto drawn = drawnWithAromaticBonds("c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3");
+    const std::vector<AtomId> ids = drawn->structure.atomIdsByIndex();
+    std::vector<unsigned> nitrogensWithHydrogen;
+    for (const auto& [id, count] : drawn->structure.automaticHydrogens) {
+        if (count > 0 && drawn->structure.atoms.at(id).symbol == "N") {
+            nitrogensWithHydrogen.push_back(
+                static_cast<unsigned>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
+        }
+    }
+    ASSERT_EQ(nitrogensWithHydrogen.size(), 2u);
+    const double* distances = RDKit::MolOps::getDistanceMat(drawn->structure.molecule);
+    const unsigned atomCount = drawn->structure.molecule.getNumAtoms();
+    // Neighbouring pyrroles' nitrogens are four bonds apart, opposite ones eight.
+    EXPECT_EQ(distances[nitrogensWithHydrogen[0] * atomCount + nitrogensWithHydrogen[1]], 8.0);
 }
 
 // A benzoquinone drawn with aromatic bonds has no candidate for a hydrogen: it
