@@ -1,8 +1,9 @@
 // A SMILES the program wrote reads back with every hydrogen where it was: purines,
 // indazoles, benzimidazoles and imidazoles, whose NH could sit on another nitrogen
 // with the same formula, come in from SD records (V2000 and V3000, Kekulé bonds,
-// hydrogens as counts or as atoms, heteroatoms listed first as many files list
-// them), go out as SMILES and come back with the NH on the same nitrogen.
+// hydrogens as counts or as atoms, aromatic bonds beside hydrogen atoms,
+// heteroatoms listed first as many files list them), go out as SMILES and come
+// back with the NH on the same nitrogen.
 
 #include "formats/mol/mol_format_plugin.h"
 #include "formats/smiles/smiles_format_plugin.h"
@@ -26,8 +27,8 @@ using formats_mol::MolFormatPlugin;
 using formats_smiles::SmilesFormatPlugin;
 
 // The molecule as an SD record: heteroatoms before carbons, optionally with its
-// hydrogens as atoms, in Kekulé form with 2D coordinates.
-std::string sdRecord(const std::string& smiles, bool hydrogensAsAtoms, bool v3000)
+// hydrogens as atoms, with Kekulé or aromatic bonds and 2D coordinates.
+std::string sdRecord(const std::string& smiles, bool hydrogensAsAtoms, bool v3000, bool aromaticBonds)
 {
     const std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles));
     std::vector<unsigned> order;
@@ -46,8 +47,10 @@ std::string sdRecord(const std::string& smiles, bool hydrogensAsAtoms, bool v300
         RDKit::MolOps::addHs(record);
     }
     RDDepict::compute2DCoords(record);
-    RDKit::MolOps::Kekulize(record);
-    return RDKit::MolToMolBlock(record, true, -1, true, v3000) + "$$$$\n";
+    if (!aromaticBonds) {
+        RDKit::MolOps::Kekulize(record);
+    }
+    return RDKit::MolToMolBlock(record, true, -1, !aromaticBonds, v3000) + "$$$$\n";
 }
 
 std::string canonical(const std::string& smiles)
@@ -82,16 +85,24 @@ TEST(SmilesHydrogenRoundTrip, AnImportedNhStaysOnItsNitrogenThroughAWrittenSmile
     for (const std::string& smiles : molecules) {
         for (const bool hydrogensAsAtoms : {false, true}) {
             for (const bool v3000 : {false, true}) {
-                SCOPED_TRACE(smiles + (hydrogensAsAtoms ? ", hydrogens as atoms" : "") + (v3000 ? ", V3000" : ""));
-                const core::ImportResult imported =
-                    MolFormatPlugin(MolFormatPlugin::Sd)
-                        .importStructure(sdRecord(smiles, hydrogensAsAtoms, v3000));
-                ASSERT_EQ(imported.structures.size(), 1u);
-                const std::string written = exportedSmiles(imported.structures[0]);
-                EXPECT_EQ(canonical(written), canonical(smiles));
-                const core::ImportResult readBack = SmilesFormatPlugin().importStructure(written);
-                ASSERT_EQ(readBack.structures.size(), 1u);
-                EXPECT_EQ(canonical(exportedSmiles(readBack.structures[0])), canonical(smiles));
+                for (const bool aromaticBonds : {false, true}) {
+                    // Aromatic bonds without hydrogen atoms leave the NH unstated,
+                    // and the reader refuses such a record.
+                    if (aromaticBonds && !hydrogensAsAtoms) {
+                        continue;
+                    }
+                    SCOPED_TRACE(smiles + (hydrogensAsAtoms ? ", hydrogens as atoms" : "") +
+                                 (v3000 ? ", V3000" : "") + (aromaticBonds ? ", aromatic" : ""));
+                    const core::ImportResult imported =
+                        MolFormatPlugin(MolFormatPlugin::Sd)
+                            .importStructure(sdRecord(smiles, hydrogensAsAtoms, v3000, aromaticBonds));
+                    ASSERT_EQ(imported.structures.size(), 1u) << imported.message;
+                    const std::string written = exportedSmiles(imported.structures[0]);
+                    EXPECT_EQ(canonical(written), canonical(smiles));
+                    const core::ImportResult readBack = SmilesFormatPlugin().importStructure(written);
+                    ASSERT_EQ(readBack.structures.size(), 1u);
+                    EXPECT_EQ(canonical(exportedSmiles(readBack.structures[0])), canonical(smiles));
+                }
             }
         }
     }
