@@ -29,6 +29,11 @@ constexpr std::size_t kMostRingsAskedEverySet = 4;
 // many more sets for one whose Kekulé form is aromatic.
 constexpr std::size_t kMostTrialsPastTheTrialsNumber = 16;
 
+// Where no set's Kekulé form is aromatic, the sets weighed for the form that keeps
+// the most bonds aromatic: the first this many in trial order, so that a large
+// system that is aromatic in no form costs a bounded wait.
+constexpr std::size_t kMostSetsWeighed = 256;
+
 enum class DoubleBondNeed : std::uint8_t {
     None,
     Needed,
@@ -531,16 +536,16 @@ std::vector<unsigned> atomsAt(const std::vector<unsigned>& candidates, const std
 }
 
 // Calls `visit` with the positions of each set of `count` candidates in trial
-// order, the empty set first, until it returns false or kMostHydrogenTrials sets
-// were visited.
-void forEachSetInTrialOrder(std::size_t count, const std::function<bool(const std::vector<std::size_t>&)>& visit)
+// order, the empty set first, until it returns false or `most` sets were visited.
+void forEachSetInTrialOrder(std::size_t count, std::size_t most,
+                            const std::function<bool(const std::vector<std::size_t>&)>& visit)
 {
     std::size_t trials = 0;
     for (std::size_t size = 0; size <= count; ++size) {
         std::vector<std::size_t> positions(size);
         std::iota(positions.begin(), positions.end(), std::size_t{0});
         while (true) {
-            if (trials++ == kMostHydrogenTrials || !visit(positions)) {
+            if (trials++ == most || !visit(positions)) {
                 return;
             }
             std::size_t last = size;
@@ -590,35 +595,39 @@ std::size_t closestPairDistance(const HydrogenSearchInput& input, const std::vec
 // drawing asks for the form that keeps the most of them aromatic. Fewer hydrogens
 // win a tie, then hydrogens farther apart (porphine's inner NH sit on opposite
 // pyrroles, where they crowd each other least), then the first set in trial order.
-// Both searches end here once they found some Kekulé form and no aromatic one, so
-// they agree; the matching search spares the library the sets without a pairing.
+// Where none of the sets weighed has a Kekulé form, the first that has one stays
+// the answer. Both searches end here once they found some Kekulé form and no
+// aromatic one, so they agree; the matching search spares the library the sets
+// without a pairing.
 using SetFilter = std::function<bool(const std::vector<std::size_t>&)>;
 std::vector<unsigned> mostAromaticKekuleForm(const HydrogenSearchInput& input, const HydrogenTrialOutcome& asDrawn,
-                                             const SetFilter& mayHaveKekuleForm)
+                                             const SetFilter& mayHaveKekuleForm,
+                                             const std::vector<unsigned>& firstKekuleForm)
 {
     std::optional<std::vector<unsigned>> best;
     std::size_t mostKept = 0;
     std::size_t bestSpread = 0;
-    forEachSetInTrialOrder(input.candidates.size(), [&](const std::vector<std::size_t>& positions) {
-        if (!positions.empty() && !mayHaveKekuleForm(positions)) {
+    forEachSetInTrialOrder(
+        input.candidates.size(), kMostSetsWeighed, [&](const std::vector<std::size_t>& positions) {
+            if (!positions.empty() && !mayHaveKekuleForm(positions)) {
+                return true;
+            }
+            std::vector<unsigned> chosen = atomsAt(input.candidates, positions);
+            const HydrogenTrialOutcome outcome = positions.empty() ? asDrawn : input.trial(chosen);
+            if (!outcome.kekulized || (best && outcome.aromaticBondsKept < mostKept)) {
+                return true;
+            }
+            const std::size_t spread = closestPairDistance(input, chosen);
+            const bool better = !best || outcome.aromaticBondsKept > mostKept ||
+                                (chosen.size() == best->size() && spread > bestSpread);
+            if (better) {
+                best = std::move(chosen);
+                mostKept = outcome.aromaticBondsKept;
+                bestSpread = spread;
+            }
             return true;
-        }
-        std::vector<unsigned> chosen = atomsAt(input.candidates, positions);
-        const HydrogenTrialOutcome outcome = positions.empty() ? asDrawn : input.trial(chosen);
-        if (!outcome.kekulized || (best && outcome.aromaticBondsKept < mostKept)) {
-            return true;
-        }
-        const std::size_t spread = closestPairDistance(input, chosen);
-        const bool better = !best || outcome.aromaticBondsKept > mostKept ||
-                            (chosen.size() == best->size() && spread > bestSpread);
-        if (better) {
-            best = std::move(chosen);
-            mostKept = outcome.aromaticBondsKept;
-            bestSpread = spread;
-        }
-        return true;
-    });
-    return best.value_or(std::vector<unsigned>{});
+        });
+    return best.value_or(firstKekuleForm);
 }
 
 // The trial search, given the outcome of the system as drawn.
@@ -628,18 +637,23 @@ std::vector<unsigned> byTrialsFrom(const HydrogenSearchInput& input, const Hydro
     if (asDrawn.kekulized && (asDrawn.aromatic || candidates.empty())) {
         return {};
     }
-    bool anyKekuleForm = asDrawn.kekulized;
+    std::optional<std::vector<unsigned>> anyKekuleForm;
+    if (asDrawn.kekulized) {
+        anyKekuleForm.emplace();
+    }
     std::optional<std::vector<unsigned>> aromaticForm;
-    forEachSetInTrialOrder(candidates.size(), [&](const std::vector<std::size_t>& positions) {
+    forEachSetInTrialOrder(candidates.size(), kMostHydrogenTrials, [&](const std::vector<std::size_t>& positions) {
         if (positions.empty()) {
             return true;
         }
         std::vector<unsigned> chosen = atomsAt(candidates, positions);
         const HydrogenTrialOutcome outcome = input.trial(chosen);
-        anyKekuleForm = anyKekuleForm || outcome.kekulized;
         if (outcome.kekulized && outcome.aromatic) {
             aromaticForm = std::move(chosen);
             return false;
+        }
+        if (outcome.kekulized && !anyKekuleForm) {
+            anyKekuleForm = std::move(chosen);
         }
         return true;
     });
@@ -647,7 +661,8 @@ std::vector<unsigned> byTrialsFrom(const HydrogenSearchInput& input, const Hydro
         return *aromaticForm;
     }
     const SetFilter everySet = [](const std::vector<std::size_t>&) { return true; };
-    return anyKekuleForm ? mostAromaticKekuleForm(input, asDrawn, everySet) : std::vector<unsigned>{};
+    return anyKekuleForm ? mostAromaticKekuleForm(input, asDrawn, everySet, *anyKekuleForm)
+                         : std::vector<unsigned>{};
 }
 
 }  // namespace
@@ -724,7 +739,8 @@ std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input)
     const SetFilter paired = [&](const std::vector<std::size_t>& positions) {
         return model->hasPairing(positions);
     };
-    return anyKekuleForm ? mostAromaticKekuleForm(input, asDrawn, paired) : std::vector<unsigned>{};
+    return anyKekuleForm ? mostAromaticKekuleForm(input, asDrawn, paired, *anyKekuleForm)
+                         : std::vector<unsigned>{};
 }
 
 }  // namespace core

@@ -41,9 +41,9 @@ struct HydrogenSearchInput {
 
 // Sets of candidates are tried in this order: by size, the empty set first, and sets
 // of one size in lexicographic order of candidate positions. The answer is the
-// first set whose Kekulé form is aromatic again, else the set, among the first
-// kMostHydrogenTrials, whose Kekulé form keeps the most aromatic bonds aromatic (the
-// first of them on a tie), else none.
+// first set whose Kekulé form is aromatic again, else the set, among the first few
+// hundred, whose Kekulé form keeps the most aromatic bonds aromatic (fewer
+// hydrogens, then hydrogens farther apart, then the first on a tie), else none.
 //
 // By trials: the library is asked about every set in turn, up to this many.
 inline constexpr std::size_t kMostHydrogenTrials = 1024;
