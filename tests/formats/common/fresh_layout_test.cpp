@@ -9,9 +9,12 @@
 #include "tests/test_support/open_babel_runner.h"
 #include "tests/test_support/parsed_documents.h"
 
+#include <GraphMol/FileParsers/FileParsers.h>
+#include <GraphMol/MolTransforms/MolTransforms.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,17 +32,47 @@ struct ThreeDFiles {
     std::vector<std::string> openBabelInchis;
 };
 
+// Whether some four-bonded atom of the SD record has two bonds nearly in line: the
+// conformer search sometimes leaves a ring-fusion centre flattened that way, and
+// its configuration is then a guess that readers make differently.
+bool hasFlattenedCentre(const std::string& sdRecord)
+{
+    constexpr double kMostBondAngle = 150.0;
+    const std::unique_ptr<RDKit::RWMol> molecule(RDKit::MolBlockToMol(sdRecord, false, false));
+    const RDKit::Conformer& conformer = molecule->getConformer();
+    for (const RDKit::Atom* atom : molecule->atoms()) {
+        if (atom->getDegree() != 4) {
+            continue;
+        }
+        std::vector<unsigned> neighbours;
+        for (const RDKit::Atom* neighbour : molecule->atomNeighbors(atom)) {
+            neighbours.push_back(neighbour->getIdx());
+        }
+        for (std::size_t a = 0; a < neighbours.size(); ++a) {
+            for (std::size_t b = a + 1; b < neighbours.size(); ++b) {
+                if (MolTransforms::getAngleDeg(conformer, neighbours[a], atom->getIdx(), neighbours[b]) >
+                    kMostBondAngle) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 ThreeDFiles threeDFiles(const TemporaryFolder& folder, const std::vector<std::string>& smiles)
 {
+    constexpr int kMostConformerSearches = 5;
     ThreeDFiles files;
-    std::string list;
-    for (const std::string& line : smiles) {
-        list += line + "\n";
-    }
-    formats_test::writeFile(folder.path() / "list.smi", list);
-    runOpenBabel(folder, "-ismi list.smi -osdf --gen3d -m -O molecule.sdf");
     for (std::size_t i = 1; i <= smiles.size(); ++i) {
         const std::string name = "molecule" + std::to_string(i);
+        formats_test::writeFile(folder.path() / (name + ".smi"), smiles[i - 1] + "\n");
+        for (int search = 0; search < kMostConformerSearches; ++search) {
+            runOpenBabel(folder, "-ismi " + name + ".smi -osdf --gen3d -O " + name + ".sdf");
+            if (!hasFlattenedCentre(readFile(folder.path() / (name + ".sdf")))) {
+                break;
+            }
+        }
         runOpenBabel(folder, "-isdf " + name + ".sdf -ocml -O " + name + ".cml");
         runOpenBabel(folder, "-isdf " + name + ".sdf -opdb -O " + name + ".pdb");
         runOpenBabel(folder, "-isdf " + name + ".sdf -oinchi -O " + name + ".inchi");
