@@ -2,9 +2,9 @@
 
 #include "core/commands/atom_commands.h"
 #include "core/commands/composite_command.h"
-#include "core/commands/parsed_structure_commands.h"
 #include "core/document/document.h"
 #include "core/document/parsed_structure.h"
+#include "core/document/parsed_structure_commands.h"
 
 #include <exception>
 #include <memory>

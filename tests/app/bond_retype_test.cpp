@@ -1,8 +1,8 @@
 #include "app/bond_retype.h"
 
 #include "core/commands/composite_command.h"
-#include "core/commands/parsed_structure_commands.h"
 #include "core/document/document.h"
+#include "core/document/parsed_structure_commands.h"
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/smiles/smiles_format_plugin.h"
 

@@ -1,4 +1,4 @@
-#include "core/commands/journal_commands.h"
+#include "core/document/journal_commands.h"
 
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"

@@ -1,4 +1,4 @@
-#include "core/commands/parsed_structure_commands.h"
+#include "core/document/parsed_structure_commands.h"
 
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
