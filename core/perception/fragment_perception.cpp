@@ -8,9 +8,10 @@
 
 #include <GraphMol/RWMol.h>
 
+#include "core/model/aromatic_flags.h"
+#include "core/model/structure.h"
 #include "core/perception/perception.h"
 #include "core/perception/perception_memory.h"
-#include "core/model/structure.h"
 
 namespace core {
 namespace {

@@ -12,6 +12,7 @@
 
 #include <GraphMol/MolOps.h>
 
+#include "core/model/aromatic_flags.h"
 #include "core/perception/fused_ring_aromaticity.h"
 #include "core/perception/hydrogen_search.h"
 #include "core/perception/perception.h"

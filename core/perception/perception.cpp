@@ -15,16 +15,6 @@ namespace {
 
 constexpr unsigned kMaxKekuleBackTracks = 100;
 
-bool hasAromaticBond(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
-{
-    for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
-        if (bond->getBondType() == RDKit::Bond::AROMATIC) {
-            return true;
-        }
-    }
-    return false;
-}
-
 RingSystemLayout systemsOfRings(const std::vector<std::vector<int>>& rings)
 {
     constexpr int kNoLabel = -1;
@@ -261,19 +251,6 @@ void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bo
 void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts)
 {
     kekulizeSystems(molecule, aromaticSystemsOf(molecule), shortcuts);
-}
-
-void refreshAtomAromaticFlag(RDKit::RWMol& molecule, unsigned atomIndex)
-{
-    RDKit::Atom* atom = molecule.getAtomWithIdx(atomIndex);
-    atom->setIsAromatic(hasAromaticBond(molecule, *atom));
-}
-
-void refreshAtomAromaticFlags(RDKit::RWMol& molecule)
-{
-    for (RDKit::Atom* atom : molecule.atoms()) {
-        atom->setIsAromatic(hasAromaticBond(molecule, *atom));
-    }
 }
 
 }  // namespace core

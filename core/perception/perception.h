@@ -134,8 +134,4 @@ inline void giveOneHydrogen(RDKit::Atom& atom)
 // Every bond's library type, by bond index.
 std::vector<RDKit::Bond::BondType> libraryBondTypes(const RDKit::ROMol& molecule);
 
-// An atom is aromatic exactly when one of its bonds has the aromatic library type.
-void refreshAtomAromaticFlag(RDKit::RWMol& molecule, unsigned atomIndex);
-void refreshAtomAromaticFlags(RDKit::RWMol& molecule);
-
 }  // namespace core

@@ -1,7 +1,7 @@
 #include "core/perception/perception_changes.h"
 
+#include "core/model/aromatic_flags.h"
 #include "core/model/structure.h"
-#include "core/perception/perception.h"
 
 namespace core {
 namespace {
