@@ -72,7 +72,7 @@ const RDKit::RingInfo& prepareWorkingMolecule(const Structure& structure, RDKit:
         working.updatePropertyCache(false);
     }
     working.getRingInfo()->reset();
-    const RDKit::RingInfo& rings = structure.ringsOf(working, RingSearchKind::Symmetrized);
+    const RDKit::RingInfo& rings = ringsOf(structure, working, RingSearchKind::Symmetrized);
 
     for (RDKit::Bond* bond : working.bonds()) {
         if (!isAromatic(*bond) || rings.numBondRings(bond->getIdx()) > 0) {
@@ -230,7 +230,7 @@ PerceptionDelta perceiveWithoutBonds(Structure& structure)
     if (structure.automaticHydrogens.empty() && structure.overriddenAutomaticHydrogens.empty()) {
         return {};
     }
-    structure.applyAutomaticHydrogens({});
+    applyAutomaticHydrogens(structure, {});
     PerceptionDelta delta;
     delta.valid = true;
     delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, {});
@@ -326,7 +326,7 @@ PerceptionDelta perceiveStructure(Structure& structure, bool hydrogensPlacedOuts
         setLibraryBondType(libraryBondOf(structure, record), type);
     }
     refreshAtomAromaticFlags(structure.molecule);
-    structure.applyAutomaticHydrogens(newAutomaticHydrogens);
+    applyAutomaticHydrogens(structure, newAutomaticHydrogens);
     delta.valid = true;
     delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, std::move(newKekuleTypes));
     delta.previousAutomaticHydrogens =

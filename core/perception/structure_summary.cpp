@@ -34,7 +34,7 @@ RDKit::RWMol preparedCopy(const Structure& structure)
 {
     try {
         RDKit::RWMol copy(structure.molecule);
-        structure.sanitizeCopyForAtomCounts(copy);
+        sanitizeCopyForAtomCounts(structure, copy);
         return copy;
     } catch (const std::exception&) {
         RDKit::RWMol copy(structure.molecule);
@@ -47,7 +47,7 @@ std::optional<StructureSummary> summaryAfterSanitizing(const Structure& structur
 {
     try {
         RDKit::RWMol copy(structure.molecule);
-        structure.sanitizeCopyForAtomCounts(copy);
+        sanitizeCopyForAtomCounts(structure, copy);
         return summaryOf(copy);
     } catch (const std::exception&) {
         return std::nullopt;

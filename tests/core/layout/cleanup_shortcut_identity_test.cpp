@@ -262,7 +262,7 @@ void expectSameCleanUp(const Structure& structure, Tally& tally)
     RDKit::RWMol rings(structure.molecule);
     RDKit::MolOps::fastFindRings(rings);
     tally.withRings += rings.getRingInfo()->numRings() > 0 ? 1 : 0;
-    tally.withStereoBonds += structure.cipLabels().bondLabels.empty() ? 0 : 1;
+    tally.withStereoBonds += cipLabels(structure).bondLabels.empty() ? 0 : 1;
 }
 
 TEST(CleanupShortcutIdentity, RandomSmallDrawingsGiveTheSameResultBothWays)

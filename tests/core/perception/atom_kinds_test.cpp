@@ -7,7 +7,9 @@
 
 #include "core/model/structure.h"
 #include "core/perception/atom_kinds.h"
+#include "core/perception/automatic_hydrogen_counts.h"
 #include "core/perception/perception_memory.h"
+#include "core/perception/structure_perception.h"
 #include "core/perception/valence.h"
 #include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/parsed_documents.h"
@@ -48,9 +50,9 @@ ValenceAnswers answersOf(const core::Structure& structure)
     std::vector<AtomId> ids;
     for (const auto& [id, record] : structure.atoms) {
         ids.push_back(id);
-        answers.hydrogenCountsOneByOne[id] = structure.automaticHydrogenCount(id);
+        answers.hydrogenCountsOneByOne[id] = core::automaticHydrogenCount(structure, id);
     }
-    const auto counts = structure.automaticHydrogenCounts(ids);
+    const auto counts = core::automaticHydrogenCounts(structure, ids);
     answers.hydrogenCounts = std::map<AtomId, std::int32_t>(counts.begin(), counts.end());
     return answers;
 }
@@ -178,7 +180,7 @@ TEST(AtomKinds, FusedRingChainsWithChangedAtoms)
             }
             previous = ring.atoms[2];
         }
-        structure.perceiveAromaticity();
+        core::perceiveAromaticity(structure);
         test_support::changeSomeAtoms(structure, random);
         SCOPED_TRACE("round " + std::to_string(round));
         EXPECT_EQ(disagreement(structure), "");

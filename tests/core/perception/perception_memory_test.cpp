@@ -1,7 +1,9 @@
 #include "core/perception/perception_memory.h"
 
 #include "core/model/structure.h"
+#include "core/perception/display_bonds.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/structure_perception.h"
 #include "tests/test_support/structure_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +21,24 @@ using core::Structure;
 TEST(PerceptionMemory, CopyRemembersApartFromTheOriginal)
 {
     test_support::DrawnRing drawn = test_support::kekuleBenzene();
-    drawn.structure.perceiveAromaticity();
-    const auto drawnTypes = drawn.structure.displayBondTypes(drawn.structure.kekuleTypes);
+    core::perceiveAromaticity(drawn.structure);
+    const auto drawnTypes = core::displayBondTypes(drawn.structure, drawn.structure.kekuleTypes);
 
     Structure copy = drawn.structure;
     EXPECT_NE(&*copy.memory, &*drawn.structure.memory);
-    EXPECT_EQ(copy.displayBondTypes(copy.kekuleTypes), drawnTypes);
+    EXPECT_EQ(core::displayBondTypes(copy, copy.kekuleTypes), drawnTypes);
 
     copy.memory->shortcuts = false;
     EXPECT_TRUE(drawn.structure.memory->shortcuts);
     copy.removeBond(drawn.bonds[0]);
-    copy.perceiveAromaticity();
-    EXPECT_EQ(drawn.structure.displayBondTypes(drawn.structure.kekuleTypes), drawnTypes);
+    core::perceiveAromaticity(copy);
+    EXPECT_EQ(core::displayBondTypes(drawn.structure, drawn.structure.kekuleTypes), drawnTypes);
 
     test_support::DrawnRing opened = test_support::kekuleBenzene();
     opened.structure.removeBond(opened.bonds[0]);
-    opened.structure.perceiveAromaticity();
-    EXPECT_EQ(copy.displayBondTypes(copy.kekuleTypes),
-              opened.structure.displayBondTypes(opened.structure.kekuleTypes));
+    core::perceiveAromaticity(opened.structure);
+    EXPECT_EQ(core::displayBondTypes(copy, copy.kekuleTypes),
+              core::displayBondTypes(opened.structure, opened.structure.kekuleTypes));
 }
 
 // Moves keep the switch on both sides, and the structure moved from still has a
@@ -56,7 +58,7 @@ TEST(PerceptionMemory, MovesKeepTheSwitch)
 
     drawn.structure = test_support::kekuleBenzene().structure;
     EXPECT_TRUE(drawn.structure.memory->shortcuts);
-    EXPECT_TRUE(drawn.structure.perceiveAromaticity().valid);
+    EXPECT_TRUE(core::perceiveAromaticity(drawn.structure).valid);
 }
 
 }  // namespace
