@@ -11,7 +11,7 @@
 #include "core/document/document.h"
 #include "core/model/scene_units.h"
 #include "core/perception/display_bonds.h"
-#include "core/perception/smallest_ring_set.h"
+#include "core/perception/shortcuts/smallest_ring_set.h"
 #include "core/perception/structure_perception.h"
 #include "core/perception/structure_summary.h"
 #include "core/perception/valence.h"

@@ -1,7 +1,7 @@
 #include "core/commands/command.h"
 
 #include "core/model/structure.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/structure_perception.h"
 
 #include <utility>

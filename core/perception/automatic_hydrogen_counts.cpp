@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "core/model/structure.h"
-#include "core/perception/atom_kinds.h"
-#include "core/perception/perception.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/aromatic_systems.h"
+#include "core/perception/shortcuts/atom_kinds.h"
+#include "core/perception/shortcuts/perception_memory.h"
 
 namespace core {
 namespace {

@@ -1,10 +1,10 @@
 #include "core/perception/display_bonds.h"
 
 #include "core/model/structure.h"
-#include "core/perception/kekule_form_memo.h"
-#include "core/perception/keyed_ring_systems.h"
-#include "core/perception/perception_memory.h"
-#include "core/perception/ring_system_kekule.h"
+#include "core/perception/shortcuts/kekule_form_memo.h"
+#include "core/perception/shortcuts/keyed_ring_systems.h"
+#include "core/perception/shortcuts/perception_memory.h"
+#include "core/perception/shortcuts/ring_system_kekule.h"
 
 #include <boost/dynamic_bitset.hpp>
 #include <GraphMol/MolOps.h>

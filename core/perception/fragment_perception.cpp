@@ -10,8 +10,8 @@
 
 #include "core/model/aromatic_flags.h"
 #include "core/model/structure.h"
-#include "core/perception/perception.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/aromatic_systems.h"
+#include "core/perception/shortcuts/perception_memory.h"
 
 namespace core {
 namespace {

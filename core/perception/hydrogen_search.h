@@ -8,7 +8,7 @@
 #include <boost/dynamic_bitset.hpp>
 #include <GraphMol/RWMol.h>
 
-#include "core/perception/perception.h"
+#include "core/perception/aromatic_systems.h"
 
 namespace core {
 

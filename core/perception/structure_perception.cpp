@@ -11,13 +11,13 @@
 
 #include "core/model/aromatic_flags.h"
 #include "core/model/structure.h"
-#include "core/perception/atom_kinds.h"
+#include "core/perception/aromatic_systems.h"
 #include "core/perception/fragment_perception.h"
-#include "core/perception/perception.h"
 #include "core/perception/perception_changes.h"
 #include "core/perception/perception_delta.h"
-#include "core/perception/perception_memory.h"
-#include "core/perception/ring_system_memo.h"
+#include "core/perception/shortcuts/atom_kinds.h"
+#include "core/perception/shortcuts/perception_memory.h"
+#include "core/perception/shortcuts/ring_system_memo.h"
 
 namespace core {
 namespace {

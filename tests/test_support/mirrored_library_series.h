@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/chemistry_versions.h"
-#include "core/perception/smallest_ring_set.h"
+#include "core/perception/shortcuts/smallest_ring_set.h"
 
 namespace test_support {
 

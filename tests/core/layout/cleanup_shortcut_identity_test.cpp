@@ -9,7 +9,7 @@
 #include "core/layout/cleanup_layout_job.h"
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
-#include "core/perception/stereo_label_inputs.h"
+#include "core/perception/shortcuts/stereo_label_inputs.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/MolOps.h>

@@ -1,7 +1,7 @@
 #include "core/model/structure.h"
 #include "core/perception/display_bonds.h"
 #include "core/perception/perception_delta.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/structure_perception.h"
 
 #include "tests/test_support/changed_real_molecules.h"

@@ -8,7 +8,7 @@
 
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 #include "tests/test_support/parsed_documents.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/perception/perception.h"
+#include "core/perception/aromatic_systems.h"
 
 #include <algorithm>
 #include <exception>

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/perception/ring_search.h"
-#include "core/perception/sanitized_form_memo.h"
+#include "core/perception/shortcuts/ring_search.h"
+#include "core/perception/shortcuts/sanitized_form_memo.h"
 
 namespace core {
 namespace {

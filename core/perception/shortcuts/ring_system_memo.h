@@ -12,7 +12,7 @@
 
 #include <GraphMol/RWMol.h>
 
-#include "core/perception/recent_runs.h"
+#include "core/perception/shortcuts/recent_runs.h"
 
 namespace core {
 

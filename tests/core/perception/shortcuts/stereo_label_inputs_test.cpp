@@ -1,4 +1,4 @@
-#include "core/perception/stereo_label_inputs.h"
+#include "core/perception/shortcuts/stereo_label_inputs.h"
 
 #include "core/perception/cip_labels.h"
 #include "tests/test_support/structure_fixtures.h"

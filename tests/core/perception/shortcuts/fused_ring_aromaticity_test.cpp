@@ -13,7 +13,7 @@
 #include <GraphMol/MolOps.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 
-#include "core/perception/fused_ring_aromaticity.h"
+#include "core/perception/shortcuts/fused_ring_aromaticity.h"
 #include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/fused_ladders.h"
 #include "tests/test_support/mirrored_library_series.h"

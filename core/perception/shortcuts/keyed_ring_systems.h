@@ -5,8 +5,8 @@
 
 #include <GraphMol/RWMol.h>
 
-#include "core/perception/perception.h"
-#include "core/perception/ring_system_memo.h"
+#include "core/perception/aromatic_systems.h"
+#include "core/perception/shortcuts/ring_system_memo.h"
 
 namespace core {
 

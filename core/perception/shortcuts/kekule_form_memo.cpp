@@ -1,4 +1,4 @@
-#include "core/perception/kekule_form_memo.h"
+#include "core/perception/shortcuts/kekule_form_memo.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "core/perception/ring_system_memo.h"
+#include "core/perception/shortcuts/ring_system_memo.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,8 +6,8 @@
 
 #include <GraphMol/MolOps.h>
 
-#include "core/perception/fused_ring_aromaticity.h"
-#include "core/perception/perception.h"
+#include "core/perception/aromatic_systems.h"
+#include "core/perception/shortcuts/fused_ring_aromaticity.h"
 
 namespace core {
 namespace {

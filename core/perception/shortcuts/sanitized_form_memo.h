@@ -5,10 +5,10 @@
 
 #include <GraphMol/RWMol.h>
 
-#include "core/perception/keyed_ring_systems.h"
-#include "core/perception/recent_runs.h"
-#include "core/perception/ring_search.h"
-#include "core/perception/ring_system_memo.h"
+#include "core/perception/shortcuts/keyed_ring_systems.h"
+#include "core/perception/shortcuts/recent_runs.h"
+#include "core/perception/shortcuts/ring_search.h"
+#include "core/perception/shortcuts/ring_system_memo.h"
 
 namespace core {
 

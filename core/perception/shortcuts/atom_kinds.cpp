@@ -1,4 +1,4 @@
-#include "core/perception/atom_kinds.h"
+#include "core/perception/shortcuts/atom_kinds.h"
 
 #include <algorithm>
 #include <array>

@@ -6,9 +6,9 @@
 // large ring-rich drawings the shortcut is for.
 
 #include "core/model/structure.h"
-#include "core/perception/atom_kinds.h"
 #include "core/perception/automatic_hydrogen_counts.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/atom_kinds.h"
+#include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/structure_perception.h"
 #include "core/perception/valence.h"
 #include "tests/test_support/changed_real_molecules.h"

@@ -6,7 +6,7 @@
 
 #include <GraphMol/RWMol.h>
 
-#include "core/perception/keyed_ring_systems.h"
+#include "core/perception/shortcuts/keyed_ring_systems.h"
 
 namespace core {
 

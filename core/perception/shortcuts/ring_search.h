@@ -8,8 +8,8 @@
 #include <GraphMol/RWMol.h>
 #include <GraphMol/RingInfo.h>
 
-#include "core/perception/recent_runs.h"
-#include "core/perception/smallest_ring_set.h"
+#include "core/perception/shortcuts/recent_runs.h"
+#include "core/perception/shortcuts/smallest_ring_set.h"
 
 namespace core {
 

@@ -6,9 +6,9 @@
 
 #include <GraphMol/RWMol.h>
 
-#include "core/perception/keyed_ring_systems.h"
-#include "core/perception/ring_system_kekule.h"
-#include "core/perception/ring_system_memo.h"
+#include "core/perception/shortcuts/keyed_ring_systems.h"
+#include "core/perception/shortcuts/ring_system_kekule.h"
+#include "core/perception/shortcuts/ring_system_memo.h"
 
 namespace core {
 

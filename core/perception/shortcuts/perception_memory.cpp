@@ -1,4 +1,4 @@
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 
 #include "core/model/structure.h"
 

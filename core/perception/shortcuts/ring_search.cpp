@@ -1,6 +1,6 @@
-#include "core/perception/ring_search.h"
+#include "core/perception/shortcuts/ring_search.h"
 
-#include "core/perception/pendant_edit.h"
+#include "core/perception/shortcuts/pendant_edit.h"
 
 #include <GraphMol/MolOps.h>
 

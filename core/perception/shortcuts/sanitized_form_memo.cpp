@@ -1,11 +1,11 @@
-#include "core/perception/sanitized_form_memo.h"
+#include "core/perception/shortcuts/sanitized_form_memo.h"
 
 #include <utility>
 
 #include <boost/dynamic_bitset.hpp>
 #include <GraphMol/MolOps.h>
 
-#include "core/perception/fused_ring_aromaticity.h"
+#include "core/perception/shortcuts/fused_ring_aromaticity.h"
 
 namespace core {
 

@@ -1,4 +1,4 @@
-#include "core/perception/ring_system_kekule.h"
+#include "core/perception/shortcuts/ring_system_kekule.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
-#include "core/perception/smallest_ring_set.h"
+#include "core/perception/shortcuts/smallest_ring_set.h"
 
 #include "core/model/chemistry_versions.h"
-#include "core/perception/recent_runs.h"
+#include "core/perception/shortcuts/recent_runs.h"
 
 #include <GraphMol/MolOps.h>
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/perception/ring_search.h"
+#include "core/perception/shortcuts/ring_search.h"
 #include "tests/test_support/mirrored_library_series.h"
 #include "tests/test_support/random_molecules.h"
 

@@ -1,4 +1,4 @@
-#include "core/perception/fused_ring_aromaticity.h"
+#include "core/perception/shortcuts/fused_ring_aromaticity.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include <GraphMol/RingInfo.h>
 #include <GraphMol/Rings.h>
 
-#include "core/perception/smallest_ring_set.h"
+#include "core/perception/shortcuts/smallest_ring_set.h"
 
 namespace core {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/model/chemistry_versions.h"
-#include "core/perception/smallest_ring_set.h"
+#include "core/perception/shortcuts/smallest_ring_set.h"
 #include "tests/test_support/mirrored_library_series.h"
 #include "tests/test_support/random_molecules.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/perception/pendant_edit.h"
-#include "core/perception/ring_search.h"
+#include "core/perception/shortcuts/pendant_edit.h"
+#include "core/perception/shortcuts/ring_search.h"
 
 namespace core {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/perception/kekule_form_memo.h"
-#include "core/perception/ring_search.h"
-#include "core/perception/ring_system_memo.h"
-#include "core/perception/sanitized_form_memo.h"
+#include "core/perception/shortcuts/kekule_form_memo.h"
+#include "core/perception/shortcuts/ring_search.h"
+#include "core/perception/shortcuts/ring_system_memo.h"
+#include "core/perception/shortcuts/sanitized_form_memo.h"
 
 namespace RDKit {
 class ROMol;

@@ -1,4 +1,4 @@
-#include "core/perception/keyed_ring_systems.h"
+#include "core/perception/shortcuts/keyed_ring_systems.h"
 
 #include <limits>
 #include <utility>

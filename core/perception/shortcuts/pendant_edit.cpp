@@ -1,4 +1,4 @@
-#include "core/perception/pendant_edit.h"
+#include "core/perception/shortcuts/pendant_edit.h"
 
 #include <algorithm>
 #include <cstddef>
