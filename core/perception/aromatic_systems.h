@@ -10,24 +10,13 @@
 #include <boost/dynamic_bitset.hpp>
 #include <GraphMol/RWMol.h>
 
+#include "core/model/ring_systems.h"
+
 namespace core {
 
-// Helpers of aromaticity perception (Structure::perceiveAromaticity). They work on
+// Helpers of aromaticity perception (perceiveAromaticity). They work on
 // library molecules by atom index; the structure's own molecule is only written in
 // the run's last step.
-
-// Fused ring systems: rings sharing an atom belong to one system. Each system lists
-// its atoms once, ring by ring in the library's ring order. Uses the molecule's ring
-// information, or a symmetrized SSSR of a copy when the molecule has none yet.
-std::vector<std::vector<unsigned>> ringSystems(const RDKit::ROMol& molecule);
-
-// The systems of the given rings with, for each, the indexes of its rings in the
-// library's ring order.
-struct RingSystemLayout {
-    std::vector<std::vector<unsigned>> systems;
-    std::vector<std::vector<std::size_t>> rings;
-};
-RingSystemLayout ringSystemLayout(const RDKit::RingInfo& rings);
 
 // The atoms and bonds (both ends inside) of one ring system, as the library's
 // restricted Kekulé assignment takes them.

@@ -133,7 +133,7 @@ bool hasHydrogenOverride(const Structure& structure, AtomId id)
 }
 
 // Brings the library atoms of the part from the whole's automatic hydrogens to the
-// part's, as Structure::applyAutomaticHydrogens does for the whole map.
+// part's, as applyAutomaticHydrogens does for the whole map.
 void applyPartHydrogens(Structure& whole, const Structure& part)
 {
     for (const auto& [id, index] : part.atomIndexById) {

@@ -57,6 +57,6 @@ std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input);
 // most a few more sets that have a pairing. Systems whose atoms the pairing does
 // not describe (a dummy atom, one that may take a double bond or not, a library
 // form that pairs other atoms than the model) are left to the trials.
-// (declared in perception.h, the search perception runs)
+// (declared in aromatic_systems.h, the search perception runs)
 
 }  // namespace core

@@ -15,6 +15,7 @@
 #include "core/perception/fragment_perception.h"
 #include "core/perception/perception_changes.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/ring_system_perception.h"
 #include "core/perception/shortcuts/atom_kinds.h"
 #include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/shortcuts/ring_system_memo.h"
@@ -251,10 +252,10 @@ PerceptionDelta perceiveStructure(Structure& structure, bool hydrogensPlacedOuts
     RDKit::RWMol working(structure.molecule);
     const RDKit::RingInfo& rings = prepareWorkingMolecule(structure, working, bondIds);
     const PerceptionInputs inputs = perceptionInputs(structure);
-    const SystemOutcome outcome =
-        structure.memory->shortcuts
-            ? structure.memory->perceivedRingSystems.perceive(working, rings, inputs, hydrogensPlacedOutside)
-            : perceiveWholeMolecule(working, inputs);
+    const SystemOutcome outcome = structure.memory->shortcuts
+                                      ? perceiveRingSystems(structure.memory->perceivedRingSystems, working, rings,
+                                                            inputs, hydrogensPlacedOutside)
+                                      : perceiveWholeMolecule(working, inputs);
     if (working.getNumBonds() != structure.molecule.getNumBonds() ||
         working.getNumAtoms() != structure.molecule.getNumAtoms()) {
         return {};

@@ -5,7 +5,7 @@
 
 #include <GraphMol/RWMol.h>
 
-#include "core/perception/aromatic_systems.h"
+#include "core/model/ring_systems.h"
 #include "core/perception/shortcuts/ring_system_memo.h"
 
 namespace core {

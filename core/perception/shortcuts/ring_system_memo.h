@@ -42,23 +42,14 @@ struct SystemOutcome {
 };
 
 // Remembers perception's results ring system by ring system, so that an edit
-// perceives only the systems it touched.
+// perceives only the systems it touched (perceiveRingSystems).
 //
 // Everything perception does to a ring system (Kekulé form, aromaticity, hydrogen
 // trials) reads only the system's atoms, its rings, the bonds at its atoms and the
 // atoms at their far ends. A result is remembered under exactly those inputs, as
-// the working molecule holds them; the library's own steps run only on the systems
-// with no remembered result, restricted to them.
+// the working molecule holds them (appendRingSystemKey).
 class RingSystemMemo {
 public:
-    // Runs the steps from the Kekulé form to the hydrogens' Kekulé form on the
-    // working molecule, whose rings are given, and leaves its atoms and bonds as the
-    // library's aromaticity perception of the whole molecule would. The molecule's
-    // own ring information and property cache are left as the steps need them.
-    // Automatic hydrogens placed outside the molecule count as placed in it.
-    SystemOutcome perceive(RDKit::RWMol& working, const RDKit::RingInfo& rings, const PerceptionInputs& inputs,
-                           bool hydrogensPlacedOutside);
-
     struct AtomState {
         bool aromatic = false;
         unsigned explicitHydrogens = 0;
@@ -86,6 +77,17 @@ public:
     using KeyView = std::span<const std::int64_t>;
     template <typename Value>
     using Map = std::unordered_map<Key, Value, NumberSequenceHash, NumberSequenceEqual>;
+
+    // The entry remembered under the key, or null.
+    Entry* find(KeyView key);
+    // Remembers a system's entry, once every step of its run is done.
+    void remember(KeyView key, Entry entry);
+    // Starts the next run and returns its number; a run ends by forgetting the
+    // entries that neither it nor the run before used.
+    std::uint64_t startRun() { return runs.start(); }
+    void forgetOlderRuns() { runs.forgetOlder(entries); }
+    // Room for the keys of one run, reused from run to run.
+    Key& keyRoom() { return keyBuffer; }
 
 private:
     Map<Entry> entries;
