@@ -13,7 +13,7 @@
 #include <GraphMol/RingInfo.h>
 #include <GraphMol/Rings.h>
 
-#include "core/perception/shortcuts/smallest_ring_set.h"
+#include "core/model/chemistry_versions.h"
 
 namespace core {
 namespace {
@@ -321,7 +321,7 @@ CandidateRings candidateRingsOf(RDKit::ROMol& molecule)
 
 bool setAromaticityAsLibrary(RDKit::RWMol& molecule)
 {
-    if (!ringSearchMirrorsLinkedLibrary() || !withinMirroredDomain(molecule)) {
+    if (!linkedLibraryIsOfPinnedSeries() || !withinMirroredDomain(molecule)) {
         return false;
     }
     const CandidateRings rings = candidateRingsOf(molecule);

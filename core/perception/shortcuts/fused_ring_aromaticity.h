@@ -5,7 +5,7 @@
 namespace core {
 
 // The chemistry library's aromaticity perception with its default model
-// (MolOps::setAromaticity of the mirrored library series), with the same marks on
+// (MolOps::setAromaticity of the pinned library series), with the same marks on
 // the same atoms and bonds and the same aromatic-ring count.
 //
 // The library tries every combination of up to six rings of a fused system and

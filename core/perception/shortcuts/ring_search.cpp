@@ -128,7 +128,7 @@ const RingSearchMemo::Search& RingSearchMemo::searchOf(RDKit::ROMol& molecule, E
         return *entry.smallest;
     }
     if (!entry.symmetrized) {
-        // Symmetrization (MolOps::symmetrizeSSSR, 2022.09) starts from the smallest set
+        // Symmetrization (MolOps::symmetrizeSSSR of the pinned series) starts from the smallest set
         // and the extra rings its search noted, and given them it does what it does
         // after a search of its own.
         if (!ranNow) {

@@ -8,6 +8,7 @@
 #include <GraphMol/RWMol.h>
 #include <GraphMol/RingInfo.h>
 
+#include "core/model/chemistry_versions.h"
 #include "core/perception/shortcuts/recent_runs.h"
 #include "core/perception/shortcuts/smallest_ring_set.h"
 
@@ -80,7 +81,7 @@ private:
     static Search searchFrom(SmallestRingSet&& found);
     static void restore(RDKit::ROMol& molecule, const Search& search);
 
-    bool mirrorsLibrary = ringSearchMirrorsLinkedLibrary();
+    bool mirrorsLibrary = linkedLibraryIsOfPinnedSeries();
     Entries entries;
     RecentRuns runs;
 };

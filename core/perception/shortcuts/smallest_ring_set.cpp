@@ -656,23 +656,9 @@ std::size_t SmallestRingSearch::smallestRingsBfs(int root, std::vector<Ring>& ri
 
 }  // namespace
 
-bool ringSearchMirrors(std::string_view libraryVersion)
-{
-    // "2022.09" itself or any release of it, "2022.09.3" or "2022.09.1b1", but not "2022.091".
-    return libraryVersion.starts_with(kMirroredLibrarySeries) &&
-           (libraryVersion.size() == kMirroredLibrarySeries.size() ||
-            libraryVersion[kMirroredLibrarySeries.size()] == '.');
-}
-
-bool ringSearchMirrorsLinkedLibrary()
-{
-    static const bool mirrors = ringSearchMirrors(chemistryLibraryVersion());
-    return mirrors;
-}
-
 std::optional<SmallestRingSet> smallestRingSet(const RDKit::ROMol& molecule)
 {
-    if (!ringSearchMirrorsLinkedLibrary()) {
+    if (!linkedLibraryIsOfPinnedSeries()) {
         return std::nullopt;
     }
     try {

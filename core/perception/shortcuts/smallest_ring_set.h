@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include <GraphMol/ROMol.h>
@@ -17,18 +16,8 @@ struct SmallestRingSet {
     std::optional<std::vector<std::vector<int>>> extraRings;
 };
 
-// The chemistry library series whose ring search smallestRingSet mirrors.
-inline constexpr std::string_view kMirroredLibrarySeries = "2022.09";
-
-// Whether a chemistry library that reports itself as `libraryVersion` (such as
-// "2022.09.3") is of the mirrored series.
-bool ringSearchMirrors(std::string_view libraryVersion);
-// The same for the library the program runs with. Another series may order its
-// walks, pick its start atoms or break ties otherwise, so then the library's own
-// search answers every ring question.
-bool ringSearchMirrorsLinkedLibrary();
-
-// The chemistry library's smallest-set ring search (MolOps::findSSSR of 2022.09),
+// The chemistry library's smallest-set ring search (MolOps::findSSSR of the
+// pinned series, kPinnedLibrarySeries),
 // step for step, each step named after the library function it mirrors: the same
 // fragments in the same order, the same pruning, the same choice of start atoms,
 // the same breadth-first walks over bonds in the order each atom holds them, and

@@ -5,20 +5,18 @@
 #include <GraphMol/QueryOps.h>
 #include <GraphMol/RWMol.h>
 #include <GraphMol/StereoGroup.h>
-#include <RDGeneral/versions.h>
 
-#include <string_view>
+#include "core/model/chemistry_versions.h"
 
 namespace core {
 
 namespace {
 
-// The reads below are those of the library's 2022.09 series; another series may
+// The reads below are those of the library's pinned series; another series may
 // read more, so it gets no shortcut.
 bool knownLibraryReads()
 {
-    return std::string_view(RDKit::rdkitVersion).starts_with("2022.09.") &&
-           RDKit::Chirality::getUseLegacyStereoPerception();
+    return linkedLibraryIsOfPinnedSeries() && RDKit::Chirality::getUseLegacyStereoPerception();
 }
 
 // Atom properties that the perception clears (_CIPCode, _ChiralityPossible and

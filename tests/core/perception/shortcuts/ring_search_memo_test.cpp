@@ -295,7 +295,7 @@ TEST(RingSearchMemo, WithAnotherLibrarySeriesTheLibrarySearchesEveryTime)
     }
     // The contrast: a memo that mirrors finds the smallest set without searching the
     // molecule.
-    if (ringSearchMirrorsLinkedLibrary()) {
+    if (linkedLibraryIsOfPinnedSeries()) {
         RingSearchMemo mirroring(true);
         RDKit::RWMol asked(cage);
         mirroring.rings(asked, RingSearchKind::Smallest);

@@ -95,26 +95,6 @@ std::unique_ptr<RDKit::RWMol> parsed(const std::string& smiles)
     return molecule;
 }
 
-// The mirror runs only with the library series whose steps it copies, in any of its
-// releases.
-TEST(MirroredRingSearch, RunsOnlyWithTheLibrarySeriesItMirrors)
-{
-    struct Case {
-        const char* version;
-        bool mirrors;
-    };
-    const std::vector<Case> cases{
-        {"2022.09.3", true},  {"2022.09.1", true},  {"2022.09.1b1", true}, {"2022.09", true},
-        {"2022.03.5", false}, {"2023.09.1", false}, {"2021.09.4", false},  {"2022.091", false},
-        {"2022.0", false},    {"", false},          {" 2022.09.3", false}, {"2022.9.3", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.version);
-        EXPECT_EQ(ringSearchMirrors(c.version), c.mirrors);
-    }
-    EXPECT_EQ(ringSearchMirrorsLinkedLibrary(), ringSearchMirrors(chemistryLibraryVersion()));
-}
-
 TEST(SmallestRingSet, FindsTheLibrarysRingsOfDrawnMolecules)
 {
     ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
