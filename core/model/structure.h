@@ -2,8 +2,9 @@
 
 // core/model: the editable structure (atoms and bonds with stable ids over an RDKit
 // molecule) and its value types, the element table, scene units, text fields,
-// errors, cancellation and the chemistry library's versions: what every other core
-// folder builds on.
+// errors, cancellation, the fused ring systems and aromatic flags of a library
+// molecule, and the chemistry library's version with its pinned series: what
+// every other core folder builds on. Includes nothing of the other folders.
 
 #include <cstdint>
 #include <memory>

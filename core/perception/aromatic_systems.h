@@ -1,5 +1,9 @@
 #pragma once
 
+// The steps of aromaticity perception on the ring systems of a library molecule:
+// the systems with aromatic bonds, their Kekulé forms, the automatic hydrogens
+// they need and the systems kept aromatic as drawn.
+
 #include <cstddef>
 #include <functional>
 #include <map>

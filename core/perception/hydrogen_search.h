@@ -1,5 +1,8 @@
 #pragma once
 
+// The search for the fewest automatic hydrogens that give one aromatic ring
+// system a Kekulé form.
+
 #include <cstddef>
 #include <functional>
 #include <span>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Atoms sorted into kinds that the library's valence work answers alike, so that a
+// question about every atom is asked once per kind.
+
 #include <cstddef>
 #include <memory>
 #include <vector>

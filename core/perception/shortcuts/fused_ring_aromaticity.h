@@ -1,5 +1,8 @@
 #pragma once
 
+// The library's aromaticity perception, mirrored over the fused ring combinations
+// that can pass.
+
 #include <GraphMol/RWMol.h>
 
 namespace core {

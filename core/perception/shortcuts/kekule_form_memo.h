@@ -1,5 +1,7 @@
 #pragma once
 
+// The Kekulé form of the drawn bond types, remembered ring system by ring system.
+
 #include <cstdint>
 #include <optional>
 #include <vector>

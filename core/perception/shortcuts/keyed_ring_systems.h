@@ -1,5 +1,8 @@
 #pragma once
 
+// A molecule's ring systems, keyed for the memos that answer whole-molecule
+// library steps system by system.
+
 #include <cstddef>
 #include <vector>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Edits after which the library's smallest-set ring search is known to find the
+// rings it found before.
+
 #include <cstdint>
 #include <optional>
 #include <span>

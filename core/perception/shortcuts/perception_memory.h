@@ -1,5 +1,12 @@
 #pragma once
 
+// core/perception/shortcuts: ways to perception's results with less work, each
+// held against the plain path by the differential tests: ring searches remembered
+// and mirrored, results remembered per ring system, valence answers per kind of
+// atom and the inputs of stereo labelling; and the memory a structure owns that
+// holds them, with the switch that turns them all off. Builds on model/ alone;
+// perception/ uses it, never the reverse.
+
 #include "core/perception/shortcuts/kekule_form_memo.h"
 #include "core/perception/shortcuts/ring_search.h"
 #include "core/perception/shortcuts/ring_system_memo.h"

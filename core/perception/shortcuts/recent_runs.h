@@ -1,5 +1,7 @@
 #pragma once
 
+// How long the memos keep a result: while the current run or the one before used it.
+
 #include <cstdint>
 
 #include "core/model/number_sequence_hash.h"

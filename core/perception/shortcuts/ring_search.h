@@ -1,5 +1,7 @@
 #pragma once
 
+// The library's ring searches, remembered per bond layout.
+
 #include <cstdint>
 #include <optional>
 #include <unordered_map>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The library's Kekulé assignment restricted to chosen ring systems.
+
 #include <cstddef>
 #include <utility>
 #include <vector>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Perception's results remembered per ring system, under a key that holds all
+// that perception reads of the system.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

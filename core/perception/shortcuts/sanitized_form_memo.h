@@ -1,5 +1,7 @@
 #pragma once
 
+// The summary's sanitisation, remembered ring system by ring system.
+
 #include <cstdint>
 #include <vector>
 

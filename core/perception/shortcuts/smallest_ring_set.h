@@ -1,5 +1,8 @@
 #pragma once
 
+// The library's smallest-set ring search, mirrored step for step with less
+// bookkeeping.
+
 #include <optional>
 #include <vector>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// What stereo labelling reads of a prepared molecule, so that one labelling stands
+// for another with the same inputs.
+
 #include <optional>
 #include <string>
 #include <vector>
