@@ -2,6 +2,7 @@
 
 #include "core/commands/composite_command.h"
 #include "core/model/structure.h"
+#include "core/perception/display_bonds.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -64,7 +65,7 @@ std::unique_ptr<core::Command> makeBondRetypeCommand(core::Structure& structure,
     if (record == nullptr)
         return nullptr;
     if (record->type == BondType::Aromatic && isKekuleType(type)) {
-        const auto displayTypes = structure.displayBondTypes(structure.kekuleTypes);
+        const auto displayTypes = core::displayBondTypes(structure, structure.kekuleTypes);
         if (type != BondType::Single || drawnType(displayTypes, bond) != BondType::Double)
             return nullptr;
         return makeAromaticSystemExplicit(structure, *record, displayTypes);

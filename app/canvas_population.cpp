@@ -1,6 +1,7 @@
 #include "app/canvas_population.h"
 
 #include "core/document/document.h"
+#include "core/perception/display_bonds.h"
 #include "core/perception/valence.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/implicit_hydrogen_label.h"
@@ -71,7 +72,7 @@ void populateCanvas(const core::Document& document, ui_qt::DrawingCanvas& canvas
                       overValent.contains(id)});
     }
 
-    const auto displayTypes = structure.displayBondTypes(structure.kekuleTypes);
+    const auto displayTypes = core::displayBondTypes(structure, structure.kekuleTypes);
     QList<ui_qt::BondDrawing> bonds;
     bonds.reserve(static_cast<qsizetype>(structure.bonds.size()));
     for (const auto& [id, bond] : inIdOrder(structure.bonds)) {

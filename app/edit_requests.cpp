@@ -8,6 +8,7 @@
 #include "app/tab_sessions.h"
 
 #include "core/commands/atom_commands.h"
+#include "core/perception/automatic_hydrogen_counts.h"
 #include "core/perception/valence.h"
 #include "ui_qt/atom_property_popover.h"
 #include "ui_qt/bond_palette.h"
@@ -129,7 +130,7 @@ void EditRequests::openAtomPropertyPopover(TabSession& session, core::AtomId ato
         return;
     auto* popover = new ui_qt::AtomPropertyOverridePopover(atom, QString::fromStdString(record->symbol),
                                                            structure.atomPropertyOverrides(atom),
-                                                           structure.automaticHydrogenCount(atom), &window);
+                                                           core::automaticHydrogenCount(structure, atom), &window);
     TabSession* target = &session;
     QObject::connect(popover, &ui_qt::AtomPropertyOverridePopover::applied, session.canvas,
                      [this, target](core::AtomId id, const core::AtomPropertyOverrides& overrides) {

@@ -1,7 +1,7 @@
 #include "app/structure_placement.h"
 
-#include "core/commands/parsed_structure_commands.h"
 #include "core/document/parsed_structure.h"
+#include "core/document/parsed_structure_commands.h"
 
 #include <algorithm>
 #include <optional>

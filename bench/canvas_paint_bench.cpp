@@ -5,6 +5,7 @@
 
 #include "bench/drawn_naphthalenes.h"
 #include "core/document/document.h"
+#include "core/perception/structure_perception.h"
 #include "ui_qt/drawing_canvas.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ void paintCanvasFrame(benchmark::State& state)
 {
     core::Document document;
     bench::drawNaphthaleneChain(document.structure, static_cast<int>(state.range(0)));
-    document.structure.perceiveAromaticity();
+    core::perceiveAromaticity(document.structure);
     ui_qt::DrawingCanvas canvas;
     canvas.resize(1600, 1000);
     canvas.show();

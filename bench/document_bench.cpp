@@ -5,7 +5,7 @@
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
-#include "core/commands/journal_commands.h"
+#include "core/document/journal_commands.h"
 #include "capped_journal_session.h"
 #include "core/document/document.h"
 #include "core/document/journal_format.h"

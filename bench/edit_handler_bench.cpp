@@ -11,6 +11,7 @@
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_naphthalenes.h"
 #include "core/document/document.h"
+#include "core/perception/structure_perception.h"
 #include "ui_qt/bond_palette.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/main_window.h"
@@ -68,7 +69,7 @@ void handleOneEdit(benchmark::State& state)
 
     core::Structure& structure = session.document->structure;
     const bench::NaphthaleneChain chain = bench::drawNaphthaleneChain(structure, static_cast<int>(state.range(0)));
-    structure.perceiveAromaticity();
+    core::perceiveAromaticity(structure);
     ui_qt::DrawingCanvas* canvas = session.canvas;
     app::populateCanvas(*session.document, *canvas, window.implicitHydrogensAction->isChecked());
 

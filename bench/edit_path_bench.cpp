@@ -10,7 +10,9 @@
 #include "core/commands/composite_command.h"
 #include "core/document/document.h"
 #include "core/model/scene_units.h"
-#include "core/perception/smallest_ring_set.h"
+#include "core/perception/display_bonds.h"
+#include "core/perception/shortcuts/smallest_ring_set.h"
+#include "core/perception/structure_perception.h"
 #include "core/perception/structure_summary.h"
 #include "core/perception/valence.h"
 
@@ -88,7 +90,7 @@ struct JournalledDrawing {
     {
         chain = bench::drawNaphthaleneChain(document.structure, atoms);
         additions = drawBesides(document.structure, chain, besides);
-        document.structure.perceiveAromaticity();
+        core::perceiveAromaticity(document.structure);
         document.openJournal(journal, {});
     }
     ~JournalledDrawing()
@@ -105,7 +107,7 @@ struct JournalledDrawing {
 // What a canvas rebuild asks of the structure besides positions.
 void askRebuildQueries(const core::Structure& structure)
 {
-    benchmark::DoNotOptimize(structure.displayBondTypes(structure.kekuleTypes));
+    benchmark::DoNotOptimize(core::displayBondTypes(structure, structure.kekuleTypes));
     benchmark::DoNotOptimize(core::atomsWithValenceProblems(structure));
     benchmark::DoNotOptimize(core::summarizeMolecule(structure));
 }

@@ -18,11 +18,12 @@
 #include "bench/drawn_naphthalenes.h"
 #include "core/commands/atom_commands.h"
 #include "core/commands/composite_command.h"
-#include "core/commands/parsed_structure_commands.h"
 #include "core/document/document.h"
+#include "core/document/parsed_structure_commands.h"
 #include "core/layout/layout_job.h"
 #include "core/model/cancellation.h"
 #include "core/model/structure.h"
+#include "core/perception/structure_perception.h"
 #include "tests/test_support/fused_ladders.h"
 
 namespace {
@@ -151,7 +152,7 @@ void BM_EditAmongManySystems(benchmark::State& state)
     } else {
         bench::drawNaphthaleneChain(document.structure, kBenzimidazoles * 9);
     }
-    document.structure.perceiveAromaticity();
+    core::perceiveAromaticity(document.structure);
     state.counters["hydrogens"] = static_cast<double>(document.structure.automaticHydrogens.size());
     timeRelabels(state, document);
 }

@@ -7,8 +7,8 @@
 // key, cost at most 1.2 times the library's own call.
 
 #include "core/commands/composite_command.h"
-#include "core/commands/parsed_structure_commands.h"
 #include "core/document/document.h"
+#include "core/document/parsed_structure_commands.h"
 #include "core/inchi/inchi_input.h"
 #include "core/layout/layout_job.h"
 #include "formats/inchi/inchi_format_plugin.h"

@@ -12,6 +12,7 @@
 #include "bench/drawing_sizes.h"
 #include "core/model/structure.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/structure_perception.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void BM_PerceiveDrawnStructure(benchmark::State& state)
         state.PauseTiming();
         Structure structure = drawn;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(structure.perceiveAromaticity());
+        benchmark::DoNotOptimize(core::perceiveAromaticity(structure));
         placedHydrogens = structure.automaticHydrogens.size();
     }
     state.counters["atoms"] = static_cast<double>(drawn.atoms.size());
@@ -96,9 +97,9 @@ BENCHMARK(BM_PerceiveDrawnStructure)->Apply(bench::drawingSizes)->Unit(benchmark
 void BM_PerceivePerceivedStructure(benchmark::State& state)
 {
     Structure structure = drawnStructure(state);
-    structure.perceiveAromaticity();
+    core::perceiveAromaticity(structure);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(structure.perceiveAromaticity());
+        benchmark::DoNotOptimize(core::perceiveAromaticity(structure));
     }
 }
 BENCHMARK(BM_PerceivePerceivedStructure)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);

@@ -4,9 +4,9 @@
 // document as the import does, then write it back out through the same plug-in.
 
 #include "core/commands/composite_command.h"
-#include "core/commands/parsed_structure_commands.h"
 #include "core/document/document.h"
 #include "core/document/format_plugin.h"
+#include "core/document/parsed_structure_commands.h"
 
 #include <cstddef>
 #include <cstdint>

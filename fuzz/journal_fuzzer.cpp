@@ -5,6 +5,7 @@
 #include "core/commands/atom_commands.h"
 #include "core/document/document.h"
 #include "core/document/journal_replay.h"
+#include "core/perception/display_bonds.h"
 #include "core/perception/structure_summary.h"
 #include "core/perception/valence.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 void askCanvasQueries(const core::Structure& structure)
 {
-    static_cast<void>(structure.displayBondTypes(structure.kekuleTypes));
+    static_cast<void>(core::displayBondTypes(structure, structure.kekuleTypes));
     static_cast<void>(core::atomsWithValenceProblems(structure));
     static_cast<void>(core::summarizeMolecule(structure));
 }

@@ -1,6 +1,7 @@
 #include "ui_qt/implicit_hydrogen_label.h"
 
 #include "core/model/structure.h"
+#include "core/perception/automatic_hydrogen_counts.h"
 
 #include <vector>
 
@@ -46,7 +47,7 @@ std::optional<int> implicitHydrogenLabelCount(const core::Structure& structure, 
     if (!needsLabel(manual, showImplicitHydrogens)) {
         return std::nullopt;
     }
-    return labelCount(manual, structure.automaticHydrogenCount(atom), showImplicitHydrogens);
+    return labelCount(manual, core::automaticHydrogenCount(structure, atom), showImplicitHydrogens);
 }
 
 std::unordered_map<core::AtomId, int> implicitHydrogenLabelCounts(const core::Structure& structure,
@@ -58,7 +59,8 @@ std::unordered_map<core::AtomId, int> implicitHydrogenLabelCounts(const core::St
             labelled.push_back(id);
         }
     }
-    const std::unordered_map<core::AtomId, std::int32_t> computed = structure.automaticHydrogenCounts(labelled);
+    const std::unordered_map<core::AtomId, std::int32_t> computed =
+        core::automaticHydrogenCounts(structure, labelled);
     std::unordered_map<core::AtomId, int> counts;
     for (const core::AtomId id : labelled) {
         const auto count = computed.find(id);

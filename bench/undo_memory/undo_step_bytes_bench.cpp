@@ -11,6 +11,7 @@
 #include "bench/undo_memory/live_heap.h"
 #include "core/commands/atom_commands.h"
 #include "core/document/document.h"
+#include "core/perception/structure_perception.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,7 @@ enum class Edit {
 struct Drawing {
     explicit Drawing(int atoms) : chain(bench::drawNaphthaleneChain(document.structure, atoms))
     {
-        document.structure.perceiveAromaticity();
+        core::perceiveAromaticity(document.structure);
     }
     core::Document document;
     bench::NaphthaleneChain chain;

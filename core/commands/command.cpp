@@ -1,7 +1,8 @@
 #include "core/commands/command.h"
 
 #include "core/model/structure.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
+#include "core/perception/structure_perception.h"
 
 #include <utility>
 
@@ -27,7 +28,7 @@ void BatchGuard::release()
 
 void PerceptionSnapshot::capture(Structure& structure)
 {
-    PerceptionDelta fresh = structure.perceiveAromaticity();
+    PerceptionDelta fresh = perceiveAromaticity(structure);
     if (!structure.memory->shortcuts) {
         if (fresh.valid && !captured) {
             wholeDelta = std::make_unique<PerceptionDelta>(std::move(fresh));
@@ -53,7 +54,7 @@ void PerceptionSnapshot::restore(Structure& structure) const
     if (!captured)
         return;
     if (wholeDelta)
-        structure.applyPerceptionDelta(*wholeDelta);
+        applyPerceptionDelta(structure, *wholeDelta);
     else
         restorePerceptionChanges(structure, changes);
 }

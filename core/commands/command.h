@@ -1,8 +1,8 @@
 #pragma once
 
-// core/commands: undoable edits of a structure (atoms, bonds, composites, parsed
-// structures, journal records replayed) and the journal records they produce.
-// Builds on model/ and perception/.
+// core/commands: undoable edits of a structure (atoms, bonds, composites), the
+// perception snapshot each keeps for undo, and the journal records they produce.
+// Builds on perception/ (and its shortcuts) and model/.
 
 #include "core/commands/journal_record.h"
 #include "core/perception/perception_changes.h"

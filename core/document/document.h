@@ -1,9 +1,9 @@
 #pragma once
 
 // core/document: a structure with its undo history, metadata and recovery journal;
-// the journal format and replay, the native file, file I/O, and the parsed
-// structures that format plug-ins hand over. Builds on commands/ and the folders
-// below it.
+// the journal format and replay with the commands its records become, the native
+// file, file I/O, and the parsed structures that format plug-ins hand over with
+// the commands that place them. Builds on commands/ and the folders below it.
 
 #include "core/commands/command.h"
 #include "core/document/file_replacement.h"

@@ -1,10 +1,10 @@
 #include "core/document/journal_replay.h"
 
 #include "core/commands/atom_commands.h"
-#include "core/commands/journal_commands.h"
 #include "core/document/document.h"
 #include "core/document/document_limits.h"
 #include "core/document/file_io.h"
+#include "core/document/journal_commands.h"
 #include "core/document/journal_format.h"
 
 #include <array>

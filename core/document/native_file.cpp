@@ -8,6 +8,7 @@
 #include "core/document/file_replacement.h"
 #include "core/model/text_fields.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/structure_perception.h"
 
 #include <algorithm>
 #include <cmath>
@@ -271,7 +272,7 @@ bool Structure::loadContent(const NativeFileContent& content, bool* perceptionCh
     }
     raiseIdCounters(largestAtomId + 1, largestBondId + 1);
     // Loading is not an undoable step, so the delta is only read, not kept.
-    const PerceptionDelta delta = perceiveAromaticity();
+    const PerceptionDelta delta = core::perceiveAromaticity(*this);
     if (perceptionChangedBondTypes != nullptr)
         *perceptionChangedBondTypes = !delta.previousBondTypes.empty();
     return true;

@@ -2,9 +2,11 @@
 
 #include "core/commands/atom_commands.h"
 #include "core/commands/composite_command.h"
-#include "core/commands/parsed_structure_commands.h"
 #include "core/document/document.h"
 #include "core/document/parsed_structure.h"
+#include "core/document/parsed_structure_commands.h"
+#include "core/perception/automatic_hydrogen_counts.h"
+#include "core/perception/structure_perception.h"
 
 #include <exception>
 #include <memory>
@@ -42,7 +44,7 @@ std::vector<AtomId> buildDirectly(const ParsedStructure& parsed, Structure& scra
             scratch.addBond(ids[bond.begin], ids[bond.end], bond.kind);
         }
     }
-    scratch.perceiveAromaticity();
+    perceiveAromaticity(scratch);
     return ids;
 }
 
@@ -73,7 +75,7 @@ void releaseRestatedHydrogenCounts(ParsedStructure& parsed, ScratchBuild build)
         for (const std::size_t i : counted) {
             countedIds.push_back(ids[i]);
         }
-        const auto automatic = scratch.structure.automaticHydrogenCounts(countedIds);
+        const auto automatic = automaticHydrogenCounts(scratch.structure, countedIds);
         for (std::size_t k = 0; k < counted.size(); ++k) {
             std::optional<std::uint32_t>& count = parsed.atoms[counted[k]].overrides.implicitHCount;
             const auto found = automatic.find(countedIds[k]);

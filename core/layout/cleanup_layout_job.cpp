@@ -1,11 +1,11 @@
 #include "core/layout/cleanup_layout_job.h"
 
 #include "core/layout/fragmentwise_layout.h"
+#include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
 #include "core/perception/ordered_trials.h"
-#include "core/perception/perception_memory.h"
-#include "core/perception/stereo_label_inputs.h"
-#include "core/model/structure.h"
+#include "core/perception/shortcuts/perception_memory.h"
+#include "core/perception/shortcuts/stereo_label_inputs.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/RWMol.h>

@@ -7,9 +7,9 @@
 #include <GraphMol/Conformer.h>
 #include <GraphMol/PeriodicTable.h>
 
+#include "core/model/aromatic_flags.h"
 #include "core/model/element_table.h"
 #include "core/model/errors.h"
-#include "core/perception/perception.h"
 
 namespace core {
 namespace {

@@ -2,12 +2,12 @@
 
 // core/model: the editable structure (atoms and bonds with stable ids over an RDKit
 // molecule) and its value types, the element table, scene units, text fields,
-// errors, cancellation and the chemistry library's versions: what every other core
-// folder builds on.
+// errors, cancellation, the fused ring systems and aromatic flags of a library
+// molecule, and the chemistry library's version with its pinned series: what
+// every other core folder builds on. Includes nothing of the other folders.
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,11 +19,8 @@
 
 namespace core {
 
-struct CipLabels;
 struct NativeFileContent;
-struct PerceptionDelta;
 struct PerceptionMemory;
-enum class RingSearchKind;
 
 // A structure's perception memory (core/perception/perception_memory.h), held apart
 // so that this header needs none of perception's. A copy of a structure copies its
@@ -50,7 +47,9 @@ private:
 // on a copy of the molecule, so a query never changes the structure.
 //
 // A plain value type: commands, the native loader and the queries in other files
-// read the members directly. Invariants that every mutator keeps:
+// read the members directly. What perception works out from a structure (its
+// aromaticity, automatic hydrogens, valence, drawn bond types and R/S labels) are
+// free functions in perception/ that take it. Invariants that every mutator keeps:
 //  - `atoms`/`atomIndexById` hold the same ids, likewise `bonds`/`bondIndexById`;
 //    the indexes are exactly 0 .. count-1 and match the library's, and
 //    `atomIdAtIndex`/`bondIdAtIndex` map them back.
@@ -116,29 +115,6 @@ struct Structure {
     std::vector<BondId> attachedBondIds(AtomId id) const;
     // Ascending ids of the atom's connected fragment, the atom included.
     std::vector<AtomId> fragmentAtomIds(AtomId id) const;
-    // The hydrogen count the atom would have without its implicitHCount override.
-    std::optional<std::int32_t> automaticHydrogenCount(AtomId id) const;
-    std::unordered_map<AtomId, std::int32_t> automaticHydrogenCounts(const std::vector<AtomId>& ids) const;
-    // Atoms whose implicitHCount override differs from their automatic count.
-    std::vector<AtomId> pinnedHydrogenAtoms() const;
-
-    // --- Perception, ring searches and the queries over them ---
-    // Each hands the structure to the free function of the same name in perception/,
-    // whose header says what it does: structure_perception.h (aromaticity and
-    // automatic hydrogens), perception_memory.h (library work on copies of the
-    // molecule, the memory applied), display_bonds.h, cip_labels.h and valence.h.
-
-    PerceptionDelta perceiveAromaticity();
-    void applyPerceptionDelta(const PerceptionDelta& delta);
-    void applyAutomaticHydrogens(const HydrogenCountMap& newHydrogens);
-    void findRings(RDKit::ROMol& copy, RingSearchKind kind) const;
-    const RDKit::RingInfo& ringsOf(RDKit::ROMol& copy, RingSearchKind kind) const;
-    void sanitizeCopyForAtomCounts(RDKit::RWMol& copy) const;
-    std::unordered_map<BondId, BondType> displayBondTypes(const KekuleTypeMap& kekule) const;
-    CipLabels cipLabels() const;
-    bool labelsAnyAtom() const;
-    std::optional<bool> checkAtomValence(AtomId id) const;
-    std::unordered_map<AtomId, bool> checkAtomValences(const std::vector<AtomId>& ids) const;
 };
 
 // The library bond's type, aromatic flag and direction for a drawn bond type.

@@ -1,7 +1,7 @@
 #include "core/perception/cip_labels.h"
 
 #include "core/model/structure.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 
 #include <CIPLabeler/CIPLabeler.h>
 #include <GraphMol/MolOps.h>

@@ -1,5 +1,8 @@
 #pragma once
 
+// R/S and E/Z labels of a structure as the chemistry library gives them, and
+// whether any atom gets one.
+
 #include "core/model/structure_types.h"
 
 #include <cstdint>

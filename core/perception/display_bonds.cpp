@@ -1,10 +1,10 @@
 #include "core/perception/display_bonds.h"
 
 #include "core/model/structure.h"
-#include "core/perception/kekule_form_memo.h"
-#include "core/perception/keyed_ring_systems.h"
-#include "core/perception/perception_memory.h"
-#include "core/perception/ring_system_kekule.h"
+#include "core/perception/shortcuts/kekule_form_memo.h"
+#include "core/perception/shortcuts/keyed_ring_systems.h"
+#include "core/perception/shortcuts/perception_memory.h"
+#include "core/perception/shortcuts/ring_system_kekule.h"
 
 #include <boost/dynamic_bitset.hpp>
 #include <GraphMol/MolOps.h>
@@ -77,7 +77,7 @@ std::vector<unsigned> bondsOfSystems(const KeyedRingSystems& systems, const std:
 std::vector<unsigned> kekulizeSystemBySystem(const Structure& structure, MoleculeCopy& copy,
                                              const std::function<MoleculeCopy()>& makeCopy)
 {
-    structure.findRings(*copy, RingSearchKind::Smallest);
+    findRings(structure, *copy, RingSearchKind::Smallest);
     try {
         RDKit::MolOps::Kekulize(*copy, false, kDrawnKekuleBackTracks);
         return {};
@@ -85,7 +85,7 @@ std::vector<unsigned> kekulizeSystemBySystem(const Structure& structure, Molecul
         // Some part has no Kekulé form: find which, on a copy the failed try left alone.
     }
     copy = makeCopy();
-    structure.findRings(*copy, RingSearchKind::Smallest);
+    findRings(structure, *copy, RingSearchKind::Smallest);
     const RDKit::RingInfo allRings = *copy->getRingInfo();
     KeyedRingSystems systems;
     if (!systems.key(*copy, allRings)) {
@@ -99,7 +99,7 @@ std::vector<unsigned> kekulizeSystemBySystem(const Structure& structure, Molecul
 // The same, ring systems the memo knows answered from it.
 std::vector<unsigned> kekulizeWithMemory(const Structure& structure, RDKit::RWMol& copy)
 {
-    const RDKit::RingInfo& rings = structure.ringsOf(copy, RingSearchKind::Smallest);
+    const RDKit::RingInfo& rings = ringsOf(structure, copy, RingSearchKind::Smallest);
     if (std::optional<std::vector<unsigned>> withoutKekuleForm =
             structure.memory->drawnKekuleForms.kekulize(copy, rings)) {
         return std::move(*withoutKekuleForm);

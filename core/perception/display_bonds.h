@@ -1,5 +1,7 @@
 #pragma once
 
+// The bond types the canvas draws: aromatic bonds as a Kekulé pattern.
+
 #include "core/model/structure_types.h"
 
 #include <unordered_map>

@@ -8,9 +8,10 @@
 
 #include <GraphMol/RWMol.h>
 
-#include "core/perception/perception.h"
-#include "core/perception/perception_memory.h"
+#include "core/model/aromatic_flags.h"
 #include "core/model/structure.h"
+#include "core/perception/aromatic_systems.h"
+#include "core/perception/shortcuts/perception_memory.h"
 
 namespace core {
 namespace {
@@ -132,7 +133,7 @@ bool hasHydrogenOverride(const Structure& structure, AtomId id)
 }
 
 // Brings the library atoms of the part from the whole's automatic hydrogens to the
-// part's, as Structure::applyAutomaticHydrogens does for the whole map.
+// part's, as applyAutomaticHydrogens does for the whole map.
 void applyPartHydrogens(Structure& whole, const Structure& part)
 {
     for (const auto& [id, index] : part.atomIndexById) {

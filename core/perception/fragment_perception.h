@@ -1,5 +1,8 @@
 #pragma once
 
+// Perception of only the fragments that edits touched since the last run, merged
+// into the whole structure.
+
 #include <optional>
 
 #include "core/perception/perception_delta.h"

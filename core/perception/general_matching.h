@@ -1,5 +1,7 @@
 #pragma once
 
+// Perfect matchings in general graphs, for the hydrogen search.
+
 #include <cstddef>
 #include <vector>
 

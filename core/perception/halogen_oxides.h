@@ -1,5 +1,8 @@
 #pragma once
 
+// The double bonds of halogen oxides and oxyacids, put back where the library's
+// clean-up split them into charges.
+
 namespace RDKit {
 class RWMol;
 }

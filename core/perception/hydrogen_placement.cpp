@@ -12,9 +12,10 @@
 
 #include <GraphMol/MolOps.h>
 
-#include "core/perception/fused_ring_aromaticity.h"
+#include "core/model/aromatic_flags.h"
+#include "core/perception/aromatic_systems.h"
 #include "core/perception/hydrogen_search.h"
-#include "core/perception/perception.h"
+#include "core/perception/shortcuts/fused_ring_aromaticity.h"
 
 namespace core {
 namespace {

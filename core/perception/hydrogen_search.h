@@ -1,5 +1,8 @@
 #pragma once
 
+// The search for the fewest automatic hydrogens that give one aromatic ring
+// system a Kekulé form.
+
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -8,7 +11,7 @@
 #include <boost/dynamic_bitset.hpp>
 #include <GraphMol/RWMol.h>
 
-#include "core/perception/perception.h"
+#include "core/perception/aromatic_systems.h"
 
 namespace core {
 
@@ -57,6 +60,6 @@ std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input);
 // most a few more sets that have a pairing. Systems whose atoms the pairing does
 // not describe (a dummy atom, one that may take a double bond or not, a library
 // form that pairs other atoms than the model) are left to the trials.
-// (declared in perception.h, the search perception runs)
+// (declared in aromatic_systems.h, the search perception runs)
 
 }  // namespace core

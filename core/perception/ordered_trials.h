@@ -1,5 +1,8 @@
 #pragma once
 
+// Candidates decided in order, each seeing the ones kept before it, with trials
+// run side by side.
+
 #include <cstddef>
 #include <functional>
 #include <span>

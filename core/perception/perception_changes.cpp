@@ -1,7 +1,8 @@
 #include "core/perception/perception_changes.h"
 
+#include "core/model/aromatic_flags.h"
 #include "core/model/structure.h"
-#include "core/perception/perception.h"
+#include "core/perception/structure_perception.h"
 
 namespace core {
 namespace {
@@ -115,7 +116,7 @@ void restorePerceptionChanges(Structure& structure, const PerceptionChanges& cha
     // needs both at once; the map holds only the ring atoms given a hydrogen, so it is small.
     HydrogenCountMap previousHydrogens = structure.automaticHydrogens;
     revert(previousHydrogens, changes.maps.automaticHydrogens);
-    structure.applyAutomaticHydrogens(previousHydrogens);
+    applyAutomaticHydrogens(structure, previousHydrogens);
     structure.automaticHydrogens = std::move(previousHydrogens);
     revert(structure.overriddenAutomaticHydrogens, changes.maps.overriddenAutomaticHydrogens);
 }

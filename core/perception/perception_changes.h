@@ -1,5 +1,7 @@
 #pragma once
 
+// What a perception run changed, entry by entry, and putting it back on undo.
+
 #include <cstdint>
 #include <utility>
 #include <vector>

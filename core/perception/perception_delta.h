@@ -1,5 +1,7 @@
 #pragma once
 
+// The record of one perception run that undo puts back.
+
 #include <cstdint>
 #include <optional>
 #include <unordered_map>

@@ -9,14 +9,16 @@
 
 #include <GraphMol/MolOps.h>
 
+#include "core/model/aromatic_flags.h"
 #include "core/model/structure.h"
-#include "core/perception/atom_kinds.h"
-#include "core/perception/perception.h"
+#include "core/perception/aromatic_systems.h"
+#include "core/perception/fragment_perception.h"
 #include "core/perception/perception_changes.h"
 #include "core/perception/perception_delta.h"
-#include "core/perception/perception_memory.h"
-#include "core/perception/ring_system_memo.h"
-#include "core/perception/fragment_perception.h"
+#include "core/perception/ring_system_perception.h"
+#include "core/perception/shortcuts/atom_kinds.h"
+#include "core/perception/shortcuts/perception_memory.h"
+#include "core/perception/shortcuts/ring_system_memo.h"
 
 namespace core {
 namespace {
@@ -71,7 +73,7 @@ const RDKit::RingInfo& prepareWorkingMolecule(const Structure& structure, RDKit:
         working.updatePropertyCache(false);
     }
     working.getRingInfo()->reset();
-    const RDKit::RingInfo& rings = structure.ringsOf(working, RingSearchKind::Symmetrized);
+    const RDKit::RingInfo& rings = ringsOf(structure, working, RingSearchKind::Symmetrized);
 
     for (RDKit::Bond* bond : working.bonds()) {
         if (!isAromatic(*bond) || rings.numBondRings(bond->getIdx()) > 0) {
@@ -229,7 +231,7 @@ PerceptionDelta perceiveWithoutBonds(Structure& structure)
     if (structure.automaticHydrogens.empty() && structure.overriddenAutomaticHydrogens.empty()) {
         return {};
     }
-    structure.applyAutomaticHydrogens({});
+    applyAutomaticHydrogens(structure, {});
     PerceptionDelta delta;
     delta.valid = true;
     delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, {});
@@ -250,10 +252,10 @@ PerceptionDelta perceiveStructure(Structure& structure, bool hydrogensPlacedOuts
     RDKit::RWMol working(structure.molecule);
     const RDKit::RingInfo& rings = prepareWorkingMolecule(structure, working, bondIds);
     const PerceptionInputs inputs = perceptionInputs(structure);
-    const SystemOutcome outcome =
-        structure.memory->shortcuts
-            ? structure.memory->perceivedRingSystems.perceive(working, rings, inputs, hydrogensPlacedOutside)
-            : perceiveWholeMolecule(working, inputs);
+    const SystemOutcome outcome = structure.memory->shortcuts
+                                      ? perceiveRingSystems(structure.memory->perceivedRingSystems, working, rings,
+                                                            inputs, hydrogensPlacedOutside)
+                                      : perceiveWholeMolecule(working, inputs);
     if (working.getNumBonds() != structure.molecule.getNumBonds() ||
         working.getNumAtoms() != structure.molecule.getNumAtoms()) {
         return {};
@@ -325,7 +327,7 @@ PerceptionDelta perceiveStructure(Structure& structure, bool hydrogensPlacedOuts
         setLibraryBondType(libraryBondOf(structure, record), type);
     }
     refreshAtomAromaticFlags(structure.molecule);
-    structure.applyAutomaticHydrogens(newAutomaticHydrogens);
+    applyAutomaticHydrogens(structure, newAutomaticHydrogens);
     delta.valid = true;
     delta.previousKekuleTypes = std::exchange(structure.kekuleTypes, std::move(newKekuleTypes));
     delta.previousAutomaticHydrogens =

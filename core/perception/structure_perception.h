@@ -1,9 +1,10 @@
 #pragma once
 
-// core/perception: what a drawing implies, asked of the chemistry library:
-// aromaticity, automatic hydrogens, valence, display bonds, CIP labels and the
-// structure summary, with the ring searches and the memos that answer them with
-// less work (perception_memory.h). Builds on model/.
+// core/perception: what a drawing implies, asked of the chemistry library, each a
+// free function of a structure: aromaticity and automatic hydrogens (here),
+// valence, display bonds, CIP labels and the structure summary. The ways to the
+// same answers with less work are in perception/shortcuts/ (perception_memory.h).
+// Builds on perception/shortcuts/ and model/.
 
 #include "core/model/structure_types.h"
 

@@ -1,8 +1,8 @@
 #include "core/perception/structure_summary.h"
 
 #include "core/model/structure.h"
-#include "core/perception/atom_kinds.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/atom_kinds.h"
+#include "core/perception/shortcuts/perception_memory.h"
 
 #include <GraphMol/Descriptors/MolDescriptors.h>
 #include <GraphMol/MolOps.h>
@@ -34,7 +34,7 @@ RDKit::RWMol preparedCopy(const Structure& structure)
 {
     try {
         RDKit::RWMol copy(structure.molecule);
-        structure.sanitizeCopyForAtomCounts(copy);
+        sanitizeCopyForAtomCounts(structure, copy);
         return copy;
     } catch (const std::exception&) {
         RDKit::RWMol copy(structure.molecule);
@@ -47,7 +47,7 @@ std::optional<StructureSummary> summaryAfterSanitizing(const Structure& structur
 {
     try {
         RDKit::RWMol copy(structure.molecule);
-        structure.sanitizeCopyForAtomCounts(copy);
+        sanitizeCopyForAtomCounts(structure, copy);
         return summaryOf(copy);
     } catch (const std::exception&) {
         return std::nullopt;

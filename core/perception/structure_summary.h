@@ -1,5 +1,7 @@
 #pragma once
 
+// Formula and masses of a structure or of selected atoms.
+
 #include "core/model/structure_types.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "core/perception/valence.h"
 
 #include "core/model/structure.h"
-#include "core/perception/atom_kinds.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/atom_kinds.h"
+#include "core/perception/shortcuts/perception_memory.h"
 
 #include <GraphMol/PeriodicTable.h>
 #include <GraphMol/SanitException.h>

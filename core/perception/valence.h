@@ -1,5 +1,7 @@
 #pragma once
 
+// Valence checks of a structure's atoms for the editing tools and the canvas.
+
 #include "core/model/structure_types.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 
 #include <GraphMol/RWMol.h>
 

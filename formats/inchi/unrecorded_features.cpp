@@ -1,6 +1,7 @@
 #include "formats/inchi/unrecorded_features.h"
 
 #include "core/model/structure.h"
+#include "core/perception/automatic_hydrogen_counts.h"
 #include "core/perception/cip_labels.h"
 #include "formats/common/counted_phrases.h"
 
@@ -29,14 +30,14 @@ void addCountedPhrase(std::uint64_t count, const CountedPhrase& phrase, std::vec
 
 UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure)
 {
-    return countUnrecordedFeatures(structure, [&] { return structure.labelsAnyAtom(); });
+    return countUnrecordedFeatures(structure, [&] { return core::labelsAnyAtom(structure); });
 }
 
 UnrecordedFeatures countUnrecordedFeatures(const core::Structure& structure,
                                            const std::function<bool()>& labelsAnyAtom)
 {
     UnrecordedFeatures features;
-    features.pinnedHydrogenAtoms = structure.pinnedHydrogenAtoms().size();
+    features.pinnedHydrogenAtoms = core::pinnedHydrogenAtoms(structure).size();
     const std::uint64_t stereoBonds = formats_common::countWedgeAndHashBonds(structure);
     // One labelled centre means the marks say something the InChI keeps; the
     // library weighs each mark itself then. Labelling is the costly query, so it

@@ -1,6 +1,7 @@
 #include "formats/pdb/pdb_export_refusal.h"
 
 #include "core/model/structure.h"
+#include "core/perception/automatic_hydrogen_counts.h"
 #include "core/perception/cip_labels.h"
 #include "formats/common/counted_phrases.h"
 
@@ -38,14 +39,14 @@ std::vector<ExportRefusalRow> countUncarriedFeatures(const core::Structure& stru
         radicals += overrides.radicalElectrons.value_or(0) != 0 ? 1 : 0;
         charges += std::abs(overrides.charge.value_or(0)) > kLargestWrittenCharge ? 1 : 0;
     }
-    const std::uint64_t stereocentres = structure.cipLabels().atomLabels.size();
+    const std::uint64_t stereocentres = core::cipLabels(structure).atomLabels.size();
     const std::uint64_t wedges = stereocentres == 0 ? formats_common::countWedgeAndHashBonds(structure) : 0;
     return {
         {stereocentres, "stereocentre", "stereocentres"},
         {wedges, "wedge or hash bond", "wedge and hash bonds"},
         {isotopes, "labelled isotope", "labelled isotopes"},
         {radicals, "radical", "radicals"},
-        {structure.pinnedHydrogenAtoms().size(), "atom with a pinned hydrogen count",
+        {core::pinnedHydrogenAtoms(structure).size(), "atom with a pinned hydrogen count",
          "atoms with a pinned hydrogen count"},
         {charges, "charge outside the range -9 to +9", "charges outside the range -9 to +9"},
     };

@@ -1,8 +1,10 @@
 #include "app/bond_retype.h"
 
 #include "core/commands/composite_command.h"
-#include "core/commands/parsed_structure_commands.h"
 #include "core/document/document.h"
+#include "core/document/parsed_structure_commands.h"
+#include "core/perception/display_bonds.h"
+#include "core/perception/structure_perception.h"
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/smiles/smiles_format_plugin.h"
 
@@ -24,14 +26,14 @@ test_support::RingIds perceivedAromaticBenzene(core::Structure& structure)
 {
     test_support::RingIds ring =
         test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"}, std::vector(6, Aromatic));
-    structure.perceiveAromaticity();
+    core::perceiveAromaticity(structure);
     return ring;
 }
 
 core::BondId firstBondDrawn(const core::Structure& structure, const std::vector<core::BondId>& bonds,
                             core::BondType type)
 {
-    const auto drawn = structure.displayBondTypes(structure.kekuleTypes);
+    const auto drawn = core::displayBondTypes(structure, structure.kekuleTypes);
     for (const core::BondId bond : bonds) {
         if (drawn.at(bond) == type)
             return bond;
@@ -77,7 +79,7 @@ TEST(BondRetype, SingleOnABondDrawnDoubleMakesTheRingExplicitInOneStep)
 {
     core::Document document;
     const test_support::RingIds ring = perceivedAromaticBenzene(document.structure);
-    const auto drawnBefore = document.structure.displayBondTypes(document.structure.kekuleTypes);
+    const auto drawnBefore = core::displayBondTypes(document.structure, document.structure.kekuleTypes);
     const core::BondId clicked = firstBondDrawn(document.structure, ring.bonds, Double);
 
     auto command = app::makeBondRetypeCommand(document.structure, clicked, Single);
@@ -107,7 +109,7 @@ TEST(BondRetype, MakingARingExplicitBringsBackADrawnWedgeAndLeavesOtherFragments
     core::Structure structure;
     const test_support::RingIds ring = perceivedAromaticBenzene(structure);
     test_support::addRing(structure, {"C", "C", "C", "C", "C", "C"}, std::vector(6, Aromatic), 500.0);
-    structure.perceiveAromaticity();
+    core::perceiveAromaticity(structure);
     const core::BondId clicked = firstBondDrawn(structure, ring.bonds, Double);
     const core::BondId remembered = clicked == ring.bonds[0] ? ring.bonds[1] : ring.bonds[0];
     structure.kekuleTypes[remembered] = Hash;

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include "core/perception/display_bonds.h"
+
 namespace {
 
 using test_support::bondBetween;
@@ -116,7 +118,7 @@ TEST_F(DrawingSession, JournalReplaysIntoAnEqualDocument)
     ++actions;
 
     // The single-bond tool on a naphthalene bond drawn double makes it explicit.
-    const auto drawn = structure().displayBondTypes(structure().kekuleTypes);
+    const auto drawn = core::displayBondTypes(structure(), structure().kekuleTypes);
     core::BondId ringDouble = 0;
     for (const auto& [id, type] : drawn) {
         const core::BondRecord* record = structure().findBond(id);

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/perception/display_bonds.h"
+
 namespace {
 
 using test_support::bondBetween;
@@ -150,7 +152,7 @@ TEST_F(EditHandlers, SingleBondToolOnABenzeneDoubleBondMakesTheRingExplicit)
 {
     chooseRingTool();
     emit canvas().ringTemplateRequested(QPointF(0.0, 0.0));
-    const auto drawn = structure().displayBondTypes(structure().kekuleTypes);
+    const auto drawn = core::displayBondTypes(structure(), structure().kekuleTypes);
     core::BondId drawnDouble = 0;
     for (const auto& [id, type] : drawn) {
         if (type == Double)

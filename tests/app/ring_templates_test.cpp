@@ -3,6 +3,7 @@
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
 #include "core/document/document.h"
+#include "core/perception/structure_perception.h"
 
 #include "tests/test_support/structure_fixtures.h"
 
@@ -221,7 +222,7 @@ TEST(RingTemplates, FusingOntoABenzeneBondAddsTwoDoubleBondsAwayFromIt)
     core::Document document;
     test_support::RingIds benzene = test_support::addRing(document.structure, {"C", "C", "C", "C", "C", "C"},
                                                           {Single, Double, Single, Double, Single, Double});
-    document.structure.perceiveAromaticity();
+    core::perceiveAromaticity(document.structure);
     const core::BondRecord shared = *document.structure.findBond(benzene.bonds[0]);
     ASSERT_EQ(shared.type, Aromatic);
     EXPECT_TRUE(app::atomHasMultipleBond(document.structure, shared.begin));

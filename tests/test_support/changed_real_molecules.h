@@ -18,6 +18,7 @@
 
 #include "core/layout/layout_job.h"
 #include "core/model/structure.h"
+#include "core/perception/structure_perception.h"
 #include "tests/test_support/parsed_documents.h"
 
 namespace test_support {
@@ -84,7 +85,7 @@ inline void changeSomeAtoms(core::Structure& structure, std::mt19937& random)
         }
         structure.applyAtomPropertyOverrides(id, overrides);
     }
-    structure.perceiveAromaticity();
+    core::perceiveAromaticity(structure);
 }
 
 // Expects `disagreement` (empty when two paths agree on a structure) to stay empty

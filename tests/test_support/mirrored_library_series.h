@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "core/model/chemistry_versions.h"
-#include "core/perception/smallest_ring_set.h"
 
 namespace test_support {
 
@@ -15,15 +14,15 @@ namespace test_support {
 // saying why and what to do.
 inline ::testing::AssertionResult libraryIsOfTheMirroredSeries()
 {
-    if (core::ringSearchMirrorsLinkedLibrary()) {
+    if (core::linkedLibraryIsOfPinnedSeries()) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
            << "The ring search mirror is disabled because the chemistry library is version "
-           << core::chemistryLibraryVersion() << ", not " << core::kMirroredLibrarySeries
+           << core::chemistryLibraryVersion() << ", not " << core::kPinnedLibrarySeries
            << ": every ring search is left to the library. Compare each step of smallestRingSet with the "
               "library function of the same name in this version, update the steps where they differ, then "
-              "kMirroredLibrarySeries.";
+              "kPinnedLibrarySeries.";
 }
 
 }  // namespace test_support

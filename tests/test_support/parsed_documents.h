@@ -5,9 +5,9 @@
 // drawing.
 
 #include "core/commands/composite_command.h"
-#include "core/commands/parsed_structure_commands.h"
 #include "core/document/document.h"
 #include "core/document/parsed_structure.h"
+#include "core/document/parsed_structure_commands.h"
 #include "core/layout/layout_job.h"
 #include "core/model/cancellation.h"
 #include "core/model/scene_units.h"

@@ -14,6 +14,7 @@
 #include "core/model/scene_units.h"
 #include "core/model/structure.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/structure_perception.h"
 
 namespace test_support {
 
@@ -141,7 +142,7 @@ inline DrawnStar drawChargedStar(const std::string& centre, const std::vector<st
     overrides.charge = charge;
     overrides.implicitHCount = hydrogens;
     star.structure.applyAtomPropertyOverrides(star.centre, overrides);
-    star.structure.perceiveAromaticity();
+    core::perceiveAromaticity(star.structure);
     return star;
 }
 
@@ -230,7 +231,7 @@ inline void forEachChargedAromaticRing(const std::vector<std::string>& elements,
                     core::AtomPropertyOverrides overrides;
                     overrides.charge = charge;
                     ring.structure.applyAtomPropertyOverrides(ring.atoms.front(), overrides);
-                    ring.structure.perceiveAromaticity();
+                    core::perceiveAromaticity(ring.structure);
                     visit(ring.structure, std::to_string(size) + "-ring of " + first + " and " + opposite +
                                               ", charge " + std::to_string(charge));
                 }

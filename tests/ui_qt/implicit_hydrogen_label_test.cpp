@@ -4,6 +4,7 @@
 
 #include "core/model/structure.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/structure_perception.h"
 
 #include <vector>
 
@@ -86,7 +87,7 @@ TEST(ImplicitHydrogenLabelCounts, EveryAtomInOnePassGetsItsOwnLabel)
         ring.push_back(structure.addAtom(i == 0 ? "N" : "C", 60.0 * i, 0.0));
     for (std::size_t i = 0; i < ring.size(); ++i)
         structure.addBond(ring[i], ring[(i + 1) % ring.size()], core::BondType::Aromatic);
-    structure.perceiveAromaticity();
+    core::perceiveAromaticity(structure);
     const core::AtomId pinnedEqual = structure.addAtom("C", 0.0, 100.0);
     const core::AtomId pinnedOther = structure.addAtom("O", 60.0, 100.0);
     const core::AtomId charged = structure.addAtom("N", 120.0, 100.0);

@@ -4,6 +4,7 @@
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
 #include "core/model/structure.h"
+#include "core/perception/structure_perception.h"
 #include "tests/test_support/perceived_state.h"
 #include "tests/test_support/structure_fixtures.h"
 
@@ -25,7 +26,7 @@ struct OpenBenzene {
     OpenBenzene()
     {
         ring.structure.removeBond(lastBond.id);
-        ring.structure.perceiveAromaticity();
+        core::perceiveAromaticity(ring.structure);
     }
     core::Structure& structure() { return ring.structure; }
 };
@@ -70,7 +71,7 @@ TEST(PerceptionSnapshot, KeepsOnlyTheFirstValidDelta)
 TEST(PerceptionSnapshot, ARemovedRingAtomComesBackWithTheAromaticRing)
 {
     test_support::DrawnRing ring = test_support::kekuleBenzene();
-    ring.structure.perceiveAromaticity();
+    core::perceiveAromaticity(ring.structure);
     const auto before = stateOf(ring.structure);
     core::RemoveAtomCommand remove(&ring.structure, ring.atoms[2]);
     remove.execute();
@@ -83,7 +84,7 @@ TEST(PerceptionSnapshot, ARemovedRingAtomComesBackWithTheAromaticRing)
 TEST(PerceptionSnapshot, OverridesOnAPyrroleNitrogenUndoExactly)
 {
     test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
-    ring.structure.perceiveAromaticity();
+    core::perceiveAromaticity(ring.structure);
     const auto nitrogen = ring.atoms[0];
     ASSERT_TRUE(ring.structure.automaticHydrogens.contains(nitrogen));
     const auto before = stateOf(ring.structure);
@@ -116,7 +117,7 @@ TEST(PerceptionSnapshot, KeepsOnlyTheEntriesItsEditChanged)
     }
     test_support::addRing(structure, {"N", "C", "C", "C", "C"}, std::vector<BondType>(5, BondType::Aromatic), 0,
                           300);
-    structure.perceiveAromaticity();
+    core::perceiveAromaticity(structure);
     ASSERT_EQ(structure.kekuleTypes.size(), 125u);
     ASSERT_EQ(structure.automaticHydrogens.size(), 1u);
     const auto before = stateOf(structure);

@@ -3,6 +3,7 @@
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/structure_perception.h"
 #include "tests/test_support/structure_fixtures.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
@@ -70,7 +71,7 @@ TEST(CleanupLayoutJob, PerceivedAromaticRingsAreLaidOutAtTheLibraryBondLength)
 {
     for (auto ring : {test_support::kekuleBenzene(), test_support::pyrroleWithoutHydrogen()}) {
         SCOPED_TRACE(ring.atoms.size());
-        ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+        ASSERT_TRUE(core::perceiveAromaticity(ring.structure).valid);
         const core::CleanupLayoutResult result = cleanUp(ring.structure);
         ASSERT_EQ(result.positions.size(), ring.atoms.size());
         std::unordered_map<core::AtomId, core::AtomPosition> byId;
@@ -93,7 +94,7 @@ TEST(CleanupLayoutJob, MirroredStereocentreKeepsItsLabelByFlippingItsWedge)
     for (const bool mirrored : {false, true}) {
         SCOPED_TRACE(mirrored);
         auto star = test_support::bromochlorofluoromethane(BondType::Wedge, mirrored);
-        const auto drawnLabels = star.structure.cipLabels().atomLabels;
+        const auto drawnLabels = core::cipLabels(star.structure).atomLabels;
         ASSERT_EQ(drawnLabels.size(), 1u);
 
         const core::CleanupLayoutResult result = cleanUp(star.structure);
@@ -103,7 +104,7 @@ TEST(CleanupLayoutJob, MirroredStereocentreKeepsItsLabelByFlippingItsWedge)
             EXPECT_EQ(result.bondTypes, (std::vector<core::BondTypeChange>{{star.bonds[1], BondType::Hash}}));
         }
         apply(star.structure, result);
-        EXPECT_EQ(star.structure.cipLabels().atomLabels, drawnLabels);
+        EXPECT_EQ(core::cipLabels(star.structure).atomLabels, drawnLabels);
     }
     EXPECT_EQ(flips, 1);
 }
@@ -111,12 +112,12 @@ TEST(CleanupLayoutJob, MirroredStereocentreKeepsItsLabelByFlippingItsWedge)
 TEST(CleanupLayoutJob, WedgeBesideADoubleBondIsLaidOutKeepingBothLabels)
 {
     auto chain = test_support::pentenolWithWedge(true);
-    const core::CipLabels drawn = chain.structure.cipLabels();
+    const core::CipLabels drawn = core::cipLabels(chain.structure);
 
     const core::CleanupLayoutResult result = cleanUp(chain.structure);
     EXPECT_EQ(result.positions.size(), 6u);
     apply(chain.structure, result);
-    const core::CipLabels laidOut = chain.structure.cipLabels();
+    const core::CipLabels laidOut = core::cipLabels(chain.structure);
     EXPECT_EQ(laidOut.atomLabels, drawn.atomLabels);
     EXPECT_EQ(laidOut.bondLabels, drawn.bondLabels);
 }
@@ -126,10 +127,10 @@ TEST(CleanupLayoutJob, DrawnDoubleBondKeepsItsConfiguration)
     for (const bool trans : {true, false}) {
         SCOPED_TRACE(trans);
         auto chain = test_support::but2ene(trans);
-        const auto drawnLabels = chain.structure.cipLabels().bondLabels;
+        const auto drawnLabels = core::cipLabels(chain.structure).bondLabels;
         ASSERT_EQ(drawnLabels.size(), 1u);
         apply(chain.structure, cleanUp(chain.structure));
-        EXPECT_EQ(chain.structure.cipLabels().bondLabels, drawnLabels);
+        EXPECT_EQ(core::cipLabels(chain.structure).bondLabels, drawnLabels);
     }
 }
 

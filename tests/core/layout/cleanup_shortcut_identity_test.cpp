@@ -9,7 +9,7 @@
 #include "core/layout/cleanup_layout_job.h"
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
-#include "core/perception/stereo_label_inputs.h"
+#include "core/perception/shortcuts/stereo_label_inputs.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/MolOps.h>
@@ -262,7 +262,7 @@ void expectSameCleanUp(const Structure& structure, Tally& tally)
     RDKit::RWMol rings(structure.molecule);
     RDKit::MolOps::fastFindRings(rings);
     tally.withRings += rings.getRingInfo()->numRings() > 0 ? 1 : 0;
-    tally.withStereoBonds += structure.cipLabels().bondLabels.empty() ? 0 : 1;
+    tally.withStereoBonds += cipLabels(structure).bondLabels.empty() ? 0 : 1;
 }
 
 TEST(CleanupShortcutIdentity, RandomSmallDrawingsGiveTheSameResultBothWays)

@@ -339,45 +339,5 @@ TEST(Structure, FragmentsAreAscendingAndIncludeTheAtom)
     EXPECT_TRUE(structure.fragmentAtomIds(99).empty());
 }
 
-TEST(Structure, AutomaticHydrogenCountIgnoresTheOverride)
-{
-    Structure structure;
-    const AtomId methyl = structure.addAtom("C", 0, 0);
-    const AtomId ammonium = structure.addAtom("N", 70, 0);
-    const AtomId lone = structure.addAtom("C", 0, 140);
-    structure.addBond(methyl, ammonium, BondType::Single);
-    structure.applyAtomPropertyOverrides(methyl, {none, none, 2, none});
-    structure.applyAtomPropertyOverrides(ammonium, {1, none, 3, none});
-
-    EXPECT_EQ(structure.automaticHydrogenCount(methyl), 3);
-    EXPECT_EQ(structure.automaticHydrogenCount(ammonium), 3);
-    EXPECT_EQ(structure.automaticHydrogenCount(lone), 4);
-    EXPECT_EQ(structure.automaticHydrogenCount(99), std::nullopt);
-    EXPECT_EQ(structure.automaticHydrogenCounts({methyl, ammonium, lone, 99}),
-              (std::unordered_map<AtomId, std::int32_t>{{methyl, 3}, {ammonium, 3}, {lone, 4}}));
-    EXPECT_EQ(structure.pinnedHydrogenAtoms(), (std::vector<AtomId>{methyl}));
-    // The query worked on a copy: the override is still in force.
-    EXPECT_EQ(structure.molecule.getAtomWithIdx(0)->getNumExplicitHs(), 2u);
-}
-
-TEST(Structure, AutomaticHydrogenCountPrefersThePerceptionMaps)
-{
-    test_support::DrawnRing ring = test_support::pyrroleWithoutHydrogen();
-    Structure& structure = ring.structure;
-    structure.automaticHydrogens[ring.atoms[0]] = 1;
-    structure.overriddenAutomaticHydrogens[ring.atoms[1]] = 1;
-    structure.applyAtomPropertyOverrides(ring.atoms[1], {none, none, 1, none});
-
-    EXPECT_EQ(structure.automaticHydrogenCount(ring.atoms[0]), 1);
-    EXPECT_EQ(structure.automaticHydrogenCounts({ring.atoms[1]}).at(ring.atoms[1]), 1);
-    EXPECT_TRUE(structure.pinnedHydrogenAtoms().empty());
-}
-
-TEST(Structure, NoPinnedHydrogensWithoutOverrides)
-{
-    const test_support::DrawnRing ring = test_support::kekuleBenzene();
-    EXPECT_TRUE(ring.structure.pinnedHydrogenAtoms().empty());
-}
-
 }  // namespace
 }  // namespace core

@@ -23,7 +23,7 @@ TEST(CipLabels, WedgeAndHashOnTheSameDrawingGiveOppositeCentres)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "hash " << (c.mark == BondType::Hash) << " mirrored " << c.mirrored);
         const auto star = test_support::bromochlorofluoromethane(c.mark, c.mirrored);
-        const core::CipLabels labels = star.structure.cipLabels();
+        const core::CipLabels labels = core::cipLabels(star.structure);
         EXPECT_EQ(labels.atomLabels, (std::unordered_map<core::AtomId, std::string>{{star.centre, c.label}}));
         EXPECT_TRUE(labels.bondLabels.empty());
     }
@@ -34,7 +34,7 @@ TEST(CipLabels, DrawnDoubleBondGetsEOrZ)
     for (const bool trans : {true, false}) {
         SCOPED_TRACE(trans);
         const auto chain = test_support::but2ene(trans);
-        const core::CipLabels labels = chain.structure.cipLabels();
+        const core::CipLabels labels = core::cipLabels(chain.structure);
         EXPECT_TRUE(labels.atomLabels.empty());
         EXPECT_EQ(labels.bondLabels,
                   (std::unordered_map<core::BondId, std::string>{{chain.bonds[1], trans ? "E" : "Z"}}));
@@ -46,7 +46,7 @@ TEST(CipLabels, WedgeBesideADoubleBondLeavesBothLabels)
     for (const bool wedgeToAlkene : {false, true}) {
         SCOPED_TRACE(wedgeToAlkene);
         const auto chain = test_support::pentenolWithWedge(wedgeToAlkene);
-        const core::CipLabels labels = chain.structure.cipLabels();
+        const core::CipLabels labels = core::cipLabels(chain.structure);
         EXPECT_EQ(labels.atomLabels, (std::unordered_map<core::AtomId, std::string>{{chain.atoms[1], "R"}}));
         EXPECT_EQ(labels.bondLabels, (std::unordered_map<core::BondId, std::string>{{chain.bonds[2], "E"}}));
     }
@@ -55,10 +55,10 @@ TEST(CipLabels, WedgeBesideADoubleBondLeavesBothLabels)
 TEST(CipLabels, NothingToLabelGivesEmptyMaps)
 {
     const core::Structure empty;
-    EXPECT_TRUE(empty.cipLabels().atomLabels.empty());
+    EXPECT_TRUE(core::cipLabels(empty).atomLabels.empty());
     const auto plain = test_support::bromochlorofluoromethane(BondType::Single);
-    EXPECT_TRUE(plain.structure.cipLabels().atomLabels.empty());
-    EXPECT_TRUE(plain.structure.cipLabels().bondLabels.empty());
+    EXPECT_TRUE(core::cipLabels(plain.structure).atomLabels.empty());
+    EXPECT_TRUE(core::cipLabels(plain.structure).bondLabels.empty());
 }
 
 TEST(CipLabels, ByAtomIndexReadsTheDefaultConformer)

@@ -1,6 +1,8 @@
 #include "core/model/structure.h"
+#include "core/perception/display_bonds.h"
 #include "core/perception/perception_delta.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
+#include "core/perception/structure_perception.h"
 
 #include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/structure_fixtures.h"
@@ -18,7 +20,7 @@ using test_support::DrawnRing;
 
 std::vector<BondType> ringDisplay(const DrawnRing& ring)
 {
-    const auto display = ring.structure.displayBondTypes(ring.structure.kekuleTypes);
+    const auto display = core::displayBondTypes(ring.structure, ring.structure.kekuleTypes);
     std::vector<BondType> types;
     for (const core::BondId id : ring.bonds) {
         types.push_back(display.at(id));
@@ -41,7 +43,7 @@ TEST(DisplayBondTypes, WithoutAromaticRecordsEveryRecordKeepsItsType)
 {
     using enum BondType;
     const auto star = test_support::drawStar("C", {"C", "C", "O", "N"}, {Wedge, Hash, Double, Single});
-    const auto display = star.structure.displayBondTypes(star.structure.kekuleTypes);
+    const auto display = core::displayBondTypes(star.structure, star.structure.kekuleTypes);
     EXPECT_EQ(display, star.structure.bondTypesById());
 }
 
@@ -56,7 +58,7 @@ TEST(DisplayBondTypes, PerceivedRingsAreDrawnAsTheUserDrewThem)
     for (DrawnRing& ring : rings) {
         SCOPED_TRACE(ring.structure.atoms.size());
         const std::vector<BondType> drawn = ringDisplay(ring);
-        ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+        ASSERT_TRUE(core::perceiveAromaticity(ring.structure).valid);
         ASSERT_EQ(ring.structure.bonds.at(ring.bonds[0]).type, Aromatic);
         EXPECT_EQ(ringDisplay(ring), drawn);
     }
@@ -120,7 +122,7 @@ ZincRingBesideNaphthalene zincRingBesideNaphthalene(bool shortcuts)
     for (std::size_t i = 0; i + 1 < second.size(); ++i) {
         drawn.naphthaleneBonds.push_back(structure.addBond(second[i], second[i + 1], Aromatic));
     }
-    structure.perceiveAromaticity();
+    core::perceiveAromaticity(structure);
     return drawn;
 }
 
@@ -138,7 +140,7 @@ TEST(DisplayBondTypes, ARingSystemWithoutKekuleFormIsDrawnAromaticAndOnlyIt)
         }
         for (int call = 0; call < 2; ++call) {
             SCOPED_TRACE(call);
-            const auto display = structure.displayBondTypes(structure.kekuleTypes);
+            const auto display = core::displayBondTypes(structure, structure.kekuleTypes);
             for (const core::BondId id : drawn.zincRing.bonds) {
                 EXPECT_EQ(display.at(id), BondType::Aromatic);
             }
@@ -171,7 +173,7 @@ TEST(DisplayBondTypes, ARingSystemWithoutKekuleFormIgnoresItsDrawnTypesAndLeaves
         SCOPED_TRACE(shortcuts);
         structure.memory->shortcuts = shortcuts;
         EXPECT_EQ(ringDisplay(ring), benzeneDrawn);
-        const auto display = structure.displayBondTypes(structure.kekuleTypes);
+        const auto display = core::displayBondTypes(structure, structure.kekuleTypes);
         for (const core::BondId id : five.bonds) {
             EXPECT_EQ(display.at(id), BondType::Aromatic);
         }
@@ -184,9 +186,9 @@ TEST(DisplayBondTypes, ARingSystemWithoutKekuleFormIgnoresItsDrawnTypesAndLeaves
 std::string drawnTypesDisagreement(core::Structure& structure)
 {
     structure.memory->shortcuts = true;
-    const auto fast = structure.displayBondTypes(structure.kekuleTypes);
+    const auto fast = core::displayBondTypes(structure, structure.kekuleTypes);
     structure.memory->shortcuts = false;
-    const auto plain = structure.displayBondTypes(structure.kekuleTypes);
+    const auto plain = core::displayBondTypes(structure, structure.kekuleTypes);
     structure.memory->shortcuts = true;
     std::ostringstream out;
     for (const auto& [id, type] : std::map(plain.begin(), plain.end())) {

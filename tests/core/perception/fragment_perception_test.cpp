@@ -5,7 +5,7 @@
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
 #include "core/document/document.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 #include "tests/test_support/perceived_state.h"
 
 #include <gtest/gtest.h>

@@ -22,8 +22,9 @@
 #include <GraphMol/SmilesParse/SmilesParse.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>
 
+#include "core/perception/aromatic_systems.h"
+#include "core/perception/automatic_hydrogen_counts.h"
 #include "core/perception/hydrogen_search.h"
-#include "core/perception/perception.h"
 #include "core/perception/structure_summary.h"
 #include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/fused_ladders.h"
@@ -307,7 +308,7 @@ TEST(HydrogenSearch, APastedLadderOfTwelveNitrogensKeepsItsHydrogensAsItsOwn)
     const Structure& structure = document->structure;
     EXPECT_EQ(summarizeMolecule(structure).formula, "C78H42N12");
     EXPECT_EQ(structure.automaticHydrogens.size(), 12u);
-    EXPECT_TRUE(structure.pinnedHydrogenAtoms().empty());
+    EXPECT_TRUE(pinnedHydrogenAtoms(structure).empty());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 #include "tests/test_support/parsed_documents.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +64,11 @@ TEST(LabelsAnyAtomShortcut, AnswersAsTheWholeLabellingForInterdependentCentres)
             SCOPED_TRACE(testing::Message() << smiles << " drawing " << i);
             const auto document = test_support::documentFromParsed(drawings[i]);
             core::Structure& structure = document->structure;
-            const bool fast = structure.labelsAnyAtom();
+            const bool fast = core::labelsAnyAtom(structure);
             structure.memory->shortcuts = false;
-            const bool plain = structure.labelsAnyAtom();
+            const bool plain = core::labelsAnyAtom(structure);
             EXPECT_EQ(fast, plain);
-            EXPECT_EQ(plain, !structure.cipLabels().atomLabels.empty());
+            EXPECT_EQ(plain, !core::cipLabels(structure).atomLabels.empty());
             (plain ? labelled : unlabelled) += 1;
         }
     }

@@ -33,9 +33,12 @@
 #include "core/document/document.h"
 #include "core/document/journal_format.h"
 #include "core/document/journal_replay.h"
-#include "core/perception/perception.h"
+#include "core/perception/aromatic_systems.h"
+#include "core/perception/automatic_hydrogen_counts.h"
+#include "core/perception/display_bonds.h"
 #include "core/perception/perception_changes.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
+#include "core/perception/structure_perception.h"
 #include "core/perception/structure_summary.h"
 #include "core/perception/valence.h"
 #include "tests/test_support/perceived_state.h"
@@ -98,7 +101,7 @@ VisibleState visibleState(const Document& document)
     const Structure& structure = document.structure;
     VisibleState state;
     state.perceived = test_support::stateOf(structure);
-    state.displayTypes = ordered(structure.displayBondTypes(structure.kekuleTypes));
+    state.displayTypes = ordered(displayBondTypes(structure, structure.kekuleTypes));
     const auto problems = atomsWithValenceProblems(structure);
     state.valenceProblems = {problems.begin(), problems.end()};
     state.summary = summaryText(summarizeMolecule(structure));
@@ -111,7 +114,7 @@ VisibleState visibleState(const Document& document)
         return some;
     }();
     state.selectionSummary = summaryText(summarizeSelection(structure, everyThird));
-    state.hydrogenCounts = ordered(structure.automaticHydrogenCounts(ids));
+    state.hydrogenCounts = ordered(automaticHydrogenCounts(structure, ids));
     for (const auto& command : document.undoStack) {
         state.undoHistory.push_back(journalText(*command));
     }
@@ -152,7 +155,7 @@ std::string differences(const Document& fast, const Document& plain)
         out << "hydrogen counts\n";
     }
     for (const auto& [id, count] : a.hydrogenCounts) {
-        if (fast.structure.automaticHydrogenCount(id) != count) {
+        if (automaticHydrogenCount(fast.structure, id) != count) {
             out << "hydrogen count of atom " << id << " differs from its count alone\n";
         }
     }
@@ -511,7 +514,7 @@ std::size_t mostHydrogensInOneSystem(const Structure& structure)
 // Whether a drawing shows a bond drawn aromatic beside one drawn double.
 bool mixesAromaticAndKekuleDrawing(const Structure& structure)
 {
-    const auto drawn = structure.displayBondTypes(structure.kekuleTypes);
+    const auto drawn = displayBondTypes(structure, structure.kekuleTypes);
     const auto shows = [&](BondType type) {
         return std::any_of(drawn.begin(), drawn.end(), [type](const auto& entry) { return entry.second == type; });
     };
@@ -726,7 +729,7 @@ TEST(ShortcutIdentity, AnUndoStepThatForgetsAChangeIsFound)
             const test_support::RingIds open = test_support::addRing(d->structure, carbons, kekule);
             const BondRecord closing = *d->structure.findBond(open.bonds.back());
             d->structure.removeBond(closing.id);
-            d->structure.perceiveAromaticity();
+            perceiveAromaticity(d->structure);
             d->execute(
                 std::make_unique<PlaceBondCommand>(&d->structure, closing.begin, closing.end, closing.type));
         }
@@ -757,13 +760,13 @@ TEST(ShortcutIdentity, AKekuleTrialThatFailsLateLeavesTheHydrogensAsTheyWere)
         for (std::size_t i = 0; i < ring.size(); ++i) {
             s.addBond(ring[i], ring[(i + 1) % ring.size()], types[i]);
         }
-        s.perceiveAromaticity();
+        perceiveAromaticity(s);
         s.addBond(ring[1], ring[4], Single);
-        s.perceiveAromaticity();
+        perceiveAromaticity(s);
         AtomPropertyOverrides oneHydrogen;
         oneHydrogen.implicitHCount = 1;
         s.applyAtomPropertyOverrides(ring[4], oneHydrogen);
-        s.perceiveAromaticity();
+        perceiveAromaticity(s);
     }
     EXPECT_EQ(differences(fast, plain), "");
 }
@@ -796,7 +799,7 @@ TEST(ShortcutIdentity, APlantedDifferenceIsFound)
         for (Document* d : {&fast, &plain}) {
             test_support::addRing(d->structure, {"N", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic), 500,
                                   0);
-            d->structure.perceiveAromaticity();
+            perceiveAromaticity(d->structure);
         }
         ASSERT_EQ(differences(fast, plain), "");
         ASSERT_FALSE(fast.structure.automaticHydrogens.empty());

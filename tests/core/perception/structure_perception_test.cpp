@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/model/structure.h"
+#include "core/perception/automatic_hydrogen_counts.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/structure_perception.h"
 #include "core/perception/structure_summary.h"
 #include "tests/test_support/perceived_state.h"
 #include "tests/test_support/structure_fixtures.h"
@@ -33,7 +35,7 @@ TEST(Perception, KekuleBenzeneBecomesAromaticAndRemembersTheDrawnPattern)
     DrawnRing ring = test_support::kekuleBenzene();
     const std::vector<BondType> drawn{Single, Double, Single, Double, Single, Double};
 
-    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+    const PerceptionDelta delta = perceiveAromaticity(ring.structure);
 
     ASSERT_TRUE(delta.valid);
     EXPECT_EQ(delta.previousBondTypes.size(), 6u);
@@ -52,10 +54,10 @@ TEST(Perception, KekuleBenzeneBecomesAromaticAndRemembersTheDrawnPattern)
 TEST(Perception, SecondRunOnAPerceivedRingChangesNothing)
 {
     DrawnRing ring = test_support::kekuleBenzene();
-    ring.structure.perceiveAromaticity();
+    perceiveAromaticity(ring.structure);
     const PerceivedState perceived = stateOf(ring.structure);
 
-    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+    const PerceptionDelta delta = perceiveAromaticity(ring.structure);
 
     EXPECT_TRUE(delta.valid);
     EXPECT_TRUE(delta.previousBondTypes.empty());
@@ -67,7 +69,7 @@ TEST(Perception, AromaticPyrroleGetsOneHydrogenOnItsNitrogen)
     DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     const AtomId nitrogen = ring.atoms[0];
 
-    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+    const PerceptionDelta delta = perceiveAromaticity(ring.structure);
 
     ASSERT_TRUE(delta.valid);
     EXPECT_TRUE(delta.previousBondTypes.empty());
@@ -79,7 +81,7 @@ TEST(Perception, AromaticPyrroleGetsOneHydrogenOnItsNitrogen)
     const RDKit::Atom* n = ring.structure.molecule.getAtomWithIdx(0);
     EXPECT_EQ(n->getNumExplicitHs(), 1u);
     EXPECT_TRUE(n->getNoImplicit());
-    EXPECT_EQ(ring.structure.automaticHydrogenCount(nitrogen), 1);
+    EXPECT_EQ(automaticHydrogenCount(ring.structure, nitrogen), 1);
     EXPECT_EQ(ring.structure.findBond(ring.bonds[2])->type, Aromatic);
 }
 
@@ -100,7 +102,7 @@ TEST(Perception, HydrogenGoesToThePreferredNitrogen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawnRing ring = test_support::drawRing({"N", "C", "N", "C", "C"}, c.types);
-        ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+        ASSERT_TRUE(perceiveAromaticity(ring.structure).valid);
         EXPECT_EQ(ring.structure.automaticHydrogens, (HydrogenCountMap{{ring.atoms[c.expectedAtom], 1}}));
         for (const BondId id : ring.bonds) {
             EXPECT_EQ(ring.structure.findBond(id)->type, Aromatic);
@@ -113,7 +115,7 @@ TEST(Perception, KekulePyrroleKeepsItsDrawnPatternAndGetsTheHydrogen)
     DrawnRing ring = test_support::kekulePyrroleWithoutHydrogen();
     const std::vector<BondType> drawn{Single, Double, Single, Double, Single};
 
-    ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+    ASSERT_TRUE(perceiveAromaticity(ring.structure).valid);
 
     EXPECT_EQ(ring.structure.kekuleTypes, drawnTypes(ring, drawn));
     EXPECT_EQ(ring.structure.automaticHydrogens, (HydrogenCountMap{{ring.atoms[0], 1}}));
@@ -125,12 +127,12 @@ TEST(Perception, HashInAnAromaticRingComesBackWhenTheRingIsBroken)
     DrawnRing ring =
         test_support::drawRing({"C", "C", "C", "C", "C", "C"}, {Hash, Double, Single, Double, Single, Double});
     Structure& structure = ring.structure;
-    structure.perceiveAromaticity();
+    perceiveAromaticity(structure);
     ASSERT_EQ(structure.findBond(ring.bonds[0])->type, Aromatic);
     ASSERT_EQ(structure.kekuleTypes.at(ring.bonds[0]), Hash);
 
     structure.removeBond(ring.bonds[3]);
-    const PerceptionDelta delta = structure.perceiveAromaticity();
+    const PerceptionDelta delta = perceiveAromaticity(structure);
 
     ASSERT_TRUE(delta.valid);
     EXPECT_EQ(delta.previousBondTypes.size(), 5u);
@@ -168,7 +170,7 @@ TEST(Perception, AromaticBondOutsideAnyRingTakesItsRememberedType)
             structure.kekuleTypes[bond] = *c.remembered;
         }
 
-        const PerceptionDelta delta = structure.perceiveAromaticity();
+        const PerceptionDelta delta = perceiveAromaticity(structure);
 
         ASSERT_TRUE(delta.valid);
         EXPECT_EQ(delta.previousBondTypes, (std::vector<std::pair<BondId, BondType>>{{bond, Aromatic}}));
@@ -184,7 +186,7 @@ TEST(Perception, RingWithoutKekuleFormStaysAromaticWithoutRememberedTypes)
     DrawnRing ring = test_support::drawRing({"C", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic));
     const PerceivedState drawn = stateOf(ring.structure);
 
-    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+    const PerceptionDelta delta = perceiveAromaticity(ring.structure);
 
     EXPECT_TRUE(delta.previousBondTypes.empty());
     EXPECT_EQ(stateOf(ring.structure), drawn);
@@ -199,7 +201,7 @@ TEST(Perception, KekuleFormBreakingAValenceLeavesTheStructureUnchanged)
     ring.structure.applyAtomPropertyOverrides(ring.atoms[0], {std::nullopt, std::nullopt, 1, std::nullopt});
     const PerceivedState drawn = stateOf(ring.structure);
 
-    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+    const PerceptionDelta delta = perceiveAromaticity(ring.structure);
 
     EXPECT_FALSE(delta.valid);
     EXPECT_EQ(stateOf(ring.structure), drawn);
@@ -211,7 +213,7 @@ TEST(Perception, DoesNothingInsideABatch)
     const PerceivedState drawn = stateOf(ring.structure);
     ring.structure.batchDepth = 1;
 
-    const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+    const PerceptionDelta delta = perceiveAromaticity(ring.structure);
 
     EXPECT_FALSE(delta.valid);
     EXPECT_EQ(stateOf(ring.structure), drawn);
@@ -221,14 +223,14 @@ TEST(Perception, StructureWithoutBondsDropsItsAutomaticHydrogens)
 {
     DrawnRing ring = test_support::pyrroleWithoutHydrogen();
     Structure& structure = ring.structure;
-    structure.perceiveAromaticity();
+    perceiveAromaticity(structure);
     const KekuleTypeMap kekule = structure.kekuleTypes;
     for (std::size_t i = 1; i < ring.atoms.size(); ++i) {
         structure.removeAtom(ring.atoms[i]);
     }
     structure.molecule.getAtomWithIdx(0)->setIsAromatic(true);
 
-    const PerceptionDelta delta = structure.perceiveAromaticity();
+    const PerceptionDelta delta = perceiveAromaticity(structure);
 
     ASSERT_TRUE(delta.valid);
     EXPECT_TRUE(delta.previousBondTypes.empty());
@@ -243,7 +245,7 @@ TEST(Perception, StructureWithoutBondsDropsItsAutomaticHydrogens)
 
     // Nothing left to drop: the run is invalid and leaves stale Kekulé types alone.
     structure.kekuleTypes[ring.bonds[0]] = Double;
-    EXPECT_FALSE(structure.perceiveAromaticity().valid);
+    EXPECT_FALSE(perceiveAromaticity(structure).valid);
     EXPECT_EQ(structure.kekuleTypes.size(), 1u);
 }
 
@@ -254,13 +256,13 @@ TEST(Perception, OverriddenNitrogenIsShownButNotGivenTheHydrogen)
     const AtomId nitrogen = ring.atoms[0];
     structure.applyAtomPropertyOverrides(nitrogen, {std::nullopt, std::nullopt, 0, std::nullopt});
 
-    ASSERT_TRUE(structure.perceiveAromaticity().valid);
+    ASSERT_TRUE(perceiveAromaticity(structure).valid);
 
     EXPECT_TRUE(structure.automaticHydrogens.empty());
     EXPECT_EQ(structure.overriddenAutomaticHydrogens, (HydrogenCountMap{{nitrogen, 1}}));
     EXPECT_EQ(structure.molecule.getAtomWithIdx(0)->getNumExplicitHs(), 0u);
-    EXPECT_EQ(structure.automaticHydrogenCount(nitrogen), 1);
-    EXPECT_EQ(structure.pinnedHydrogenAtoms(), (std::vector<AtomId>{nitrogen}));
+    EXPECT_EQ(automaticHydrogenCount(structure, nitrogen), 1);
+    EXPECT_EQ(pinnedHydrogenAtoms(structure), (std::vector<AtomId>{nitrogen}));
 }
 
 TEST(Perception, DeltaPutsThePreviousStateBackExactly)
@@ -285,15 +287,15 @@ TEST(Perception, DeltaPutsThePreviousStateBackExactly)
         SCOPED_TRACE(c.name);
         DrawnRing ring = c.draw();
         if (c.editAfterFirstRun) {
-            ring.structure.perceiveAromaticity();
+            perceiveAromaticity(ring.structure);
             c.editAfterFirstRun(ring);
         }
         const PerceivedState before = stateOf(ring.structure);
 
-        const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+        const PerceptionDelta delta = perceiveAromaticity(ring.structure);
         ASSERT_TRUE(delta.valid);
         EXPECT_NE(stateOf(ring.structure), before);
-        ring.structure.applyPerceptionDelta(delta);
+        applyPerceptionDelta(ring.structure, delta);
 
         EXPECT_EQ(stateOf(ring.structure), before);
     }
@@ -335,7 +337,7 @@ TEST(Perception, RingsNeedingSeveralHydrogensGetThemAll)
         DrawnRing ring = test_support::ringWithCarbonyls(c.symbols, c.types, c.carbonyls);
         const PerceivedState before = stateOf(ring.structure);
 
-        const PerceptionDelta delta = ring.structure.perceiveAromaticity();
+        const PerceptionDelta delta = perceiveAromaticity(ring.structure);
 
         ASSERT_TRUE(delta.valid);
         HydrogenCountMap expected;
@@ -347,10 +349,10 @@ TEST(Perception, RingsNeedingSeveralHydrogensGetThemAll)
             EXPECT_EQ(ring.structure.findBond(id)->type, Aromatic);
             EXPECT_TRUE(ring.structure.kekuleTypes.contains(id));
         }
-        EXPECT_TRUE(ring.structure.pinnedHydrogenAtoms().empty());
+        EXPECT_TRUE(pinnedHydrogenAtoms(ring.structure).empty());
         EXPECT_EQ(summarizeMolecule(ring.structure).formula, c.formula);
 
-        ring.structure.applyPerceptionDelta(delta);
+        applyPerceptionDelta(ring.structure, delta);
         EXPECT_EQ(stateOf(ring.structure), before);
     }
 }
@@ -376,7 +378,7 @@ TEST(Perception, ChargedRingCarbonGetsItsHydrogen)
         charged.charge = c.charge;
         ring.structure.applyAtomPropertyOverrides(ring.atoms[0], charged);
 
-        ASSERT_TRUE(ring.structure.perceiveAromaticity().valid);
+        ASSERT_TRUE(perceiveAromaticity(ring.structure).valid);
 
         EXPECT_EQ(ring.structure.automaticHydrogens, (HydrogenCountMap{{ring.atoms[0], 1}}));
         EXPECT_EQ(ring.structure.kekuleTypes.size(), c.size);
@@ -395,11 +397,11 @@ TEST(Perception, OverriddenNitrogensOfASystemNeedingSeveralAreAllShown)
         structure.applyAtomPropertyOverrides(ring.atoms[position], {std::nullopt, std::nullopt, 1, std::nullopt});
     }
 
-    ASSERT_TRUE(structure.perceiveAromaticity().valid);
+    ASSERT_TRUE(perceiveAromaticity(structure).valid);
 
     EXPECT_TRUE(structure.automaticHydrogens.empty());
     EXPECT_EQ(structure.overriddenAutomaticHydrogens, (HydrogenCountMap{{ring.atoms[0], 1}, {ring.atoms[2], 1}}));
-    EXPECT_TRUE(structure.pinnedHydrogenAtoms().empty());
+    EXPECT_TRUE(pinnedHydrogenAtoms(structure).empty());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // of every common heteroatom, charged or not.
 
 #include "core/model/structure.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/structure_summary.h"
 #include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/parsed_documents.h"

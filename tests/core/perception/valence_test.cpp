@@ -131,16 +131,16 @@ TEST(Valence, OverridesCountTowardsTheValence)
 TEST(Valence, LibraryTestOfOneAtom)
 {
     const auto crowded = drawStar("C", {"C", "C", "C", "C", "C"}, singles(5));
-    EXPECT_EQ(crowded.structure.checkAtomValence(crowded.centre), true);
-    EXPECT_EQ(crowded.structure.checkAtomValence(crowded.ligands[0]), false);
-    EXPECT_EQ(crowded.structure.checkAtomValence(999), std::nullopt);
+    EXPECT_EQ(core::checkAtomValence(crowded.structure, crowded.centre), true);
+    EXPECT_EQ(core::checkAtomValence(crowded.structure, crowded.ligands[0]), false);
+    EXPECT_EQ(core::checkAtomValence(crowded.structure, 999), std::nullopt);
     EXPECT_FALSE(core::hasValenceProblem(crowded.structure, 999));
 }
 
 TEST(Valence, LibraryTestOfSeveralAtomsShareOneCopy)
 {
     const auto crowded = drawStar("C", {"C", "C", "C", "C", "C"}, singles(5));
-    const auto checked = crowded.structure.checkAtomValences({crowded.centre, crowded.ligands[0], 999});
+    const auto checked = core::checkAtomValences(crowded.structure, {crowded.centre, crowded.ligands[0], 999});
     EXPECT_EQ(checked,
               (std::unordered_map<core::AtomId, bool>{{crowded.centre, true}, {crowded.ligands[0], false}}));
 }

@@ -3,6 +3,7 @@
 #include "core/model/scene_units.h"
 #include "core/model/structure.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/structure_perception.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ Drawing aromaticRing(const std::vector<std::string>& symbols)
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         ring.bond(i, (i + 1) % symbols.size(), BondType::Aromatic);
     }
-    ring.structure.perceiveAromaticity();
+    core::perceiveAromaticity(ring.structure);
     return ring;
 }
 

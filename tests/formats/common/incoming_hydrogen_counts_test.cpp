@@ -7,6 +7,8 @@
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
 #include "core/layout/layout_job.h"
+#include "core/perception/automatic_hydrogen_counts.h"
+#include "core/perception/valence.h"
 #include "formats/cdxml/cdxml_format_plugin.h"
 #include "formats/cml/cml_format_plugin.h"
 #include "formats/inchi/inchi_format_plugin.h"
@@ -72,7 +74,7 @@ int hydrogensOn(const core::Structure& structure, core::AtomId atom)
     if (const auto count = structure.atomPropertyOverrides(atom).implicitHCount) {
         return static_cast<int>(*count);
     }
-    return structure.automaticHydrogenCount(atom).value_or(-1);
+    return core::automaticHydrogenCount(structure, atom).value_or(-1);
 }
 
 // Draws a single bond from the atom to a new carbon, as the bond tool does.
@@ -122,13 +124,13 @@ TEST(IncomingHydrogenCounts, ACountThatRestatesTheEditorsArrivesAutomaticAndDrop
         const auto document = test_support::documentFromParsed(parsed);
         const core::AtomId atom = document->structure.atomIdsByIndex().at(arrival.atom);
         EXPECT_EQ(hydrogensOn(document->structure, atom), arrival.hydrogens);
-        EXPECT_TRUE(document->structure.pinnedHydrogenAtoms().empty());
+        EXPECT_TRUE(core::pinnedHydrogenAtoms(document->structure).empty());
         EXPECT_TRUE(
             core::succeeded(formats_inchi::InchiFormatPlugin().exportStructure(document->structure).status));
 
         growBond(*document, atom);
         EXPECT_EQ(hydrogensOn(document->structure, atom), arrival.hydrogens - 1);
-        EXPECT_EQ(document->structure.checkAtomValence(atom), std::optional<bool>(false));
+        EXPECT_EQ(core::checkAtomValence(document->structure, atom), std::optional<bool>(false));
     }
 }
 

@@ -10,7 +10,7 @@
 #include "formats/inchi/unrecorded_features.h"
 
 #include "core/model/structure.h"
-#include "core/perception/perception_memory.h"
+#include "core/perception/shortcuts/perception_memory.h"
 #include "tests/test_support/parsed_documents.h"
 
 #include <gtest/gtest.h>

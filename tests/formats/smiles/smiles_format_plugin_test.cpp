@@ -1,6 +1,7 @@
 #include "formats/smiles/smiles_format_plugin.h"
 
 #include "core/commands/atom_commands.h"
+#include "core/perception/automatic_hydrogen_counts.h"
 #include "core/perception/structure_summary.h"
 #include "tests/test_support/document_fixtures.h"
 
@@ -208,7 +209,7 @@ TEST(SmilesPlugin, RingHydrogensOfImportedHeterocyclesAreTheAutomaticOnes)
         const core::Structure& structure = document->structure;
 
         EXPECT_EQ(core::summarizeMolecule(structure).formula, c.formula);
-        EXPECT_TRUE(structure.pinnedHydrogenAtoms().empty());
+        EXPECT_TRUE(core::pinnedHydrogenAtoms(structure).empty());
     }
 }
 

@@ -1,0 +1,348 @@
+#include "core/perception/shortcuts/fused_ring_aromaticity.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <boost/dynamic_bitset.hpp>
+#include <GraphMol/MolOps.h>
+#include <GraphMol/PeriodicTable.h>
+#include <GraphMol/RingInfo.h>
+#include <GraphMol/Rings.h>
+
+#include "core/model/chemistry_versions.h"
+
+namespace core {
+namespace {
+
+using RDKit::INT_INT_VECT_MAP;
+using RDKit::INT_VECT;
+using RDKit::VECT_INT_VECT;
+
+// The library's limits: rings larger than this take part only on their own, and
+// no more rings than this are combined.
+constexpr unsigned kMostFusedRingSize = 24;
+constexpr std::size_t kMostFusedRings = 6;
+// Rings that share more bonds than this (a bridged system, porphine's pyrroles and
+// its inner macrocycle) are not fused for the library.
+constexpr unsigned kMostSharedBonds = 1;
+
+// The pi electrons an atom gives a ring, and whether it may be aromatic at all.
+// Only dummy atoms, outside the mirrored domain, give a range.
+struct Donation {
+    int electrons = 0;
+    bool candidate = false;
+};
+
+bool withinMirroredDomain(const RDKit::ROMol& molecule)
+{
+    if (!molecule.getRingInfo()->isInitialized()) {
+        return false;
+    }
+    for (const RDKit::Atom* atom : molecule.atoms()) {
+        if (atom->getAtomicNum() < 1 || atom->getAtomicNum() > 18 || atom->getNumRadicalElectrons() != 0) {
+            return false;
+        }
+    }
+    for (const RDKit::Bond* bond : molecule.bonds()) {
+        switch (bond->getBondType()) {
+        case RDKit::Bond::SINGLE:
+        case RDKit::Bond::DOUBLE:
+        case RDKit::Bond::TRIPLE:
+        case RDKit::Bond::AROMATIC:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// The atom at the other end of a multiple bond outside every ring, if there is one.
+const RDKit::Atom* exocyclicMultipleBondPartner(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
+{
+    for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
+        if (molecule.getRingInfo()->numBondRings(bond->getIdx()) == 0 && bond->getValenceContrib(&atom) >= 2.0) {
+            return bond->getOtherAtom(&atom);
+        }
+    }
+    return nullptr;
+}
+
+bool hasRingMultipleBond(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
+{
+    for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
+        if (molecule.getRingInfo()->numBondRings(bond->getIdx()) != 0 && bond->getValenceContrib(&atom) >= 2.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasMultipleBond(const RDKit::Atom& atom)
+{
+    // Zero-order bonds are outside the mirrored domain, so none is subtracted.
+    return atom.getExplicitValence() != static_cast<int>(atom.getDegree() + atom.getNumExplicitHs());
+}
+
+bool moreElectronegative(const RDKit::Atom& than, const RDKit::Atom& atom)
+{
+    return RDKit::PeriodicTable::getTable()->moreElectroNegative(than.getAtomicNum(), atom.getAtomicNum());
+}
+
+// What the library's donor classes come to: no donor (never aromatic), a vacant
+// orbital (no electron), one electron, or a lone pair (two).
+Donation donationOf(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
+{
+    constexpr Donation kNoDonor{0, false};
+    constexpr Donation kVacant{0, true};
+    constexpr Donation kOne{1, true};
+    constexpr Donation kLonePair{2, true};
+    int electrons = RDKit::MolOps::countAtomElec(&atom);
+    if (electrons < 0) {
+        return kNoDonor;
+    }
+    const RDKit::Atom* partner = exocyclicMultipleBondPartner(molecule, atom);
+    if (electrons == 0) {
+        return partner != nullptr ? kVacant : hasRingMultipleBond(molecule, atom) ? kOne : kNoDonor;
+    }
+    if (electrons == 1) {
+        if (partner != nullptr) {
+            return moreElectronegative(*partner, atom) ? kVacant : kOne;
+        }
+        if (hasMultipleBond(atom)) {
+            return kOne;
+        }
+        // The tropylium and cyclopropenyl cations.
+        return atom.getFormalCharge() == 1 ? kVacant : kNoDonor;
+    }
+    if (partner != nullptr && moreElectronegative(*partner, atom)) {
+        --electrons;
+    }
+    return electrons % 2 == 1 ? kOne : kLonePair;
+}
+
+// The library's further conditions on a candidate: its default valence, and no
+// more than one double or triple bond.
+bool mayBeAromatic(const RDKit::Atom& atom)
+{
+    const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
+    const int defaultValence = table->getDefaultValence(atom.getAtomicNum());
+    if (defaultValence > 0 && static_cast<int>(atom.getTotalValence()) >
+                                  table->getDefaultValence(atom.getAtomicNum() - atom.getFormalCharge())) {
+        return false;
+    }
+    if (atom.getExplicitValence() - static_cast<int>(atom.getDegree()) <= 1) {
+        return true;
+    }
+    int multipleBonds = 0;
+    for (const RDKit::Bond* bond : atom.getOwningMol().atomBonds(&atom)) {
+        const RDKit::Bond::BondType type = bond->getBondType();
+        multipleBonds += type == RDKit::Bond::DOUBLE || type == RDKit::Bond::TRIPLE ? 1 : 0;
+    }
+    return multipleBonds <= 1;
+}
+
+bool huckel(int electrons)
+{
+    return electrons >= 6 ? (electrons - 2) % 4 == 0 : electrons == 2;
+}
+
+using RingCombination = std::vector<int>;  // ring numbers, ascending
+
+// Every connected combination of `size` rings of one fused system, each once.
+std::set<RingCombination> connectedCombinations(const std::set<RingCombination>& smaller,
+                                                const INT_INT_VECT_MAP& neighbours)
+{
+    std::set<RingCombination> grown;
+    for (const RingCombination& combination : smaller) {
+        for (const int ring : combination) {
+            for (const int neighbour : neighbours.at(ring)) {
+                if (std::binary_search(combination.begin(), combination.end(), neighbour)) {
+                    continue;
+                }
+                RingCombination larger = combination;
+                larger.insert(std::upper_bound(larger.begin(), larger.end(), neighbour), neighbour);
+                grown.insert(std::move(larger));
+            }
+        }
+    }
+    return grown;
+}
+
+// What the library works out once per call and every fused system reads.
+struct CandidateRings {
+    VECT_INT_VECT atoms;
+    VECT_INT_VECT bonds;
+    // The library finds a bond by index by walking its bond list.
+    std::vector<RDKit::Bond*> bondsByIndex;
+    INT_INT_VECT_MAP neighbours;
+    std::vector<Donation> donations;
+};
+
+// Hückel's rule over the atoms that one or two of the combination's rings hold;
+// an atom inside three (the centre of acepentalene) gives the periphery nothing.
+bool passesHuckel(const CandidateRings& rings, const RingCombination& combination)
+{
+    std::map<int, int> ringsHolding;
+    for (const int ring : combination) {
+        for (const int atom : rings.atoms[ring]) {
+            ++ringsHolding[atom];
+        }
+    }
+    int electrons = 0;
+    for (const auto& [atom, holding] : ringsHolding) {
+        if (holding <= 2) {
+            electrons += rings.donations[atom].electrons;
+        }
+    }
+    return huckel(electrons);
+}
+
+// Marks the combination's atoms and only its outer bonds: a bond two of its rings
+// share is left as it is.
+void markAromatic(RDKit::RWMol& molecule, const CandidateRings& rings, const RingCombination& combination,
+                  std::set<int>& doneBonds)
+{
+    std::map<int, int> bondUses;
+    for (const int ring : combination) {
+        for (const int atom : rings.atoms[ring]) {
+            molecule.getAtomWithIdx(atom)->setIsAromatic(true);
+        }
+        for (const int bond : rings.bonds[ring]) {
+            ++bondUses[bond];
+        }
+    }
+    for (const auto& [index, uses] : bondUses) {
+        if (uses != 1) {
+            continue;
+        }
+        RDKit::Bond* bond = rings.bondsByIndex[index];
+        bond->setIsAromatic(true);
+        if (bond->getBondType() == RDKit::Bond::SINGLE || bond->getBondType() == RDKit::Bond::DOUBLE) {
+            bond->setBondType(RDKit::Bond::AROMATIC);
+        }
+        doneBonds.insert(index);
+    }
+}
+
+// Marks what the library marks for one fused system; returns how many of its rings
+// were found aromatic. Sizes are tried until every bond of the system is marked.
+int perceiveFusedSystem(RDKit::RWMol& molecule, const CandidateRings& rings, const INT_VECT& system)
+{
+    std::set<int> systemBonds;
+    std::set<RingCombination> combinations;
+    for (const int ring : system) {
+        systemBonds.insert(rings.bonds[ring].begin(), rings.bonds[ring].end());
+        combinations.insert({ring});
+    }
+    std::set<int> doneBonds;
+    std::set<int> aromaticRings;
+    const std::size_t largest = std::min(system.size(), kMostFusedRings);
+    for (std::size_t size = 1; size <= largest && doneBonds.size() < systemBonds.size(); ++size) {
+        if (size > 1) {
+            combinations = connectedCombinations(combinations, rings.neighbours);
+        }
+        for (const RingCombination& combination : combinations) {
+            if (passesHuckel(rings, combination)) {
+                markAromatic(molecule, rings, combination, doneBonds);
+                aromaticRings.insert(combination.begin(), combination.end());
+            }
+        }
+    }
+    return static_cast<int>(aromaticRings.size());
+}
+
+// The rings each ring is fused with, as the library's neighbour map gives them:
+// rings of at most kMostFusedRingSize that share at least one bond and no more
+// than kMostSharedBonds. Found through the rings of each bond rather than by
+// intersecting every pair of rings.
+INT_INT_VECT_MAP fusedNeighbours(const VECT_INT_VECT& bondRings, unsigned bondCount)
+{
+    std::vector<std::vector<int>> ringsOfBond(bondCount);
+    INT_INT_VECT_MAP neighbours;
+    for (std::size_t ring = 0; ring < bondRings.size(); ++ring) {
+        neighbours[static_cast<int>(ring)];
+        if (bondRings[ring].size() <= kMostFusedRingSize) {
+            for (const int bond : bondRings[ring]) {
+                ringsOfBond[bond].push_back(static_cast<int>(ring));
+            }
+        }
+    }
+    std::map<std::pair<int, int>, unsigned> sharedBonds;
+    for (const std::vector<int>& rings : ringsOfBond) {
+        for (std::size_t i = 0; i < rings.size(); ++i) {
+            for (std::size_t j = i + 1; j < rings.size(); ++j) {
+                ++sharedBonds[std::minmax(rings[i], rings[j])];
+            }
+        }
+    }
+    for (const auto& [pair, shared] : sharedBonds) {
+        if (shared <= kMostSharedBonds) {
+            neighbours[pair.first].push_back(pair.second);
+            neighbours[pair.second].push_back(pair.first);
+        }
+    }
+    return neighbours;
+}
+
+CandidateRings candidateRingsOf(RDKit::ROMol& molecule)
+{
+    CandidateRings rings;
+    rings.donations.resize(molecule.getNumAtoms());
+    boost::dynamic_bitset<> seen(molecule.getNumAtoms());
+    for (const INT_VECT& ring : molecule.getRingInfo()->atomRings()) {
+        bool allCandidates = true;
+        for (const int index : ring) {
+            if (!seen.test(index)) {
+                seen.set(index);
+                const RDKit::Atom& atom = *molecule.getAtomWithIdx(index);
+                rings.donations[index] = donationOf(molecule, atom);
+                rings.donations[index].candidate = rings.donations[index].candidate && mayBeAromatic(atom);
+            }
+            allCandidates = allCandidates && rings.donations[index].candidate;
+        }
+        if (allCandidates) {
+            rings.atoms.push_back(ring);
+        }
+    }
+    RingUtils::convertToBonds(rings.atoms, rings.bonds, molecule);
+    rings.neighbours = fusedNeighbours(rings.bonds, molecule.getNumBonds());
+    for (RDKit::Bond* bond : molecule.bonds()) {
+        rings.bondsByIndex.push_back(bond);
+    }
+    return rings;
+}
+
+}  // namespace
+
+bool setAromaticityAsLibrary(RDKit::RWMol& molecule)
+{
+    if (!linkedLibraryIsOfPinnedSeries() || !withinMirroredDomain(molecule)) {
+        return false;
+    }
+    const CandidateRings rings = candidateRingsOf(molecule);
+    int aromaticRings = 0;
+    boost::dynamic_bitset<> ringsDone(rings.atoms.size());
+    for (std::size_t first = 0; first < rings.atoms.size(); ++first) {
+        if (!ringsDone.test(first)) {
+            INT_VECT system;
+            RingUtils::pickFusedRings(static_cast<int>(first), rings.neighbours, system, ringsDone);
+            aromaticRings += perceiveFusedSystem(molecule, rings, system);
+        }
+    }
+    molecule.setProp(RDKit::common_properties::numArom, aromaticRings, true);
+    return true;
+}
+
+void setAromaticityMirrored(RDKit::RWMol& molecule)
+{
+    if (!setAromaticityAsLibrary(molecule)) {
+        RDKit::MolOps::setAromaticity(molecule);
+    }
+}
+
+}  // namespace core
