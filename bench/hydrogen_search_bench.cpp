@@ -23,6 +23,7 @@
 #include "core/layout/layout_job.h"
 #include "core/model/cancellation.h"
 #include "core/model/structure.h"
+#include "formats/smiles/smiles_molecule.h"
 #include "tests/test_support/fused_ladders.h"
 
 namespace {
@@ -33,7 +34,7 @@ using core::Document;
 
 core::ParsedStructure laidOut(const std::string& smiles)
 {
-    return core::runLayoutJob(*core::layoutJobFromSmiles(smiles), core::makeCancellationFlag());
+    return core::runLayoutJob(*formats_smiles::layoutJobFromSmiles(smiles), core::makeCancellationFlag());
 }
 
 void place(Document& document, const core::ParsedStructure& parsed)

@@ -14,6 +14,7 @@
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/inchi/structure_inchi.h"
 #include "formats/inchi/unrecorded_features.h"
+#include "formats/smiles/smiles_molecule.h"
 
 #include "drug_molecules.h"
 
@@ -39,7 +40,7 @@ PlacedMolecules& placedMolecules()
     static PlacedMolecules placed = [] {
         PlacedMolecules result;
         for (const char* smiles : bench::kDrugMolecules) {
-            auto job = core::layoutJobFromSmiles(smiles);
+            auto job = formats_smiles::layoutJobFromSmiles(smiles);
             const core::ParsedStructure parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
             auto document = std::make_unique<core::Document>();
             auto composite = std::make_unique<core::CompositeCommand>(&document->structure);
