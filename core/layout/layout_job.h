@@ -20,10 +20,6 @@ struct LayoutJob {
     std::unique_ptr<RDKit::RWMol> molecule;
 };
 
-// Clears each atom's pinned hydrogen settings where the library computes the same
-// count by itself, so that only the counts that matter travel as overrides.
-void dropRedundantHydrogenSettings(RDKit::RWMol& molecule);
-
 // Lays the molecule out in 2D as a paste is laid out, replacing its conformers, and
 // marks wedges and hashes from the new coordinates. Raises what the library raises.
 void layOutWithWedges(RDKit::RWMol& molecule);

@@ -3,6 +3,7 @@
 #include "core/inchi/inchi_bridge.h"
 #include "core/inchi/inchi_text.h"
 #include "core/inchi/usual_tautomer.h"
+#include "formats/common/hydrogen_counts.h"
 
 #include <GraphMol/RWMol.h>
 
@@ -21,7 +22,7 @@ std::optional<core::LayoutJob> layoutJobFromInchi(const std::string& inchi)
         if (!molecule) {
             return std::nullopt;
         }
-        core::dropRedundantHydrogenSettings(*molecule);
+        formats_common::dropRedundantHydrogenSettings(*molecule);
         return core::LayoutJob{std::move(molecule)};
     } catch (const std::exception&) {
         return std::nullopt;
