@@ -12,8 +12,8 @@
 #include "core/inchi/inchi_input.h"
 #include "core/layout/layout_job.h"
 #include "formats/inchi/inchi_format_plugin.h"
-#include "formats/inchi/structure_inchi.h"
-#include "formats/inchi/unrecorded_features.h"
+#include "formats/inchi/inchi_of_structure.h"
+#include "formats/inchi/inchi_unrecorded_features.h"
 #include "formats/smiles/smiles_molecule.h"
 
 #include "drug_molecules.h"

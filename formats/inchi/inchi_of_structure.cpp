@@ -1,4 +1,4 @@
-#include "formats/inchi/structure_inchi.h"
+#include "formats/inchi/inchi_of_structure.h"
 
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/inchi/inchi_bridge.h"
-#include "formats/inchi/unrecorded_features.h"
+#include "formats/inchi/inchi_unrecorded_features.h"
 
 #include <optional>
 #include <string>
