@@ -11,12 +11,8 @@
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
-#include "core/inchi/inchi_text.h"
-#include "core/layout/layout_job.h"
 #include "core/model/scene_units.h"
-#include "formats/common/import_limits.h"
-#include "formats/inchi/inchi_reader.h"
-#include "formats/smiles/smiles_atom_count.h"
+#include "formats/paste/pasted_text.h"
 #include "ui_qt/drawing_canvas.h"
 #include "ui_qt/notice_window.h"
 
@@ -38,65 +34,21 @@ using core::kLayoutToSceneScale;
 // Moves smaller than this on both axes are rounding noise, not a new layout.
 constexpr double kNegligibleMove = 1e-6;
 
-std::vector<core::LayoutJob> inchiPasteJobs(const std::vector<std::pair<std::size_t, std::string>>& lines)
+QString pasteRefusalText(const formats_paste::PasteRefusal& refusal)
 {
-    std::vector<core::LayoutJob> jobs;
-    for (const auto& [lineNumber, line] : lines) {
-        if (std::optional<core::LayoutJob> job = core::layoutJobFromInchi(line))
-            jobs.push_back(std::move(*job));
-    }
-    return jobs;
-}
-
-QString atomLimitRefusal(std::uint64_t atoms)
-{
-    return tabManagerText("The pasted text describes %1 atoms. Tessaform draws structures of up to %2 atoms, so "
-                          "none of it was pasted.")
-        .arg(static_cast<qulonglong>(atoms))
-        .arg(static_cast<qulonglong>(formats_common::kMostImportedAtoms));
-}
-
-// Pasted InChI text meets an InChI file's limits, weighed before the library
-// reads a line of it; empty when it is within them.
-QString inchiLimitRefusal(const formats_inchi::WeighedInchiLines& weighed)
-{
-    switch (weighed.verdict) {
-    case formats_inchi::WeighedInchiLines::Verdict::TooManyStrings:
+    switch (refusal.reason) {
+    case formats_paste::PasteRefusal::Reason::TooManyInchiStrings:
         return tabManagerText("The pasted text holds %1 InChI strings. Tessaform places up to %2 of them on one "
                               "canvas, so none of it was pasted.")
-            .arg(static_cast<qulonglong>(weighed.strings))
-            .arg(static_cast<qulonglong>(formats_inchi::kMaxInchiStrings));
-    case formats_inchi::WeighedInchiLines::Verdict::TooManyAtoms:
-        return atomLimitRefusal(weighed.formulaAtoms);
-    case formats_inchi::WeighedInchiLines::Verdict::Within:
+            .arg(static_cast<qulonglong>(refusal.count))
+            .arg(static_cast<qulonglong>(refusal.limit));
+    case formats_paste::PasteRefusal::Reason::TooManyAtoms:
         break;
     }
-    return {};
-}
-
-// The layout jobs of pasted text, or the sentence that refuses it.
-struct PasteJobs {
-    std::vector<core::LayoutJob> jobs;
-    QString refusal;
-};
-
-// The library's parse alone of a few thousand atoms takes minutes and can fill the
-// memory, so the text is weighed before any of it is parsed.
-PasteJobs pasteJobsFromText(const std::string& text)
-{
-    PasteJobs paste;
-    if (core::startsWithInchiPrefix(text)) {
-        const formats_inchi::WeighedInchiLines weighed = formats_inchi::weighInchiLines(text);
-        paste.refusal = inchiLimitRefusal(weighed);
-        if (paste.refusal.isEmpty())
-            paste.jobs = inchiPasteJobs(weighed.lines);
-    } else if (const std::uint64_t atoms = formats_smiles::countWrittenAtoms(text);
-               atoms > formats_common::kMostImportedAtoms) {
-        paste.refusal = atomLimitRefusal(atoms);
-    } else {
-        paste.jobs.push_back(core::unparsedSmilesLayoutJob(text));
-    }
-    return paste;
+    return tabManagerText("The pasted text describes %1 atoms. Tessaform draws structures of up to %2 atoms, so "
+                          "none of it was pasted.")
+        .arg(static_cast<qulonglong>(refusal.count))
+        .arg(static_cast<qulonglong>(refusal.limit));
 }
 
 }  // namespace
@@ -131,29 +83,21 @@ void BackgroundJobs::dispatchPaste(TabSession& session)
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard).trimmed();
     if (text.isEmpty())
         return;
-    PasteJobs paste = pasteJobsFromText(text.toStdString());
-    if (!paste.refusal.isEmpty()) {
-        ui_qt::showNotice(session.canvas->window(), tabManagerText("Could Not Paste"), paste.refusal,
-                          ui_qt::NoticeTone::Refused, QString());
+    formats_paste::PastedText pasted = formats_paste::readPastedText(text.toStdString());
+    if (pasted.refusal) {
+        ui_qt::showNotice(session.canvas->window(), tabManagerText("Could Not Paste"),
+                          pasteRefusalText(*pasted.refusal), ui_qt::NoticeTone::Refused, QString());
         return;
     }
-    if (paste.jobs.empty())
+    if (pasted.structures.empty())
         return;
-    auto input = std::make_shared<std::vector<core::LayoutJob>>(std::move(paste.jobs));
+    auto input = std::make_shared<std::vector<formats_paste::PendingStructure>>(std::move(pasted.structures));
     const core::CancellationFlag flag = beginJob(session);
     watchJob(
         session, flag,
         [input, flag] {
             return QtConcurrent::run(QThreadPool::globalInstance(), [input, flag] {
-                std::vector<core::ParsedStructure> structures;
-                for (core::LayoutJob& job : *input) {
-                    // A cancel stops a paste between its structures; a layout already
-                    // under way runs to its end.
-                    if (core::isCancellationRequested(flag))
-                        break;
-                    structures.push_back(core::runLayoutJob(std::move(job), flag));
-                }
-                return structures;
+                return formats_paste::layOutPastedStructures(std::move(*input), flag);
             });
         },
         &BackgroundJobs::applyPaste);

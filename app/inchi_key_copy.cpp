@@ -2,8 +2,8 @@
 
 #include "app/shell_text.h"
 #include "core/model/structure.h"
-#include "formats/inchi/structure_inchi.h"
-#include "formats/inchi/unrecorded_features.h"
+#include "formats/inchi/inchi_of_structure.h"
+#include "formats/inchi/inchi_unrecorded_features.h"
 #include "ui_qt/notice_window.h"
 
 #include <QClipboard>

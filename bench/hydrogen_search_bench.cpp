@@ -24,6 +24,7 @@
 #include "core/model/cancellation.h"
 #include "core/model/structure.h"
 #include "core/perception/structure_perception.h"
+#include "formats/smiles/smiles_molecule.h"
 #include "tests/test_support/fused_ladders.h"
 
 namespace {
@@ -34,7 +35,7 @@ using core::Document;
 
 core::ParsedStructure laidOut(const std::string& smiles)
 {
-    return core::runLayoutJob(*core::layoutJobFromSmiles(smiles), core::makeCancellationFlag());
+    return core::runLayoutJob(*formats_smiles::layoutJobFromSmiles(smiles), core::makeCancellationFlag());
 }
 
 void place(Document& document, const core::ParsedStructure& parsed)

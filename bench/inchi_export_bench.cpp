@@ -12,8 +12,9 @@
 #include "core/inchi/inchi_input.h"
 #include "core/layout/layout_job.h"
 #include "formats/inchi/inchi_format_plugin.h"
-#include "formats/inchi/structure_inchi.h"
-#include "formats/inchi/unrecorded_features.h"
+#include "formats/inchi/inchi_of_structure.h"
+#include "formats/inchi/inchi_unrecorded_features.h"
+#include "formats/smiles/smiles_molecule.h"
 
 #include "drug_molecules.h"
 
@@ -39,7 +40,7 @@ PlacedMolecules& placedMolecules()
     static PlacedMolecules placed = [] {
         PlacedMolecules result;
         for (const char* smiles : bench::kDrugMolecules) {
-            auto job = core::layoutJobFromSmiles(smiles);
+            auto job = formats_smiles::layoutJobFromSmiles(smiles);
             const core::ParsedStructure parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
             auto document = std::make_unique<core::Document>();
             auto composite = std::make_unique<core::CompositeCommand>(&document->structure);

@@ -9,6 +9,7 @@
 #include "bench/drug_molecules.h"
 #include "core/inchi/inchi_bridge.h"
 #include "core/layout/layout_job.h"
+#include "formats/inchi/inchi_molecule.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
@@ -35,7 +36,7 @@ void pasteEach(benchmark::State& state, const std::vector<std::string>& inchis)
 {
     for (auto _ : state) {
         for (const std::string& inchi : inchis) {
-            std::optional<core::LayoutJob> job = core::layoutJobFromInchi(inchi);
+            std::optional<core::LayoutJob> job = formats_inchi::layoutJobFromInchi(inchi);
             if (!job) {
                 state.SkipWithError(inchi.c_str());
                 return;

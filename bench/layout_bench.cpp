@@ -14,6 +14,7 @@
 #include "core/layout/fragmentwise_layout.h"
 #include "core/layout/layout_job.h"
 #include "core/perception/cip_labels.h"
+#include "formats/smiles/smiles_molecule.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
@@ -70,7 +71,7 @@ void BM_PastedSmilesLayout(benchmark::State& state)
         RDKit::MolToSmiles(bench::drawnPeptideOfSize(static_cast<int>(state.range(0))).molecule);
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<core::LayoutJob> job = core::layoutJobFromSmiles(smiles);
+        std::optional<core::LayoutJob> job = formats_smiles::layoutJobFromSmiles(smiles);
         state.ResumeTiming();
         benchmark::DoNotOptimize(core::runLayoutJob(std::move(*job), core::makeCancellationFlag()));
     }

@@ -21,6 +21,26 @@ double planarDistance(const RDGeom::Point3D& a, const RDGeom::Point3D& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Median over atoms of the 2D distance to the nearest other atom; 0 without a
+// conformer or with fewer than two atoms. Quadratic: meant for bondless drawings.
+double medianNearestNeighbourDistance(const RDKit::ROMol& molecule)
+{
+    const unsigned int atomCount = molecule.getNumAtoms();
+    if (molecule.getNumConformers() == 0 || atomCount < 2) {
+        return 0.0;
+    }
+    const RDKit::Conformer& conformer = molecule.getConformer();
+    std::vector<double> nearest(atomCount, std::numeric_limits<double>::infinity());
+    for (unsigned int i = 0; i < atomCount; ++i) {
+        for (unsigned int j = i + 1; j < atomCount; ++j) {
+            const double distance = planarDistance(conformer.getAtomPos(i), conformer.getAtomPos(j));
+            nearest[i] = std::min(nearest[i], distance);
+            nearest[j] = std::min(nearest[j], distance);
+        }
+    }
+    return medianOfFinite(std::move(nearest));
+}
+
 }  // namespace
 
 double layoutBondLength()
@@ -55,24 +75,6 @@ double medianBondLength(const RDKit::ROMol& molecule)
                                          conformer.getAtomPos(bond->getEndAtomIdx())));
     }
     return medianOfFinite(std::move(lengths));
-}
-
-double medianNearestNeighbourDistance(const RDKit::ROMol& molecule)
-{
-    const unsigned int atomCount = molecule.getNumAtoms();
-    if (molecule.getNumConformers() == 0 || atomCount < 2) {
-        return 0.0;
-    }
-    const RDKit::Conformer& conformer = molecule.getConformer();
-    std::vector<double> nearest(atomCount, std::numeric_limits<double>::infinity());
-    for (unsigned int i = 0; i < atomCount; ++i) {
-        for (unsigned int j = i + 1; j < atomCount; ++j) {
-            const double distance = planarDistance(conformer.getAtomPos(i), conformer.getAtomPos(j));
-            nearest[i] = std::min(nearest[i], distance);
-            nearest[j] = std::min(nearest[j], distance);
-        }
-    }
-    return medianOfFinite(std::move(nearest));
 }
 
 void normaliseBondLength(RDKit::RWMol& molecule)

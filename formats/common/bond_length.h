@@ -21,10 +21,6 @@ double medianOfFinite(std::vector<double> values);
 // or a bond.
 double medianBondLength(const RDKit::ROMol& molecule);
 
-// Median over atoms of the 2D distance to the nearest other atom; 0 without a
-// conformer or with fewer than two atoms. Quadratic: meant for bondless drawings.
-double medianNearestNeighbourDistance(const RDKit::ROMol& molecule);
-
 // Scales the default conformer so that the median bond (or, without bonds, the
 // median nearest-neighbour distance) becomes the layout bond length. Degenerate
 // drawings stay as they are; atoms with a non-finite x or y keep their position.

@@ -2,6 +2,7 @@
 
 #include "core/layout/layout_job.h"
 #include "core/perception/cip_labels.h"
+#include "formats/common/hydrogen_counts.h"
 
 #include <GraphMol/Conformer.h>
 #include <GraphMol/MolOps.h>
@@ -33,7 +34,7 @@ std::vector<unsigned int> dropPlainHydrogens(RDKit::RWMol& molecule)
     constexpr bool kSanitize = false;
     RDKit::MolOps::removeHs(molecule, plainOnly, kSanitize);
     molecule.updatePropertyCache(false);
-    core::dropRedundantHydrogenSettings(molecule);
+    dropRedundantHydrogenSettings(molecule);
 
     std::vector<unsigned int> kept;
     kept.reserve(molecule.getNumAtoms());

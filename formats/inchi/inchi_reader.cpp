@@ -6,6 +6,7 @@
 #include "formats/common/plugin_results.h"
 #include "formats/common/text_shape.h"
 #include "formats/inchi/inchi_formula.h"
+#include "formats/inchi/inchi_molecule.h"
 
 #include <GraphMol/RWMol.h>
 
@@ -63,7 +64,7 @@ core::ImportResult importInchiLines(const std::string& text)
                                              std::to_string(formats_common::kMostImportedAtoms) +
                                              " atoms, which Tessaform draws"));
         }
-        auto job = core::layoutJobFromInchi(inchi);
+        auto job = layoutJobFromInchi(inchi);
         if (!job) {
             return formats_common::refusedImport(lineSentence(lineNumber, "is not an InChI Tessaform can read"));
         }

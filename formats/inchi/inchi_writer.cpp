@@ -2,9 +2,9 @@
 
 #include "core/model/structure.h"
 #include "formats/common/plugin_results.h"
-#include "formats/inchi/library_messages.h"
-#include "formats/inchi/structure_inchi.h"
-#include "formats/inchi/unrecorded_features.h"
+#include "formats/inchi/inchi_library_messages.h"
+#include "formats/inchi/inchi_of_structure.h"
+#include "formats/inchi/inchi_unrecorded_features.h"
 
 #include <string_view>
 

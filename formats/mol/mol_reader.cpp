@@ -13,11 +13,11 @@
 #include "formats/common/plugin_results.h"
 #include "formats/common/text_shape.h"
 #include "formats/common/text_values.h"
-#include "formats/mol/aromatic_bond_repair.h"
-#include "formats/mol/atom_query_entries.h"
-#include "formats/mol/either_double_bonds.h"
+#include "formats/mol/mol_aromatic_bond_repair.h"
+#include "formats/mol/mol_atom_query_entries.h"
+#include "formats/mol/mol_either_double_bonds.h"
 #include "formats/mol/mol_fields.h"
-#include "formats/mol/sd_data_items.h"
+#include "formats/mol/mol_sd_data_items.h"
 
 #include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/FileParsers/MolSupplier.h>

@@ -7,6 +7,7 @@
 #include "formats/common/plugin_results.h"
 #include "formats/common/text_shape.h"
 #include "formats/smiles/smiles_atom_count.h"
+#include "formats/smiles/smiles_molecule.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
@@ -134,7 +135,7 @@ core::ImportResult readSmiles(const std::string& text)
         if (const std::uint64_t atoms = countWrittenAtoms(*smiles); atoms > formats_common::kMostImportedAtoms) {
             return formats_common::refusedImport(formats_common::atomLimitSentence(atoms));
         }
-        std::optional<core::LayoutJob> job = core::layoutJobFromSmiles(*smiles);
+        std::optional<core::LayoutJob> job = layoutJobFromSmiles(*smiles);
         if (!job) {
             std::string details;
             std::string sentence = diagnoseRejectedSmiles(*smiles, details);

@@ -8,7 +8,6 @@
 #include <array>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -38,11 +37,11 @@ inline int forEachPastedRealMolecule(const std::function<void(core::Structure&, 
         std::string smiles;
         fields >> smiles;
         // A few of the file's lines are refused by the paste path itself.
-        std::optional<core::LayoutJob> job = core::layoutJobFromSmiles(smiles);
-        if (!job) {
+        core::LayoutJob job = smilesLayoutJob(smiles);
+        if (!job.molecule) {
             continue;
         }
-        auto document = documentFromParsed(core::runLayoutJob(std::move(*job), core::makeCancellationFlag()));
+        auto document = documentFromParsed(core::runLayoutJob(std::move(job), core::makeCancellationFlag()));
         if (document->structure.atoms.empty()) {
             continue;
         }

@@ -12,6 +12,10 @@
 #include "core/model/cancellation.h"
 #include "core/model/scene_units.h"
 
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,14 +46,26 @@ inline std::unique_ptr<core::Document> documentFromParsed(const core::ParsedStru
     return documentFromParsed(std::vector<core::ParsedStructure>{parsed}, placement);
 }
 
+// The library's sanitised molecule of the SMILES, as the SMILES reader and a paste
+// read it, waiting for its layout; without a molecule where the library cannot
+// read it. The core's tests build their fixtures without the format plug-ins.
+inline core::LayoutJob smilesLayoutJob(const std::string& smiles)
+{
+    try {
+        return core::LayoutJob{std::unique_ptr<RDKit::RWMol>(RDKit::SmilesToMol(smiles))};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // The SMILES laid out as a paste lays it out, wedges and hashes included.
 inline core::ParsedStructure smilesAsPasted(const std::string& smiles)
 {
-    auto job = core::layoutJobFromSmiles(smiles);
-    if (!job) {
+    core::LayoutJob job = smilesLayoutJob(smiles);
+    if (!job.molecule) {
         throw std::invalid_argument("unreadable test SMILES " + smiles);
     }
-    return core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
+    return core::runLayoutJob(std::move(job), core::makeCancellationFlag());
 }
 
 inline std::unique_ptr<core::Document> documentFromPastedSmiles(const std::string& smiles,

@@ -1,5 +1,7 @@
 #include "core/layout/layout_job.h"
 
+#include "tests/test_support/parsed_documents.h"
+
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/RWMol.h>
@@ -15,12 +17,12 @@ namespace {
 
 core::ParsedStructure layOut(const std::string& smiles)
 {
-    auto job = core::layoutJobFromSmiles(smiles);
-    if (!job) {
+    core::LayoutJob job = test_support::smilesLayoutJob(smiles);
+    if (!job.molecule) {
         ADD_FAILURE() << "no job for " << smiles;
         return {};
     }
-    return core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
+    return core::runLayoutJob(std::move(job), core::makeCancellationFlag());
 }
 
 double bondLength(const core::ParsedStructure& parsed, const core::ParsedBond& bond)
@@ -91,83 +93,14 @@ TEST(LayoutJob, StereocentreFromSmilesGetsOneWedgeOrHash)
     EXPECT_EQ(marks, 1);
 }
 
-TEST(LayoutJob, UnreadableSmilesGivesNoJob)
-{
-    EXPECT_FALSE(core::layoutJobFromSmiles("C1CC"));  // unclosed ring
-    EXPECT_FALSE(core::layoutJobFromSmiles("not a molecule"));
-    EXPECT_FALSE(core::layoutJobFromSmiles("C(C)(C)(C)(C)C"));  // parses, fails sanitising
-}
-
-TEST(LayoutJob, UnparsedSmilesIsReadWhenTheJobRuns)
-{
-    core::LayoutJob job = core::unparsedSmilesLayoutJob("CC(=O)O");
-    EXPECT_FALSE(job.molecule);
-    EXPECT_EQ(core::runLayoutJob(std::move(job), core::makeCancellationFlag()), layOut("CC(=O)O"));
-
-    for (const char* unreadable : {"C1CC", "not a molecule", "C(C)(C)(C)(C)C"}) {
-        SCOPED_TRACE(unreadable);
-        EXPECT_EQ(core::runLayoutJob(core::unparsedSmilesLayoutJob(unreadable), core::makeCancellationFlag()),
-                  core::ParsedStructure{});
-    }
-    const core::CancellationFlag cancelled = core::makeCancellationFlag();
-    core::requestCancellation(cancelled);
-    EXPECT_EQ(core::runLayoutJob(core::unparsedSmilesLayoutJob("CCO"), cancelled), core::ParsedStructure{});
-}
-
 TEST(LayoutJob, CancelledBeforeStartOrWithoutMoleculeGivesNothing)
 {
-    auto job = core::layoutJobFromSmiles("CCO");
-    ASSERT_TRUE(job);
+    core::LayoutJob job = test_support::smilesLayoutJob("CCO");
+    ASSERT_TRUE(job.molecule);
     const core::CancellationFlag flag = core::makeCancellationFlag();
     core::requestCancellation(flag);
-    EXPECT_EQ(core::runLayoutJob(std::move(*job), flag), core::ParsedStructure{});
+    EXPECT_EQ(core::runLayoutJob(std::move(job), flag), core::ParsedStructure{});
     EXPECT_EQ(core::runLayoutJob(core::LayoutJob{}, core::makeCancellationFlag()), core::ParsedStructure{});
-}
-
-TEST(LayoutJob, DropsOnlyHydrogenCountsTheLibraryWouldGiveItself)
-{
-    // [CH4] pins the count carbon has anyway; a lone sulfur gets two hydrogens by
-    // itself, so [SH4] has to keep its four.
-    auto job = core::layoutJobFromSmiles("[CH4].[SH4]");
-    ASSERT_TRUE(job);
-    core::dropRedundantHydrogenSettings(*job->molecule);
-    const RDKit::Atom* methane = job->molecule->getAtomWithIdx(0);
-    EXPECT_FALSE(methane->getNoImplicit());
-    EXPECT_EQ(methane->getNumExplicitHs(), 0u);
-    EXPECT_EQ(methane->getTotalNumHs(), 4u);
-    const RDKit::Atom* sulfur = job->molecule->getAtomWithIdx(1);
-    EXPECT_EQ(sulfur->getNumExplicitHs(), 4u);
-    EXPECT_EQ(sulfur->getTotalNumHs(), 4u);
-
-    const core::ParsedStructure parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
-    ASSERT_EQ(parsed.atoms.size(), 2u);
-    EXPECT_FALSE(parsed.atoms[0].overrides.implicitHCount);
-    EXPECT_EQ(parsed.atoms[1].overrides.implicitHCount, 4u);
-}
-
-TEST(LayoutJob, InchiIsReadWithItsStereoAndWithoutRedundantHydrogenCounts)
-{
-    // L-alanine.
-    auto job = core::layoutJobFromInchi("InChI=1S/C3H7NO2/c1-2(4)3(5)6/h2H,4H2,1H3,(H,5,6)/t2-/m0/s1");
-    ASSERT_TRUE(job);
-    const core::ParsedStructure parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());
-    ASSERT_EQ(parsed.atoms.size(), 6u);
-    int marks = 0;
-    for (const auto& bond : parsed.bonds) {
-        marks += bond.kind == core::BondType::Wedge || bond.kind == core::BondType::Hash;
-    }
-    EXPECT_EQ(marks, 1);
-    for (const auto& atom : parsed.atoms) {
-        EXPECT_FALSE(atom.overrides.implicitHCount) << atom.symbol;
-    }
-}
-
-TEST(LayoutJob, TextThatIsNoReadableInchiGivesNoJob)
-{
-    EXPECT_FALSE(core::layoutJobFromInchi("InChI="));
-    EXPECT_FALSE(core::layoutJobFromInchi("inchi=1S/CH4/h1H4"));
-    EXPECT_FALSE(core::layoutJobFromInchi("CCO"));
-    EXPECT_FALSE(core::layoutJobFromInchi("InChI=1S/garbage"));
 }
 
 TEST(LayoutJob, JobsRunAtOnceOnSeparateThreadsMatchJobsRunOneByOne)
@@ -182,10 +115,10 @@ TEST(LayoutJob, JobsRunAtOnceOnSeparateThreadsMatchJobsRunOneByOne)
 
     std::vector<std::future<core::ParsedStructure>> running;
     for (const auto& text : smiles) {
-        auto job = core::layoutJobFromSmiles(text);
-        ASSERT_TRUE(job);
+        core::LayoutJob job = test_support::smilesLayoutJob(text);
+        ASSERT_TRUE(job.molecule);
         running.push_back(
-            std::async(std::launch::async, core::runLayoutJob, std::move(*job), core::makeCancellationFlag()));
+            std::async(std::launch::async, core::runLayoutJob, std::move(job), core::makeCancellationFlag()));
     }
     for (std::size_t i = 0; i < running.size(); ++i) {
         SCOPED_TRACE(smiles[i]);

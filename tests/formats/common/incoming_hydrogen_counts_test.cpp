@@ -6,13 +6,13 @@
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
-#include "core/layout/layout_job.h"
 #include "core/perception/automatic_hydrogen_counts.h"
 #include "core/perception/valence.h"
 #include "formats/cdxml/cdxml_format_plugin.h"
 #include "formats/cml/cml_format_plugin.h"
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/mol/mol_format_plugin.h"
+#include "formats/paste/pasted_text.h"
 #include "formats/smiles/smiles_format_plugin.h"
 #include "tests/test_support/cdxml_test_files.h"
 #include "tests/test_support/document_fixtures.h"
@@ -26,10 +26,12 @@ namespace {
 
 core::ParsedStructure pasted(const std::string& text)
 {
-    std::optional<core::LayoutJob> job =
-        text.starts_with("InChI=") ? core::layoutJobFromInchi(text) : core::layoutJobFromSmiles(text);
-    EXPECT_TRUE(job.has_value()) << text;
-    return job ? core::runLayoutJob(std::move(*job), core::makeCancellationFlag()) : core::ParsedStructure{};
+    formats_paste::PastedText read = formats_paste::readPastedText(text);
+    std::vector<core::ParsedStructure> structures =
+        formats_paste::layOutPastedStructures(std::move(read.structures), core::makeCancellationFlag());
+    const bool readOne = structures.size() == 1 && !structures.front().atoms.empty();
+    EXPECT_TRUE(readOne) << text;
+    return readOne ? std::move(structures.front()) : core::ParsedStructure{};
 }
 
 core::ParsedStructure imported(const core::IFormatPlugin& plugin, const std::string& text)

@@ -6,8 +6,9 @@
 // counts.
 
 #include "formats/inchi/inchi_format_plugin.h"
-#include "formats/inchi/structure_inchi.h"
-#include "formats/inchi/unrecorded_features.h"
+#include "formats/inchi/inchi_of_structure.h"
+#include "formats/inchi/inchi_unrecorded_features.h"
+#include "formats/smiles/smiles_molecule.h"
 
 #include "core/model/structure.h"
 #include "core/perception/shortcuts/perception_memory.h"
@@ -71,7 +72,7 @@ std::vector<std::string> nciSample()
 // SMILES that the paste path does not read.
 std::vector<core::ParsedStructure> drawingsOf(const std::string& smiles)
 {
-    auto job = core::layoutJobFromSmiles(smiles);
+    auto job = formats_smiles::layoutJobFromSmiles(smiles);
     if (!job) {
         return {};
     }

@@ -1,5 +1,5 @@
 #include "formats/inchi/inchi_format_plugin.h"
-#include "formats/inchi/structure_inchi.h"
+#include "formats/inchi/inchi_of_structure.h"
 
 #include "core/model/structure.h"
 #include "tests/test_support/drawn_structures.h"

@@ -1,4 +1,4 @@
-#include "formats/inchi/library_messages.h"
+#include "formats/inchi/inchi_library_messages.h"
 
 #include <gtest/gtest.h>
 

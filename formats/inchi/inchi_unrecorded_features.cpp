@@ -1,4 +1,4 @@
-#include "formats/inchi/unrecorded_features.h"
+#include "formats/inchi/inchi_unrecorded_features.h"
 
 #include "core/model/structure.h"
 #include "core/perception/automatic_hydrogen_counts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/inchi/inchi_bridge.h"
-#include "formats/inchi/unrecorded_features.h"
+#include "formats/inchi/inchi_unrecorded_features.h"
 
 #include <optional>
 #include <string>
@@ -14,10 +14,6 @@ struct Structure;
 // GUI thread only.
 namespace formats_inchi {
 
-// The standard InChI of the structure's molecule, without options, with the
-// library's own message; an empty InChI when the library cannot describe it.
-core::InchiOutput standardInchiOf(const core::Structure& structure);
-
 // Which drawings get their InChI along with the check: the export's, only those
 // the check lets through; the key's, every drawing with atoms, since Copy InChIKey
 // copies the key of a drawing whatever it leaves out.
@@ -27,8 +23,10 @@ enum class InchiFor {
 };
 
 // The check of the drawing (checkInchiOutput) and, where `purpose` asks for it,
-// the structure's standard InChI (standardInchiOf). With the structure's shortcuts
-// the check's R/S labelling and the InChI's input share one copy of the molecule.
+// the standard InChI of the structure's molecule, without options, with the
+// library's own message (an empty InChI when the library cannot describe it).
+// With the structure's shortcuts the check's R/S labelling and the InChI's input
+// share one copy of the molecule.
 struct CheckedInchi {
     InchiOutputCheck check;
     std::optional<core::InchiOutput> output;  // none where `purpose` asks for none

@@ -1,4 +1,4 @@
-#include "formats/inchi/structure_inchi.h"
+#include "formats/inchi/inchi_of_structure.h"
 
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
@@ -10,14 +10,14 @@
 
 namespace formats_inchi {
 
+namespace {
+
 core::InchiOutput standardInchiOf(const core::Structure& structure)
 {
     // The bridge works on its own copy and updates that copy's property cache
     // without strict checks, so an over-valent drawing still gets its InChI.
     return core::moleculeToInchi(structure.molecule);
 }
-
-namespace {
 
 bool wantsInchi(const InchiOutputCheck& check, InchiFor purpose)
 {

@@ -1,4 +1,4 @@
-#include "formats/mol/atom_query_entries.h"
+#include "formats/mol/mol_atom_query_entries.h"
 
 #include "formats/common/text_values.h"
 #include "formats/mol/mol_fields.h"

@@ -1,4 +1,4 @@
-#include "formats/inchi/unrecorded_features.h"
+#include "formats/inchi/inchi_unrecorded_features.h"
 
 #include "tests/test_support/drawn_structures.h"
 

@@ -1,4 +1,4 @@
-#include "formats/mol/sd_data_items.h"
+#include "formats/mol/mol_sd_data_items.h"
 
 #include "formats/mol/mol_fields.h"
 

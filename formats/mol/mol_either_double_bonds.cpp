@@ -1,4 +1,4 @@
-#include "formats/mol/either_double_bonds.h"
+#include "formats/mol/mol_either_double_bonds.h"
 
 #include "formats/common/counted_phrases.h"
 

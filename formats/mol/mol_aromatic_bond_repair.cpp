@@ -1,4 +1,4 @@
-#include "formats/mol/aromatic_bond_repair.h"
+#include "formats/mol/mol_aromatic_bond_repair.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>

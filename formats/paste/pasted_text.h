@@ -1,0 +1,55 @@
+#pragma once
+
+// formats/paste: text pasted as a structure, read by the SMILES and InChI plug-ins'
+// own parts and held to an import's limits, so that a paste and a file of the same
+// text give the same drawing.
+
+#include "core/document/parsed_structure.h"
+#include "core/layout/layout_job.h"
+#include "core/model/cancellation.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace formats_paste {
+
+// Why pasted text is refused before the library reads any of it, with the figures
+// the refusal names.
+struct PasteRefusal {
+    enum class Reason {
+        TooManyAtoms,        // `count` atoms, over an import's atom limit
+        TooManyInchiStrings  // `count` InChI strings, over an InChI file's limit
+    };
+    Reason reason = Reason::TooManyAtoms;
+    std::uint64_t count = 0;
+    std::uint64_t limit = 0;
+};
+
+// One structure of a paste on its way to a worker thread. SMILES stays text until
+// the worker reads it, since the library's stereo perception while parsing grows
+// steeply with the size (minutes for a long peptide). An InChI line comes read, as
+// the InChI library is bound to the GUI thread.
+using PendingStructure = std::variant<std::string, core::LayoutJob>;
+
+// Pasted text weighed, and read as far as the GUI thread must read it.
+struct PastedText {
+    std::optional<PasteRefusal> refusal;
+    std::vector<PendingStructure> structures;  // none when refused
+};
+
+// Text that begins "InChI=" is taken as InChI lines, weighed as an InChI file is:
+// each line the library can read gives a structure, the others are passed over.
+// Any other text is one SMILES string, weighed as a SMILES file is, whether the
+// library can read it or not. Reads InChI: GUI thread only. Never throws.
+PastedText readPastedText(const std::string& text);
+
+// The structures laid out in order, SMILES read first, on any thread. A cancel stops
+// the paste between its structures; a layout already under way runs to its end. A
+// structure the library cannot read or lay out gives an empty one. Never throws.
+std::vector<core::ParsedStructure> layOutPastedStructures(std::vector<PendingStructure> structures,
+                                                          const core::CancellationFlag& flag);
+
+}  // namespace formats_paste
