@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lineEnd = input.find('\n');
     const std::string name = input.substr(0, lineEnd);
     const std::string content = lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1);
-    const app::RegistryImport imported = app::importWithRegistry(std::filesystem::path("/fuzz") / name, content);
-    if (imported.reader != nullptr)
-        fuzzing::placeAndWriteBack(imported.result, *imported.reader);
+    const std::filesystem::path path = std::filesystem::path("/fuzz") / name;
+    const core::ImportResult imported = app::importWithRegistry(path, content);
+    if (const core::IFormatPlugin* plugin = app::pluginForPath(path))
+        fuzzing::placeAndWriteBack(imported, *plugin);
     return 0;
 }
