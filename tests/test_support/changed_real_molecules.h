@@ -24,30 +24,38 @@ namespace test_support {
 
 constexpr const char* kRealMolecules = "/usr/share/RDKit/Data/NCI/first_5K.smi";
 
-// Calls `visit` with each molecule of the file that the paste path accepts, and
-// its SMILES; returns how many there were.
-inline int forEachPastedRealMolecule(const std::function<void(core::Structure&, const std::string&)>& visit)
+// Calls `visit` with the SMILES of each line of the file.
+inline void forEachRealSmiles(const std::function<void(const std::string&)>& visit)
 {
     std::ifstream file(kRealMolecules);
     EXPECT_TRUE(file) << kRealMolecules;
     std::string line;
-    int visited = 0;
     while (std::getline(file, line)) {
         std::istringstream fields(line);
         std::string smiles;
         fields >> smiles;
+        visit(smiles);
+    }
+}
+
+// Calls `visit` with each molecule of the file that the paste path accepts, and
+// its SMILES; returns how many there were.
+inline int forEachPastedRealMolecule(const std::function<void(core::Structure&, const std::string&)>& visit)
+{
+    int visited = 0;
+    forEachRealSmiles([&](const std::string& smiles) {
         // A few of the file's lines are refused by the paste path itself.
         core::LayoutJob job = smilesLayoutJob(smiles);
         if (!job.molecule) {
-            continue;
+            return;
         }
         auto document = documentFromParsed(core::runLayoutJob(std::move(job), core::makeCancellationFlag()));
         if (document->structure.atoms.empty()) {
-            continue;
+            return;
         }
         visit(document->structure, smiles);
         ++visited;
-    }
+    });
     return visited;
 }
 

@@ -8,12 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -177,30 +175,24 @@ void takeAromaticHydrogensAway(RDKit::RWMol& molecule)
 
 TEST(HydrogenSearch, GivesWhatTheTrialsGiveOnRealMolecules)
 {
-    std::ifstream file(test_support::kRealMolecules);
-    ASSERT_TRUE(file) << test_support::kRealMolecules;
     SearchComparison comparison;
-    std::string line;
     int molecules = 0;
-    while (std::getline(file, line)) {
-        std::istringstream fields(line);
-        std::string smiles;
-        fields >> smiles;
+    test_support::forEachRealSmiles([&](const std::string& smiles) {
         std::unique_ptr<RDKit::RWMol> molecule;
         try {
             molecule.reset(RDKit::SmilesToMol(smiles));
         } catch (const std::exception&) {
-            continue;
+            return;
         }
         if (!molecule) {
-            continue;
+            return;
         }
         ++molecules;
         molecule->updatePropertyCache(false);
         comparison.compareOn(*molecule, smiles);
         takeAromaticHydrogensAway(*molecule);
         comparison.compareOn(*molecule, smiles + " without aromatic hydrogens");
-    }
+    });
     EXPECT_GE(molecules, 4900);
     expectNoDifferences(comparison);
     EXPECT_GE(comparison.placedHydrogens, 400u);

@@ -2,7 +2,6 @@
 // in their Kekulé form and on random changes of them that are rarely aromatic:
 // the forms the hydrogen search asks about.
 
-#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -96,30 +95,24 @@ void changeRingsAtRandom(RDKit::RWMol& molecule, std::mt19937& random)
 TEST(FusedRingAromaticity, MarksRealMoleculesAndTheirChangedFormsAsTheLibraryDoes)
 {
     ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
-    std::ifstream file(test_support::kRealMolecules);
-    ASSERT_TRUE(file) << test_support::kRealMolecules;
     std::mt19937 random(20261214);
-    std::string line;
     int compared = 0;
-    while (std::getline(file, line)) {
-        std::istringstream fields(line);
-        std::string smiles;
-        fields >> smiles;
+    test_support::forEachRealSmiles([&](const std::string& smiles) {
         std::unique_ptr<RDKit::RWMol> molecule;
         try {
             molecule = kekuleForm(smiles);
         } catch (const std::exception&) {
-            continue;
+            return;
         }
         if (!molecule || molecule->getRingInfo()->numRings() == 0) {
-            continue;
+            return;
         }
         bool inDomain = true;
         for (const RDKit::Atom* atom : molecule->atoms()) {
             inDomain = inDomain && atom->getAtomicNum() <= 18 && atom->getNumRadicalElectrons() == 0;
         }
         if (!inDomain) {
-            continue;
+            return;
         }
         expectMarksOfLibrary(*molecule, smiles);
         for (int change = 0; change < 3; ++change) {
@@ -135,12 +128,12 @@ TEST(FusedRingAromaticity, MarksRealMoleculesAndTheirChangedFormsAsTheLibraryDoe
         changeRingsAtRandom(*marked, random);
         expectMarksOfLibrary(*marked, smiles + " as read, changed");
         ++compared;
-    }
+    });
     EXPECT_GT(compared, 3000);
 }
 
 // Systems where the library's limits decide: more than six fused rings, rings too
-// large to fuse, two systems whose atoms are never all done, charged rings, and the
+// large to fuse, two fused systems in one molecule, charged rings, and the
 // indolocarbazole ladder with and without its NH.
 TEST(FusedRingAromaticity, MarksSystemsAtTheLibrarysLimitsAsTheLibraryDoes)
 {
