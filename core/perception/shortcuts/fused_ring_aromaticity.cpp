@@ -61,25 +61,17 @@ bool withinMirroredDomain(const RDKit::ROMol& molecule)
     return true;
 }
 
-// The atom at the other end of a multiple bond outside every ring, if there is one.
-const RDKit::Atom* exocyclicMultipleBondPartner(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
+// The atom at the other end of the atom's first double or triple bond that lies in
+// a ring (`inRing`) or outside every ring; null where there is none.
+const RDKit::Atom* multipleBondPartner(const RDKit::ROMol& molecule, const RDKit::Atom& atom, bool inRing)
 {
     for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
-        if (molecule.getRingInfo()->numBondRings(bond->getIdx()) == 0 && bond->getValenceContrib(&atom) >= 2.0) {
+        if ((molecule.getRingInfo()->numBondRings(bond->getIdx()) != 0) == inRing &&
+            bond->getValenceContrib(&atom) >= 2.0) {
             return bond->getOtherAtom(&atom);
         }
     }
     return nullptr;
-}
-
-bool hasRingMultipleBond(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
-{
-    for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
-        if (molecule.getRingInfo()->numBondRings(bond->getIdx()) != 0 && bond->getValenceContrib(&atom) >= 2.0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool hasMultipleBond(const RDKit::Atom& atom)
@@ -105,9 +97,12 @@ Donation donationOf(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
     if (electrons < 0) {
         return kNoDonor;
     }
-    const RDKit::Atom* partner = exocyclicMultipleBondPartner(molecule, atom);
+    constexpr bool kInRing = true;
+    const RDKit::Atom* partner = multipleBondPartner(molecule, atom, !kInRing);
     if (electrons == 0) {
-        return partner != nullptr ? kVacant : hasRingMultipleBond(molecule, atom) ? kOne : kNoDonor;
+        return partner != nullptr                                        ? kVacant
+               : multipleBondPartner(molecule, atom, kInRing) != nullptr ? kOne
+                                                                         : kNoDonor;
     }
     if (electrons == 1) {
         if (partner != nullptr) {
@@ -153,7 +148,7 @@ bool huckel(int electrons)
 
 using RingCombination = std::vector<int>;  // ring numbers, ascending
 
-// Every connected combination of `size` rings of one fused system, each once.
+// Every connected combination of one ring more than the given ones, each once.
 std::set<RingCombination> connectedCombinations(const std::set<RingCombination>& smaller,
                                                 const INT_INT_VECT_MAP& neighbours)
 {
