@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
 
 #include "bench/drawn_naphthalenes.h"
 #include "core/commands/atom_commands.h"
@@ -111,6 +113,19 @@ void laddersUpToTwelveLinks(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_PasteLadder)->Apply(laddersUpToTwelveLinks)->Unit(benchmark::kMillisecond);
+
+// The floor: the library reads the same SMILES, with its hydrogens written, and
+// lays it out in 2D.
+void BM_FloorLibraryReadsAndLaysOutLadder(benchmark::State& state)
+{
+    const std::string smiles = ladderOf(state);
+    for (auto _ : state) {
+        const std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles));
+        RDDepict::compute2DCoords(*molecule);
+        benchmark::DoNotOptimize(molecule->getNumAtoms());
+    }
+}
+BENCHMARK(BM_FloorLibraryReadsAndLaysOutLadder)->Apply(laddersUpToTwelveLinks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditInLadder)->Apply(laddersUpToTwelveLinks)->Unit(benchmark::kMillisecond);
 
 constexpr int kBenzimidazoles = 100;
