@@ -461,6 +461,18 @@ void DrawingCanvas::revealRect(const QRectF& rect)
     }
 }
 
+void DrawingCanvas::showEvent(QShowEvent* event)
+{
+    // Shown again (its tab chosen), the view keeps the part of the drawing it showed.
+    // Anchored under the mouse, the base class would centre it on the last pointer
+    // position whenever it believes the pointer is over the view, and a popup that
+    // held the pointer (the property popover) leaves that belief stale: the drawing
+    // jumped out of sight.
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    QGraphicsView::showEvent(event);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+}
+
 void DrawingCanvas::drawForeground(QPainter* painter, const QRectF& rect)
 {
     QGraphicsView::drawForeground(painter, rect);

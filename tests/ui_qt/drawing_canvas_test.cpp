@@ -1,5 +1,6 @@
 #include "ui_qt/drawing_canvas.h"
 
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsItemGroup>
@@ -540,6 +541,21 @@ TEST_F(DrawingCanvasScene, RevealScrollsOnlyWhenTheRectIsOutOfView)
     const QRectF farAway(1500.0, 1500.0, 20.0, 20.0);
     canvas.revealRect(farAway);
     EXPECT_TRUE(canvas.visibleSceneRect().contains(farAway.adjusted(-40.0, -40.0, 40.0, 40.0)));
+}
+
+TEST_F(DrawingCanvasScene, ShownAgainKeepsItsViewWhereverThePointerLastMoved)
+{
+    // A popup that held the pointer leaves the view believing the pointer is still
+    // over it; its tab chosen again, the view must show what it showed before.
+    const QRectF before = canvas.visibleSceneRect();
+    moveTo(QPointF(300.0, 200.0), Qt::NoButton);
+    canvas.setAttribute(Qt::WA_UnderMouse, true);
+    QCursor::setPos(canvas.viewport()->mapToGlobal(QPoint(-300, -300)));
+
+    canvas.hide();
+    canvas.show();
+
+    EXPECT_EQ(canvas.visibleSceneRect(), before);
 }
 
 TEST_F(DrawingCanvasScene, FixedGeometryOfThePlacementArea)
