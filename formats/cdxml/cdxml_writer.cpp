@@ -4,6 +4,7 @@
 #include "formats/cdxml/cdxml_limits.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/number_text.h"
+#include "formats/common/overvalent_atoms.h"
 #include "formats/common/plugin_results.h"
 
 #include <GraphMol/MolOps.h>
@@ -253,6 +254,9 @@ core::ExportResult writeStructure(const core::Structure& structure)
     const std::vector<std::optional<unsigned int>> pinnedHydrogens = pinnedHydrogensByIndex(structure);
     if (const auto refusal = findUnwritableAtoms(normalised, pinnedHydrogens)) {
         return formats_common::refusedExport(*refusal);
+    }
+    if (auto refusal = formats_common::overvalentAtomRefusal(structure, "CDXML")) {
+        return formats_common::refusedExport(std::move(*refusal));
     }
     formats_common::normaliseBondLength(normalised);
     const std::unique_ptr<RDKit::RWMol> written = kekuleFormOrAromatic(normalised);

@@ -3,6 +3,7 @@
 #include "core/model/structure.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/number_text.h"
+#include "formats/common/overvalent_atoms.h"
 #include "formats/common/plugin_results.h"
 
 #include <GraphMol/Conformer.h>
@@ -239,6 +240,9 @@ core::ExportResult writeCml(const core::Structure& structure)
         core::ExportResult result;
         result.status = core::ResultStatus::Ok;
         result.refusalKind = core::RefusalKind::None;
+        if (auto refusal = formats_common::overvalentAtomRefusal(structure, "CML")) {
+            return formats_common::refusedExport(std::move(*refusal));
+        }
         if (structure.molecule.getNumAtoms() > 0) {
             result.text = writeDocument(*makeCopies(structure.molecule));
         }

@@ -3,6 +3,7 @@
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/overvalent_atoms.h"
 #include "formats/common/plugin_results.h"
 
 #include <GraphMol/FileParsers/FileParsers.h>
@@ -59,7 +60,8 @@ void clearNegativeZeros(RDKit::Conformer& conformer)
 // The structure's molecule at the common bond length, written by the given writer;
 // an empty structure gives an empty text.
 template <typename Writer>
-core::ExportResult writeCopy(const core::Structure& structure, std::string_view failure, Writer&& write)
+core::ExportResult writeCopy(const core::Structure& structure, std::string_view formatName,
+                             std::string_view failure, Writer&& write)
 {
     return formats_common::guardedExport(failure, [&]() {
         core::ExportResult result;
@@ -67,6 +69,9 @@ core::ExportResult writeCopy(const core::Structure& structure, std::string_view 
         result.refusalKind = core::RefusalKind::None;
         if (structure.molecule.getNumAtoms() == 0) {
             return result;
+        }
+        if (auto refusal = formats_common::overvalentAtomRefusal(structure, formatName)) {
+            return formats_common::refusedExport(std::move(*refusal));
         }
         RDKit::RWMol copy(structure.molecule);
         copy.updatePropertyCache(false);
@@ -81,12 +86,14 @@ core::ExportResult writeCopy(const core::Structure& structure, std::string_view 
 
 core::ExportResult writeMolBlock(const core::Structure& structure)
 {
-    return writeCopy(structure, "This structure could not be written as MOL, so it was not saved.", molBlockOf);
+    return writeCopy(structure, "MOL", "This structure could not be written as MOL, so it was not saved.",
+                     molBlockOf);
 }
 
 core::ExportResult writeSdRecords(const core::Structure& structure)
 {
-    return writeCopy(structure, "This structure could not be written as SDF, so it was not saved.", sdRecordsOf);
+    return writeCopy(structure, "SDF", "This structure could not be written as SDF, so it was not saved.",
+                     sdRecordsOf);
 }
 
 }  // namespace formats_mol

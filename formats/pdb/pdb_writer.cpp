@@ -2,6 +2,7 @@
 
 #include "core/model/structure.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/overvalent_atoms.h"
 #include "formats/common/plugin_results.h"
 #include "formats/pdb/pdb_export_refusal.h"
 
@@ -67,6 +68,9 @@ core::ExportResult exportMolecule(const core::Structure& structure)
         result.status = core::ResultStatus::Ok;
         result.refusalKind = core::RefusalKind::None;
         return result;
+    }
+    if (auto refusal = formats_common::overvalentAtomRefusal(structure, "PDB")) {
+        return formats_common::refusedExport(std::move(*refusal));
     }
     const std::vector<ExportRefusalRow> rows = countUncarriedFeatures(structure);
     if (std::any_of(rows.begin(), rows.end(), [](const ExportRefusalRow& row) { return row.count != 0; })) {

@@ -3,6 +3,7 @@
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
 #include "formats/common/plugin_results.h"
+#include "formats/common/overvalent_atoms.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>
@@ -49,6 +50,9 @@ core::ExportResult writeSmiles(const core::Structure& structure)
         if (structure.molecule.getNumAtoms() == 0) {
             result.status = core::ResultStatus::Ok;
             return result;
+        }
+        if (auto refusal = formats_common::overvalentAtomRefusal(structure, "SMILES")) {
+            return formats_common::refusedExport(std::move(*refusal));
         }
         RDKit::RWMol copy(structure.molecule);
         core::assignStereoFromDrawing(copy, core::kDefaultConformerId);

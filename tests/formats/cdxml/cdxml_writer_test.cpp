@@ -230,11 +230,11 @@ TEST(CdxmlWriter, NodeAttributesFollowTheAtomsProperties)
         {"N", withHydrogens(0), " Element=\"7\" NumHydrogens=\"0\""},
         {"H", {}, " Element=\"1\""},
         {"U", {}, " Element=\"92\""},
-        // The largest values Tessaform reads back.
-        {"C", charged(99), " Charge=\"99\""},
-        {"C", charged(-99), " Charge=\"-99\""},
+        // The largest values Tessaform reads back, on an element with no fixed valence.
+        {"Fe", charged(99), " Element=\"26\" Charge=\"99\""},
+        {"Fe", charged(-99), " Element=\"26\" Charge=\"-99\""},
         {"C", withIsotope(999), " Isotope=\"999\""},
-        {"C", withHydrogens(99), " NumHydrogens=\"99\""},
+        {"Fe", withHydrogens(99), " Element=\"26\" NumHydrogens=\"99\""},
         {"N", {1, 1, 2, 15}, " Element=\"7\" Charge=\"1\" Isotope=\"15\" Radical=\"Doublet\" NumHydrogens=\"2\""},
     };
     for (const Case& c : cases) {

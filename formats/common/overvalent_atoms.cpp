@@ -1,0 +1,35 @@
+#include "formats/common/overvalent_atoms.h"
+
+#include "core/model/structure.h"
+#include "formats/common/failure_phrasing.h"
+#include "formats/common/molecule_sanitising.h"
+
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SanitException.h>
+
+#include <exception>
+#include <vector>
+
+namespace formats_common {
+
+std::optional<std::string> overvalentAtomRefusal(const core::Structure& structure, std::string_view formatName)
+{
+    // The readers' own sanitisation, so that a writer refuses exactly what they do;
+    // every other failure is the writer's to handle as it always has.
+    RDKit::RWMol copy(structure.molecule);
+    try {
+        constexpr bool kAromaticBondsDrawn = true;
+        sanitizeBuiltMolecule(copy, kAromaticBondsDrawn);
+    } catch (const RDKit::AtomValenceException& failure) {
+        const std::vector<AtomSymbolAndCharge> atoms = atomSymbolsAndCharges(copy);
+        const AtomNamer byId = [&](unsigned int index) {
+            return "atom " + std::to_string(structure.atomIdAtIndex.at(index));
+        };
+        return "This structure " + explainSanitizeFailure(failure, byId, &atoms) +
+               ", which Tessaform cannot read back from " + std::string(formatName) + ", so it was not saved.";
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace formats_common
