@@ -1,6 +1,16 @@
 #include "formats/smiles/smiles_molecule.h"
 
+#include "tests/test_support/changed_real_molecules.h"
+
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
+
 #include <gtest/gtest.h>
+
+#include <exception>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -9,6 +19,67 @@ TEST(SmilesMolecule, UnreadableSmilesGivesNoJob)
     EXPECT_FALSE(formats_smiles::layoutJobFromSmiles("C1CC"));  // unclosed ring
     EXPECT_FALSE(formats_smiles::layoutJobFromSmiles("not a molecule"));
     EXPECT_FALSE(formats_smiles::layoutJobFromSmiles("C(C)(C)(C)(C)C"));  // parses, fails sanitising
+    EXPECT_FALSE(formats_smiles::layoutJobFromSmiles("c1cccc1"));         // no form, with any hydrogens
+}
+
+std::unique_ptr<RDKit::RWMol> libraryReading(const std::string& smiles)
+{
+    try {
+        return std::unique_ptr<RDKit::RWMol>(RDKit::SmilesToMol(smiles));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// Everything of a read molecule that reaches the editor: atoms with their charges,
+// pinned hydrogens and chiral tags, bonds with their types, directions and stereo.
+void expectSameReading(const RDKit::ROMol& ours, const RDKit::ROMol& library)
+{
+    EXPECT_EQ(RDKit::MolToSmiles(ours), RDKit::MolToSmiles(library));
+    ASSERT_EQ(ours.getNumAtoms(), library.getNumAtoms());
+    ASSERT_EQ(ours.getNumBonds(), library.getNumBonds());
+    for (const RDKit::Atom* atom : ours.atoms()) {
+        const RDKit::Atom* theirs = library.getAtomWithIdx(atom->getIdx());
+        EXPECT_EQ(atom->getAtomicNum(), theirs->getAtomicNum());
+        EXPECT_EQ(atom->getFormalCharge(), theirs->getFormalCharge());
+        EXPECT_EQ(atom->getNumExplicitHs(), theirs->getNumExplicitHs());
+        EXPECT_EQ(atom->getNoImplicit(), theirs->getNoImplicit());
+        EXPECT_EQ(atom->getTotalNumHs(), theirs->getTotalNumHs());
+        EXPECT_EQ(atom->getChiralTag(), theirs->getChiralTag());
+    }
+    for (const RDKit::Bond* bond : ours.bonds()) {
+        const RDKit::Bond* theirs = library.getBondWithIdx(bond->getIdx());
+        EXPECT_EQ(bond->getBeginAtomIdx(), theirs->getBeginAtomIdx());
+        EXPECT_EQ(bond->getBondType(), theirs->getBondType());
+        EXPECT_EQ(bond->getBondDir(), theirs->getBondDir());
+        EXPECT_EQ(bond->getStereo(), theirs->getStereo());
+    }
+}
+
+// The reading keeps written aromatic rings for the editor by taking the library's
+// steps one by one; wherever the library reads a SMILES itself, it must read it the
+// same. The real molecules come written in Kekulé form and, as the library writes
+// them back, in aromatic form with bracketed NH and stereo.
+TEST(SmilesMolecule, ReadsEverySmilesTheLibraryReadsAsTheLibraryDoes)
+{
+    int compared = 0;
+    test_support::forEachRealSmiles([&](const std::string& written) {
+        const std::unique_ptr<RDKit::RWMol> kekule = libraryReading(written);
+        if (!kekule) {
+            return;
+        }
+        for (const std::string& smiles : {written, RDKit::MolToSmiles(*kekule)}) {
+            SCOPED_TRACE(smiles);
+            const std::unique_ptr<RDKit::RWMol> library = libraryReading(smiles);
+            const std::optional<core::LayoutJob> ours = formats_smiles::layoutJobFromSmiles(smiles);
+            ASSERT_TRUE(ours && ours->molecule);
+            if (library) {
+                expectSameReading(*ours->molecule, *library);
+                ++compared;
+            }
+        }
+    });
+    EXPECT_GT(compared, 9000);
 }
 
 }  // namespace
