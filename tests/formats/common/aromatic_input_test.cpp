@@ -13,20 +13,25 @@
 #include "formats/paste/pasted_text.h"
 #include "formats/smiles/smiles_format_plugin.h"
 #include "tests/test_support/cdxml_test_files.h"
+#include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/cml_text.h"
 #include "tests/test_support/import_expectations.h"
 #include "tests/test_support/parsed_documents.h"
 #include "tests/test_support/unsanitised_molecules.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/Descriptors/MolDescriptors.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/PeriodicTable.h>
 #include <GraphMol/SanitException.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -271,6 +276,40 @@ TEST(AromaticInput, RingNhHeterocyclesGetTheCanvasFormulaOnEveryRoad)
             EXPECT_EQ(formulaOnCanvas(road.read(heterocycle.smiles)), heterocycle.formula);
         }
     }
+}
+
+// The real molecules with a ring NH, written as the library writes them back
+// (aromatic, the NH bracketed) and then stripped of every NH: each road gives the
+// formula the canvas gives the drawing, and that is the molecule's own.
+TEST(AromaticInput, RealRingNhMoleculesWithoutTheirNhGetTheCanvasFormulaOnEveryRoad)
+{
+    int compared = 0;
+    test_support::forEachRealSmiles([&](const std::string& written) {
+        std::unique_ptr<RDKit::RWMol> molecule;
+        try {
+            molecule.reset(RDKit::SmilesToMol(written));
+        } catch (const std::exception&) {
+            return;
+        }
+        if (!molecule) {
+            return;
+        }
+        std::string smiles = RDKit::MolToSmiles(*molecule);
+        if (smiles.find("[nH]") == std::string::npos) {
+            return;
+        }
+        for (std::size_t at = smiles.find("[nH]"); at != std::string::npos; at = smiles.find("[nH]", at)) {
+            smiles.replace(at, 4, "n");
+        }
+        SCOPED_TRACE(smiles);
+        const std::string formula = RDKit::Descriptors::calcMolFormula(*molecule);
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(road.name);
+            EXPECT_EQ(formulaOnCanvas(road.read(smiles)), formula);
+        }
+        ++compared;
+    });
+    EXPECT_EQ(compared, 140);
 }
 
 // The hydrogens found arrive as the canvas's own, not as counts set by hand, so the
