@@ -31,6 +31,22 @@ std::unique_ptr<RDKit::RWMol> libraryReading(const std::string& smiles)
     }
 }
 
+// CXSMILES extensions take effect as in the library's own reading: coordinates, a
+// wedge that makes a stereocentre, coordinates of a ring read without its NH.
+TEST(SmilesMolecule, ExtensionsAreReadAsTheLibraryReadsThem)
+{
+    for (const char* smiles : {"CC(O)N |(0,0,;1,0,;2,0,;1,1,)|", "CC(O)N |(0,0,;1,0,;2,0,;1,1,),wU:1.0|",
+                               "c1ccnc1 |(0,0,;1,0,;1.3,1,;0.5,1.6,;-0.3,1,)|"}) {
+        SCOPED_TRACE(smiles);
+        const std::optional<core::LayoutJob> job = formats_smiles::layoutJobFromSmiles(smiles);
+        ASSERT_TRUE(job && job->molecule);
+        EXPECT_EQ(job->molecule->getNumConformers(), 1U);
+        if (const std::unique_ptr<RDKit::RWMol> library = libraryReading(smiles)) {
+            EXPECT_EQ(RDKit::MolToSmiles(*job->molecule), RDKit::MolToSmiles(*library));
+        }
+    }
+}
+
 // Everything of a read molecule that reaches the editor: atoms with their charges,
 // pinned hydrogens and chiral tags, bonds with their types, directions and stereo.
 void expectSameReading(const RDKit::ROMol& ours, const RDKit::ROMol& library)
@@ -56,10 +72,11 @@ void expectSameReading(const RDKit::ROMol& ours, const RDKit::ROMol& library)
     }
 }
 
-// The reading keeps written aromatic rings for the editor by taking the library's
-// steps one by one; wherever the library reads a SMILES itself, it must read it the
-// same. The real molecules come written in Kekulé form and, as the library writes
-// them back, in aromatic form with bracketed NH and stereo.
+// The reading reads the SMILES a second time as written, to find the rings written
+// aromatic; wherever the library reads a SMILES and finds those rings aromatic
+// itself, the reading must be the library's. The real molecules come written in
+// Kekulé form and, as the library writes them back, in aromatic form with
+// bracketed NH and stereo.
 TEST(SmilesMolecule, ReadsEverySmilesTheLibraryReadsAsTheLibraryDoes)
 {
     int compared = 0;
