@@ -5,8 +5,8 @@
 #include "core/document/document.h"
 #include "core/document/parsed_structure.h"
 #include "core/document/parsed_structure_commands.h"
+#include "core/document/scratch_structure.h"
 #include "core/perception/automatic_hydrogen_counts.h"
-#include "core/perception/structure_perception.h"
 
 #include <exception>
 #include <memory>
@@ -26,25 +26,6 @@ std::vector<AtomId> buildThroughCommands(const ParsedStructure& parsed, Document
     for (const PlaceAtomCommand* placement : placements) {
         ids.push_back(placement->placedAtomId);
     }
-    return ids;
-}
-
-std::vector<AtomId> buildDirectly(const ParsedStructure& parsed, Structure& scratch)
-{
-    std::vector<AtomId> ids;
-    ids.reserve(parsed.atoms.size());
-    for (const ParsedAtom& atom : parsed.atoms) {
-        ids.push_back(scratch.addAtom(atom.symbol, atom.x, atom.y));
-        if (hasAnyOverride(atom.overrides)) {
-            scratch.applyAtomPropertyOverrides(ids.back(), atom.overrides);
-        }
-    }
-    for (const ParsedBond& bond : parsed.bonds) {
-        if (bond.begin < ids.size() && bond.end < ids.size()) {
-            scratch.addBond(ids[bond.begin], ids[bond.end], bond.kind);
-        }
-    }
-    perceiveAromaticity(scratch);
     return ids;
 }
 
@@ -69,7 +50,7 @@ void releaseRestatedHydrogenCounts(ParsedStructure& parsed, ScratchBuild build)
         Document scratch;
         const std::vector<AtomId> ids = build == ScratchBuild::ThroughCommands
                                             ? buildThroughCommands(withoutCounts, scratch)
-                                            : buildDirectly(withoutCounts, scratch.structure);
+                                            : buildPerceivedStructure(withoutCounts, scratch.structure);
         std::vector<AtomId> countedIds;
         countedIds.reserve(counted.size());
         for (const std::size_t i : counted) {

@@ -2,6 +2,7 @@
 
 #include "core/perception/cip_labels.h"
 #include "formats/cdxml/cdxml_reading_context.h"
+#include "formats/common/aromatic_input.h"
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/failure_phrasing.h"
@@ -170,12 +171,14 @@ BuiltMolecule buildMolecule(const CdxmlFragment& fragment, const std::string& fr
                       " draws wedges but gives no atom positions, so its stereochemistry cannot be read "
                       "and none of it was imported.");
     }
+    const std::vector<unsigned int> writtenAromatic = formats_common::aromaticBondIndexes(molecule);
     sanitize(molecule, bonds.aromatic, fragment, fragmentName);
     if (hasPositions) {
         constexpr bool kReplaceExistingTags = true;
         RDKit::MolOps::assignChiralTypesFromBondDirs(molecule, core::kDefaultConformerId, kReplaceExistingTags);
     }
     formats_common::perceiveStereoKeepingWedges(molecule);
+    formats_common::restoreWrittenAromaticRingBonds(molecule, writtenAromatic);
     if (!hasPositions) {
         RDDepict::compute2DCoords(molecule);
     }

@@ -1,6 +1,7 @@
 #include "formats/cml/cml_building.h"
 
 #include "core/model/element_table.h"
+#include "formats/common/aromatic_input.h"
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/fresh_layout.h"
@@ -432,10 +433,12 @@ BuiltMolecule buildMolecule(const CmlMolecule& source, std::size_t index, std::s
     } else {
         addConformer(molecule, points, context.mode);
     }
+    const std::vector<unsigned int> writtenAromatic = formats_common::aromaticBondIndexes(molecule);
     sanitize(molecule, context, flags.anyAromatic);
     assignStereoFromDrawing(molecule, context, flags.wedgesToOrient);
     applyAtomParities(molecule, context);
     formats_common::perceiveStereoKeepingWedges(molecule);
+    formats_common::restoreWrittenAromaticRingBonds(molecule, writtenAromatic);
     if (context.mode == PositionMode::ThreeD) {
         drawAfreshFrom3d(molecule, built);
         return built;

@@ -1,5 +1,6 @@
 #include "formats/common/molecule_sanitising.h"
 
+#include "formats/common/aromatic_input.h"
 #include "formats/common/four_bond_nitrogen.h"
 
 #include <GraphMol/RWMol.h>
@@ -30,6 +31,21 @@ void sanitizeBuiltMolecule(RDKit::RWMol& molecule, bool fileGaveAromaticBond)
         return;
     }
     // Copy-assigned: assigning a molecule by move would leak the atoms it replaces.
+    molecule = sanitized;
+}
+
+void sanitizeKeepingRingsTheEditorForms(RDKit::RWMol& molecule, unsigned int operations)
+{
+    RDKit::RWMol sanitized(molecule);
+    try {
+        sanitizeWithOperations(sanitized, operations);
+    } catch (const RDKit::KekulizeException&) {
+        sanitizeWithOperations(molecule, operations & ~RDKit::MolOps::SANITIZE_KEKULIZE);
+        if (!editorFormsEveryAromaticRing(molecule)) {
+            throw;
+        }
+        return;
+    }
     molecule = sanitized;
 }
 

@@ -29,4 +29,12 @@ void sanitizeWithOperations(RDKit::RWMol& molecule, unsigned int operations);
 // failure, the library's exception passes on for the reader to explain.
 void sanitizeBuiltMolecule(RDKit::RWMol& molecule, bool fileGaveAromaticBond);
 
+// Sanitises a molecule as read, with the given operations, on a copy that then
+// replaces it. An aromatic ring the library finds no Kekulé form for (pyrrole
+// written without its NH) is kept aromatic, the molecule sanitised without
+// kekulisation, where the editor gives the ring a form with hydrogens of its own,
+// as it does to the same ring drawn; otherwise, and for every other failure, the
+// library's exception passes on.
+void sanitizeKeepingRingsTheEditorForms(RDKit::RWMol& molecule, unsigned int operations);
+
 }  // namespace formats_common

@@ -1,6 +1,7 @@
 #include "formats/mol/mol_reader.h"
 
 #include "core/model/element_table.h"
+#include "formats/common/aromatic_input.h"
 #include "formats/common/bond_graph_phrasing.h"
 #include "formats/common/bond_length.h"
 #include "formats/common/counted_phrases.h"
@@ -221,8 +222,9 @@ RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordInde
     const auto atoms = formats_common::atomSymbolsAndCharges(*molecule);
     formats_common::chargeFourBondNitrogens(*molecule);
     const bool givenIn3d = formats_common::hasDepth(*molecule);
+    const std::vector<unsigned int> writtenAromatic = formats_common::aromaticBondIndexes(*molecule);
     try {
-        formats_common::sanitizeWithOperations(*molecule, formats_common::kSanitizeAllButRadicals);
+        formats_common::sanitizeKeepingRingsTheEditorForms(*molecule, formats_common::kSanitizeAllButRadicals);
         if (molecule->getNumConformers() > 0 && !givenIn3d) {
             markWedges(*molecule);
         }
@@ -264,6 +266,7 @@ RecordOutcome readRecord(RDKit::SDMolSupplier& supplier, unsigned int recordInde
     if (formats_common::firstUnusablePosition(*molecule)) {
         return refuseRecord(recordSentence(recordNumber, "has an atom with no usable position"));
     }
+    formats_common::restoreWrittenAromaticRingBonds(*molecule, writtenAromatic);
     outcome.structure = formats_common::toParsedStructure(*molecule);
     return outcome;
 }
