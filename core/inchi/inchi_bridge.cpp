@@ -2,6 +2,7 @@
 
 #include "core/inchi/inchi_input.h"
 #include "core/inchi/inchi_syntax.h"
+#include "core/inchi/rebuilt_charges.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/PeriodicTable.h>
@@ -324,7 +325,7 @@ std::unique_ptr<RDKit::RWMol> buildMolecule(const inchi_OutputStruct& structure)
     addBonds(structure, *molecule);
     addIsotopicHydrogens(structure, *molecule);
     applyParities(structure, *molecule);
-    RDKit::MolOps::sanitizeMol(*molecule);
+    sanitizeRebuiltStructure(*molecule);
     RDKit::MolOps::removeHs(*molecule);
     dropStereoWithoutSupport(*molecule);
     RDKit::MolOps::setDoubleBondNeighborDirections(*molecule);

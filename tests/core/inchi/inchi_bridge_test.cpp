@@ -190,6 +190,51 @@ TEST(InchiBridge, MoleculeFromInchiCarriesStereoIsotopesAndChargesAsRdkitReadsTh
     }
 }
 
+// The library restores a charged structure from its neutral form and the protons
+// it records apart, and leaves some charges on atoms that then carry one bond too
+// many for the chemistry library.
+TEST(InchiBridge, ChargesTheLibraryLeavesOnAnOverfullAtomMoveWhereTheyBelong)
+{
+    struct Case {
+        const char* inchi;
+        const char* smiles;  // the molecule each InChI was written from
+    };
+    const Case cases[] = {
+        // Rebuilt as CC(=O)[NH+]=N(C)(C)C.
+        {"InChI=1S/C5H12N2O/c1-5(8)6-7(2,3)4/h1-4H3/p+1", "CC(=O)N[N+](C)(C)C"},
+        // An oxime's pyridinium, rebuilt with the proton on the oxime's nitrogen and
+        // the ring nitrogen double bonded to the oxime carbon.
+        {"InChI=1S/C13H10N2O2/c16-12(11-7-3-1-4-8-11)13(14-17)15-9-5-2-6-10-15/h1-10H/p+1",
+         "ON=C(C(=O)c1ccccc1)[n+]1ccccc1"},
+        // Perchloric acid as the library writes its charge-separated drawing, with
+        // and without fixed hydrogens, and with a doubly charged chlorine: rebuilt
+        // with a cationic chlorine that keeps double bonds.
+        {"InChI=1S/ClHO4/c2-1(3,4)5/h2H", "OCl(=O)(=O)=O"},
+        {"InChI=1/ClHO4/c2-1(3,4)5/h2H", "OCl(=O)(=O)=O"},
+        {"InChI=1/ClHO4/c2-1(3,4)5/h(H-2,2,3,4,5)/f/h2H", "OCl(=O)(=O)=O"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inchi);
+        const auto parsed = core::parseInchi(c.inchi);
+        ASSERT_TRUE(parsed.molecule) << parsed.message;
+
+        EXPECT_EQ(RDKit::MolToSmiles(*parsed.molecule), RDKit::MolToSmiles(*fromSmiles(c.smiles)));
+        EXPECT_EQ(core::moleculeToInchi(*parsed.molecule).inchi,
+                  core::moleculeToInchi(*fromSmiles(c.smiles)).inchi);
+    }
+}
+
+TEST(InchiBridge, AnOverfullAtomWithNoChargeToMoveStillGivesNoMolecule)
+{
+    // A carbon with five methyls, which the InChI library writes with a warning
+    // and rebuilds; no double bond to move a charge along.
+    const auto parsed = core::parseInchi("InChI=1S/C6H15/c1-6(2,3,4)5/h1-5H3");
+
+    EXPECT_FALSE(parsed.molecule);
+    EXPECT_EQ(parsed.returnCode, core::kInchiOkay);
+    EXPECT_FALSE(parsed.message.empty());
+}
+
 TEST(InchiBridge, DoubleBondStereoThatAromaticityTookOverIsDropped)
 {
     // A ring the library calls aromatic once it is built, with a cis bond in it.
