@@ -3,6 +3,7 @@
 #include "core/inchi/inchi_input.h"
 #include "core/inchi/inchi_syntax.h"
 #include "core/inchi/rebuilt_charges.h"
+#include "core/inchi/stated_double_bonds.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/PeriodicTable.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -274,6 +276,10 @@ void applyDoubleBondParity(const inchi_Stereo0D& stereo, S_CHAR parity, RDKit::R
     if (!substitute(first, begin, end) || !substitute(second, end, begin)) {
         return;
     }
+    // The chemistry library names the neighbour of the bond's begin atom first.
+    if (static_cast<int>(bond->getBeginAtomIdx()) != begin) {
+        std::swap(first, second);
+    }
     bond->setStereoAtoms(static_cast<unsigned>(first), static_cast<unsigned>(second));
     bond->setStereo(trans ? RDKit::Bond::STEREOTRANS : RDKit::Bond::STEREOCIS);
 }
@@ -328,8 +334,10 @@ std::unique_ptr<RDKit::RWMol> buildMolecule(const inchi_OutputStruct& structure)
     sanitizeRebuiltStructure(*molecule);
     RDKit::MolOps::removeHs(*molecule);
     dropStereoWithoutSupport(*molecule);
+    const std::vector<StatedDoubleBond> stated = statedDoubleBonds(*molecule);
     RDKit::MolOps::setDoubleBondNeighborDirections(*molecule);
     RDKit::MolOps::assignStereochemistry(*molecule, true, true);
+    restateDoubleBonds(*molecule, stated);
     dropStereoWithoutSupport(*molecule);
     return molecule;
 }

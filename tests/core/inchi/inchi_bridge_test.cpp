@@ -235,6 +235,38 @@ TEST(InchiBridge, AnOverfullAtomWithNoChargeToMoveStillGivesNoMolecule)
     EXPECT_FALSE(parsed.message.empty());
 }
 
+// A quinoid ring's two sides are alike but for the double bond at its far end, so
+// the chemistry library finds neither exocyclic double bond to be stereo; the InChI
+// states both. Each pair of sister strings whose signs are both turned names one
+// molecule (the ring's two sides swap), which the library writes one way.
+TEST(InchiBridge, QuinoidDoubleBondsKeepTheCisTransTheInchiStates)
+{
+    const std::string imine = "InChI=1S/C15H15N/c1-12(13-6-4-3-5-7-13)14-8-10-15(16-2)11-9-14/h3-11H,1-2H3";
+    const std::string dye =
+        "InChI=1S/C32H27N3/c1-23-22-26(16-21-31(23)33)32(24-12-17-29(18-13-24)34-27-8-4-2-5-9-27)25-14-19-"
+        "30(20-15-25)35-28-10-6-3-7-11-28/h2-22,34H,33H2,1H3";
+    struct Case {
+        std::string inchi;
+        std::string written;  // the library's own spelling of the same molecule
+    };
+    const Case cases[] = {
+        {imine + "/b14-12+,16-15+", imine + "/b14-12-,16-15-"},
+        {imine + "/b14-12+,16-15-", imine + "/b14-12-,16-15+"},
+        {imine + "/b14-12-,16-15+", imine + "/b14-12-,16-15+"},
+        {imine + "/b14-12-,16-15-", imine + "/b14-12-,16-15-"},
+        // An aminotriphenylmethane dye of the NCI sample.
+        {dye + "/b32-25-,35-30+", dye + "/b32-25-,35-30+"},
+        {dye + "/b32-25-,35-30-", dye + "/b32-25-,35-30-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inchi);
+        const auto molecule = core::moleculeFromInchi(c.inchi);
+        ASSERT_TRUE(molecule);
+
+        EXPECT_EQ(core::moleculeToInchi(*molecule).inchi, c.written);
+    }
+}
+
 TEST(InchiBridge, DoubleBondStereoThatAromaticityTookOverIsDropped)
 {
     // A ring the library calls aromatic once it is built, with a cis bond in it.
