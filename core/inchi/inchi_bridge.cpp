@@ -2,6 +2,8 @@
 
 #include "core/inchi/inchi_input.h"
 #include "core/inchi/inchi_syntax.h"
+#include "core/inchi/rebuilt_charges.h"
+#include "core/inchi/stated_double_bonds.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/PeriodicTable.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -273,6 +276,10 @@ void applyDoubleBondParity(const inchi_Stereo0D& stereo, S_CHAR parity, RDKit::R
     if (!substitute(first, begin, end) || !substitute(second, end, begin)) {
         return;
     }
+    // The chemistry library names the neighbour of the bond's begin atom first.
+    if (static_cast<int>(bond->getBeginAtomIdx()) != begin) {
+        std::swap(first, second);
+    }
     bond->setStereoAtoms(static_cast<unsigned>(first), static_cast<unsigned>(second));
     bond->setStereo(trans ? RDKit::Bond::STEREOTRANS : RDKit::Bond::STEREOCIS);
 }
@@ -324,11 +331,13 @@ std::unique_ptr<RDKit::RWMol> buildMolecule(const inchi_OutputStruct& structure)
     addBonds(structure, *molecule);
     addIsotopicHydrogens(structure, *molecule);
     applyParities(structure, *molecule);
-    RDKit::MolOps::sanitizeMol(*molecule);
+    sanitizeRebuiltStructure(*molecule);
     RDKit::MolOps::removeHs(*molecule);
     dropStereoWithoutSupport(*molecule);
+    const std::vector<StatedDoubleBond> stated = statedDoubleBonds(*molecule);
     RDKit::MolOps::setDoubleBondNeighborDirections(*molecule);
     RDKit::MolOps::assignStereochemistry(*molecule, true, true);
+    restateDoubleBonds(*molecule, stated);
     dropStereoWithoutSupport(*molecule);
     return molecule;
 }

@@ -259,7 +259,10 @@ bool isValidHydrogens(std::string_view part, unsigned long atoms)
             if (!reader.accept('H') || (isDigit(reader.peek()) && !reader.number())) {
                 return false;
             }
-            reader.accept('-');
+            // A group may carry negative charges, one ("H-") or a count of them ("H-2").
+            if (reader.accept('-') && isDigit(reader.peek()) && !reader.number()) {
+                return false;
+            }
             int members = 0;
             for (; reader.accept(','); ++members) {
                 if (!reader.atom(atoms)) {

@@ -141,7 +141,11 @@ std::unique_ptr<RDKit::RWMol> usualTautomer(std::unique_ptr<RDKit::RWMol> read, 
             return read;
         }
         keepReadDoubleBondStereo(*tautomer, *read);
-        if (moleculeToInchi(*tautomer).inchi != inchi) {
+        // The same InChI may be written with its branches or its mobile group's
+        // atoms in another order, so what the text means is compared: the standard
+        // InChI of the molecule read, which the library writes one way only.
+        const std::string readInchi = moleculeToInchi(*read).inchi;
+        if (readInchi.empty() || moleculeToInchi(*tautomer).inchi != readInchi) {
             return read;
         }
         return tautomer;

@@ -190,6 +190,83 @@ TEST(InchiBridge, MoleculeFromInchiCarriesStereoIsotopesAndChargesAsRdkitReadsTh
     }
 }
 
+// The library restores a charged structure from its neutral form and the protons
+// it records apart, and leaves some charges on atoms that then carry one bond too
+// many for the chemistry library.
+TEST(InchiBridge, ChargesTheLibraryLeavesOnAnOverfullAtomMoveWhereTheyBelong)
+{
+    struct Case {
+        const char* inchi;
+        const char* smiles;  // the molecule each InChI was written from
+    };
+    const Case cases[] = {
+        // Rebuilt as CC(=O)[NH+]=N(C)(C)C.
+        {"InChI=1S/C5H12N2O/c1-5(8)6-7(2,3)4/h1-4H3/p+1", "CC(=O)N[N+](C)(C)C"},
+        // An oxime's pyridinium, rebuilt with the proton on the oxime's nitrogen and
+        // the ring nitrogen double bonded to the oxime carbon.
+        {"InChI=1S/C13H10N2O2/c16-12(11-7-3-1-4-8-11)13(14-17)15-9-5-2-6-10-15/h1-10H/p+1",
+         "ON=C(C(=O)c1ccccc1)[n+]1ccccc1"},
+        // Perchloric acid as the library writes its charge-separated drawing, with
+        // and without fixed hydrogens, and with a doubly charged chlorine: rebuilt
+        // with a cationic chlorine that keeps double bonds.
+        {"InChI=1S/ClHO4/c2-1(3,4)5/h2H", "OCl(=O)(=O)=O"},
+        {"InChI=1/ClHO4/c2-1(3,4)5/h2H", "OCl(=O)(=O)=O"},
+        {"InChI=1/ClHO4/c2-1(3,4)5/h(H-2,2,3,4,5)/f/h2H", "OCl(=O)(=O)=O"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inchi);
+        const auto parsed = core::parseInchi(c.inchi);
+        ASSERT_TRUE(parsed.molecule) << parsed.message;
+
+        EXPECT_EQ(RDKit::MolToSmiles(*parsed.molecule), RDKit::MolToSmiles(*fromSmiles(c.smiles)));
+        EXPECT_EQ(core::moleculeToInchi(*parsed.molecule).inchi,
+                  core::moleculeToInchi(*fromSmiles(c.smiles)).inchi);
+    }
+}
+
+TEST(InchiBridge, AnOverfullAtomWithNoChargeToMoveStillGivesNoMolecule)
+{
+    // A carbon with five methyls, which the InChI library writes with a warning
+    // and rebuilds; no double bond to move a charge along.
+    const auto parsed = core::parseInchi("InChI=1S/C6H15/c1-6(2,3,4)5/h1-5H3");
+
+    EXPECT_FALSE(parsed.molecule);
+    EXPECT_EQ(parsed.returnCode, core::kInchiOkay);
+    EXPECT_FALSE(parsed.message.empty());
+}
+
+// A quinoid ring's two sides are alike but for the double bond at its far end, so
+// the chemistry library finds neither exocyclic double bond to be stereo; the InChI
+// states both. Each pair of sister strings whose signs are both turned names one
+// molecule (the ring's two sides swap), which the library writes one way.
+TEST(InchiBridge, QuinoidDoubleBondsKeepTheCisTransTheInchiStates)
+{
+    const std::string imine = "InChI=1S/C15H15N/c1-12(13-6-4-3-5-7-13)14-8-10-15(16-2)11-9-14/h3-11H,1-2H3";
+    const std::string dye =
+        "InChI=1S/C32H27N3/c1-23-22-26(16-21-31(23)33)32(24-12-17-29(18-13-24)34-27-8-4-2-5-9-27)25-14-19-"
+        "30(20-15-25)35-28-10-6-3-7-11-28/h2-22,34H,33H2,1H3";
+    struct Case {
+        std::string inchi;
+        std::string written;  // the library's own spelling of the same molecule
+    };
+    const Case cases[] = {
+        {imine + "/b14-12+,16-15+", imine + "/b14-12-,16-15-"},
+        {imine + "/b14-12+,16-15-", imine + "/b14-12-,16-15+"},
+        {imine + "/b14-12-,16-15+", imine + "/b14-12-,16-15+"},
+        {imine + "/b14-12-,16-15-", imine + "/b14-12-,16-15-"},
+        // An aminotriphenylmethane dye of the NCI sample.
+        {dye + "/b32-25-,35-30+", dye + "/b32-25-,35-30+"},
+        {dye + "/b32-25-,35-30-", dye + "/b32-25-,35-30-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inchi);
+        const auto molecule = core::moleculeFromInchi(c.inchi);
+        ASSERT_TRUE(molecule);
+
+        EXPECT_EQ(core::moleculeToInchi(*molecule).inchi, c.written);
+    }
+}
+
 TEST(InchiBridge, DoubleBondStereoThatAromaticityTookOverIsDropped)
 {
     // A ring the library calls aromatic once it is built, with a cis bond in it.

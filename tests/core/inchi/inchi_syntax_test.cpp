@@ -52,6 +52,9 @@ TEST(InchiSyntax, AcceptsNonStandardInchisAsTheLibraryWritesThem)
         "InChI=1/C3H7NO2/c1-2(4)3(5)6/h2H,4H2,1H3,(H,5,6)/t2-/s3/i1+1/f/h5H",
         "InChI=1/C2H2O4.2K/c3-1(4)2(5)6;;/h(H,3,4)(H,5,6);;/q;2*+1/p-2/fC2O4.2K/q-2;2m",
         "InChI=1/CH3.Li/h1H3;/rCH3Li/c1-2/h1H3",
+        // Perchloric acid drawn with a doubly charged chlorine: a mobile group that
+        // holds two negative charges.
+        "InChI=1/ClHO4/c2-1(3,4)5/h(H-2,2,3,4,5)/f/h2H",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);

@@ -44,6 +44,32 @@ TEST(UsualTautomer, MobileHydrogensGoWhereAChemistDrawsThem)
     }
 }
 
+// An InChI may be written with its branches, its ring or its mobile group's atoms
+// in another order than the library writes them; the text differs, the molecule
+// does not.
+TEST(UsualTautomer, AnInchiSpelledAnotherWayGivesTheSameTautomer)
+{
+    struct Case {
+        const char* name;
+        const char* inchi;
+        const char* usualSmiles;
+    };
+    const Case cases[] = {
+        {"guanine, its branches in the other order",
+         "InChI=1S/C5H5N5O/c6-5-9-3-2(7-1-8-3)4(11)10-5/h1H,(H4,6,7,8,9,10,11)", "Nc1nc2[nH]cnc2c(=O)[nH]1"},
+        {"2-pyridone, its ring walked the other way", "InChI=1S/C5H5NO/c7-5-6-4-2-1-3-5/h1-4H,(H,6,7)",
+         "O=c1cccc[nH]1"},
+        {"paracetamol, its mobile group's atoms turned round",
+         "InChI=1S/C8H9NO2/c1-6(10)9-7-2-4-8(11)5-3-7/h2-5,11H,1H3,(H,10,9)", "CC(=O)Nc1ccc(O)cc1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<RDKit::RWMol> molecule = usualTautomerOf(c.inchi);
+        ASSERT_TRUE(molecule);
+        EXPECT_EQ(RDKit::MolToSmiles(*molecule), canonicalSmiles(c.usualSmiles));
+    }
+}
+
 TEST(UsualTautomer, DoubleBondsKeepOnlyTheCisTransTheInchiStates)
 {
     struct StereoCase {
