@@ -5,6 +5,7 @@
 
 #include "bench/drawing_sizes.h"
 #include "bench/drawn_naphthalenes.h"
+#include "bench/drawn_peptide.h"
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
@@ -175,6 +176,80 @@ void BM_RetypeRingBond(benchmark::State& state)
         document.execute(std::make_unique<core::ChangeBondTypeCommand>(
             &document.structure, kEditedBond, wedge ? core::BondType::Wedge : core::BondType::Hash));
     }
+}
+
+// The same retype without the question which end of the bond can be a
+// stereocentre: the bond replaced under its id, then perceived. The floor of a
+// wedge or hash.
+class RetypeWithoutStereocentres : public core::Command {
+public:
+    RetypeWithoutStereocentres(core::Structure* structure, core::BondId bond, core::BondType type)
+        : structure(structure), bond(bond), type(type)
+    {}
+    void execute() override
+    {
+        const core::BondRecord record = *structure->findBond(bond);
+        structure->removeBond(bond);
+        structure->addBondWithId(bond, record.begin, record.end, type);
+        snapshot.capture(*structure);
+    }
+    void undo() override {}
+    core::JournalRecord journalRecord() const override
+    {
+        core::JournalRecord record;
+        record.kind = core::JournalRecordKind::ChangeBondType;
+        record.bondId = bond;
+        record.bondType = type;
+        return record;
+    }
+
+private:
+    core::Structure* structure;
+    core::BondId bond;
+    core::BondType type;
+    core::PerceptionSnapshot snapshot;
+};
+
+// A wedge and a hash in turn on one bond of a document, by the retype command or,
+// as the floor, without its stereocentre question.
+template <typename Retype>
+void timeWedgesAndHashes(benchmark::State& state, core::Document& document, core::BondId bond)
+{
+    bool wedge = false;
+    for (auto _ : state) {
+        wedge = !wedge;
+        document.execute(std::make_unique<Retype>(&document.structure, bond,
+                                                  wedge ? core::BondType::Wedge : core::BondType::Hash));
+    }
+    state.counters["atoms"] = static_cast<double>(document.structure.atoms.size());
+}
+
+void BM_RetypeRingBondWithoutStereocentres(benchmark::State& state)
+{
+    JournalledDrawing drawing(static_cast<int>(state.range(0)));
+    constexpr core::BondId kEditedBond = 1;
+    timeWedgesAndHashes<RetypeWithoutStereocentres>(state, drawing.document, kEditedBond);
+}
+
+// The bond from a peptide's middle nitrogen to the alpha carbon after it, drawn
+// from the nitrogen: the first wedge turns it round to start at the centre. With
+// the floor when the second argument is 1.
+void BM_WedgePeptideBond(benchmark::State& state)
+{
+    core::Document document;
+    document.structure = bench::drawnPeptideOfSize(static_cast<int>(state.range(0)));
+    core::perceiveAromaticity(document.structure);
+    const std::vector<AtomId> ids = document.structure.atomIdsByIndex();
+    const AtomId nitrogen = ids.at(ids.size() / 2 / bench::kPeptideAtomsPerUnit * bench::kPeptideAtomsPerUnit - 1);
+    core::BondId edited = 0;
+    for (const auto& [id, bond] : document.structure.bonds) {
+        if (bond.begin == nitrogen && document.structure.findAtom(bond.end)->symbol == "C")
+            edited = id;
+    }
+    if (state.range(1) != 0)
+        timeWedgesAndHashes<RetypeWithoutStereocentres>(state, document, edited);
+    else
+        timeWedgesAndHashes<core::ChangeBondTypeCommand>(state, document, edited);
 }
 
 void BM_ChargeRingAtom(benchmark::State& state)
@@ -358,6 +433,11 @@ BENCHMARK(BM_Relabel)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelabelAfterUndoneRemoval)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RetypeRingBond)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetypeRingBondWithoutStereocentres)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WedgePeptideBond)
+    ->ArgNames({"atoms", "floor"})
+    ->ArgsProduct({{250, 1002, 2004}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChargeRingAtom)->Apply(bench::drawingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingBondWithRebuildQueries)
     ->ArgsProduct({{bench::kDrawingSizes.begin(), bench::kDrawingSizes.end()}, {0, 1}})

@@ -4,6 +4,7 @@
 #include "core/model/errors.h"
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
+#include "core/perception/shortcuts/perception_memory.h"
 
 #include <GraphMol/RWMol.h>
 
@@ -38,8 +39,9 @@ bool onlyEndCanBeStereocentre(const Structure& structure, const BondRecord& bond
         single->setBondType(RDKit::Bond::SINGLE);
         single->setIsAromatic(false);
         single->setBondDir(RDKit::Bond::NONE);
-        const std::vector<bool> possible = possibleTetrahedralCentres(copy);
-        return !possible.at(begin->second) && possible.at(end->second);
+        const std::vector<bool> possible =
+            possibleTetrahedralCentresAmong(copy, {begin->second, end->second}, structure.memory->shortcuts);
+        return !possible[0] && possible[1];
     } catch (const std::exception&) {
         // A molecule the perception cannot read keeps the bond as drawn.
         return false;

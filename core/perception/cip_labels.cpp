@@ -1,6 +1,7 @@
 #include "core/perception/cip_labels.h"
 
 #include "core/model/structure.h"
+#include "core/perception/shortcuts/local_stereocentres.h"
 #include "core/perception/shortcuts/perception_memory.h"
 
 #include <CIPLabeler/CIPLabeler.h>
@@ -9,6 +10,7 @@
 #include <boost/dynamic_bitset.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -103,6 +105,35 @@ std::vector<bool> possibleTetrahedralCentres(const RDKit::ROMol& molecule)
         possible[atom->getIdx()] = atom->hasProp(RDKit::common_properties::_ChiralityPossible);
     }
     return possible;
+}
+
+std::vector<bool> possibleTetrahedralCentresAmong(RDKit::RWMol& copy, const std::vector<unsigned>& atoms,
+                                                  bool shortcuts)
+{
+    std::vector<bool> answers;
+    if (shortcuts) {
+        copy.updatePropertyCache(false);
+        // The perception's own ring search, made once for all the atoms asked about.
+        if (!copy.getRingInfo()->isInitialized()) {
+            RDKit::MolOps::fastFindRings(copy);
+        }
+        for (const unsigned atom : atoms) {
+            const std::optional<bool> local = localPossibleTetrahedralCentre(copy, atom);
+            if (!local) {
+                break;
+            }
+            answers.push_back(*local);
+        }
+        if (answers.size() == atoms.size()) {
+            return answers;
+        }
+        answers.clear();
+    }
+    const std::vector<bool> possible = possibleTetrahedralCentres(copy);
+    for (const unsigned atom : atoms) {
+        answers.push_back(possible.at(atom));
+    }
+    return answers;
 }
 
 void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)

@@ -58,6 +58,13 @@ void finishStereoLabels(RDKit::RWMol& prepared);
 // configuration the drawing gives it or not. Works on a copy. Raises what the
 // library raises.
 std::vector<bool> possibleTetrahedralCentres(const RDKit::ROMol& molecule);
+// possibleTetrahedralCentres's answer for the given atoms only, worked out on a
+// full copy of the molecule that the caller hands in; the copy keeps its updated
+// property cache and ring information. With shortcuts each atom is decided from
+// its neighbourhood (localPossibleTetrahedralCentre), and the whole molecule is
+// perceived only where that cannot decide. Raises what the library raises.
+std::vector<bool> possibleTetrahedralCentresAmong(RDKit::RWMol& copy, const std::vector<unsigned>& atoms,
+                                                  bool shortcuts);
 
 // Derives tetrahedral and double-bond stereo from the drawing (wedges, hashes and
 // the given conformer's coordinates), keeping it only on true stereo elements.

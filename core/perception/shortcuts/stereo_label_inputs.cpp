@@ -6,18 +6,11 @@
 #include <GraphMol/RWMol.h>
 #include <GraphMol/StereoGroup.h>
 
-#include "core/model/chemistry_versions.h"
+#include "core/perception/shortcuts/local_stereocentres.h"
 
 namespace core {
 
 namespace {
-
-// The reads below are those of the library's pinned series; another series may
-// read more, so it gets no shortcut.
-bool knownLibraryReads()
-{
-    return linkedLibraryIsOfPinnedSeries() && RDKit::Chirality::getUseLegacyStereoPerception();
-}
 
 // Atom properties that the perception clears (_CIPCode, _ChiralityPossible and
 // the ring stereo marks) or writes on every atom (_CIPRank) before it reads them,
@@ -111,7 +104,9 @@ std::vector<long long> ringAnswers(RDKit::RWMol& molecule)
 
 std::optional<StereoLabelInputs> StereoLabelInputs::capture(RDKit::RWMol& prepared)
 {
-    if (!knownLibraryReads()) {
+    // The reads below are those of the library's pinned series; another series may
+    // read more, so it gets no shortcut.
+    if (!knownLegacyStereoReads()) {
         return std::nullopt;
     }
     try {
