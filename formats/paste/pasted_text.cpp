@@ -30,7 +30,7 @@ PastedText readPastedInchi(const std::string& text)
                                       formats_inchi::kMaxInchiStrings};
         return pasted;
     case formats_inchi::WeighedInchiLines::Verdict::TooManyAtoms:
-        pasted.refusal = tooManyAtoms(weighed.formulaAtoms);
+        pasted.refusal = tooManyAtoms(weighed.atoms);
         return pasted;
     case formats_inchi::WeighedInchiLines::Verdict::Within:
         break;

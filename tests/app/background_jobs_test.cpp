@@ -170,6 +170,11 @@ TEST_F(BackgroundJobs, PastedInchiPastAFilesLimitsIsRefusedUnread)
         {"1001 atoms in two formulas", "InChI=1S/C600/x!\nInChI=1S/C400N/x!\n",
          "The pasted text describes 1001 atoms. Tessaform draws structures of up to 1000 atoms, so none of it was "
          "pasted."},
+        // 25 bytes that placed 22,001 atoms after 100 s and 3.9 GB, the window
+        // blocked for the first 10.
+        {"22,000 protons", "InChI=1S/CH4/h1H4/p+22000",
+         "The pasted text describes 22001 atoms. Tessaform draws structures of up to 1000 atoms, so none of it was "
+         "pasted."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,6 +119,9 @@ TEST(PastedText, TextPastAFilesLimitsIsRefusedUnread)
          1000},
         {"1001 atoms in two formulas", "InChI=1S/C600/x!\nInChI=1S/C400N/x!\n", PasteRefusal::Reason::TooManyAtoms,
          1001, 1000},
+        // Methane and 22,000 protons, each an atom of its own: 25 bytes that took
+        // 100 s and 3.9 GB.
+        {"protons", "InChI=1S/CH4/h1H4/p+22000", PasteRefusal::Reason::TooManyAtoms, 22001, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
