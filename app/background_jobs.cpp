@@ -42,6 +42,15 @@ QString pasteRefusalText(const formats_paste::PasteRefusal& refusal)
                               "canvas, so none of it was pasted.")
             .arg(static_cast<qulonglong>(refusal.count))
             .arg(static_cast<qulonglong>(refusal.limit));
+    case formats_paste::PasteRefusal::Reason::UnreadableInchiLine:
+        return tabManagerText("Line %1 of the pasted text is not an InChI Tessaform can read, so none of it was "
+                              "pasted.")
+            .arg(static_cast<qulonglong>(refusal.line));
+    case formats_paste::PasteRefusal::Reason::MoreThanOneSmiles:
+        return tabManagerText(
+            "The pasted text holds more than one structure, one SMILES per line, and Tessaform "
+            "pastes SMILES text only when it holds one, so none of it was pasted. Copy the lines "
+            "you want and paste them one at a time instead.");
     case formats_paste::PasteRefusal::Reason::TooManyAtoms:
         break;
     }
@@ -49,6 +58,12 @@ QString pasteRefusalText(const formats_paste::PasteRefusal& refusal)
                           "none of it was pasted.")
         .arg(static_cast<qulonglong>(refusal.count))
         .arg(static_cast<qulonglong>(refusal.limit));
+}
+
+void showPasteRefusal(QWidget* window, const formats_paste::PasteRefusal& refusal)
+{
+    ui_qt::showNotice(window, tabManagerText("Could Not Paste"), pasteRefusalText(refusal),
+                      ui_qt::NoticeTone::Refused, QString());
 }
 
 }  // namespace
@@ -85,19 +100,18 @@ void BackgroundJobs::dispatchPaste(TabSession& session)
         return;
     formats_paste::PastedText pasted = formats_paste::readPastedText(text.toStdString());
     if (pasted.refusal) {
-        ui_qt::showNotice(session.canvas->window(), tabManagerText("Could Not Paste"),
-                          pasteRefusalText(*pasted.refusal), ui_qt::NoticeTone::Refused, QString());
+        showPasteRefusal(session.canvas->window(), *pasted.refusal);
         return;
     }
     if (pasted.structures.empty())
         return;
-    auto input = std::make_shared<std::vector<formats_paste::PendingStructure>>(std::move(pasted.structures));
+    auto input = std::make_shared<formats_paste::PastedText>(std::move(pasted));
     const core::CancellationFlag flag = beginJob(session);
     watchJob(
         session, flag,
         [input, flag] {
             return QtConcurrent::run(QThreadPool::globalInstance(), [input, flag] {
-                return formats_paste::layOutPastedStructures(std::move(*input), flag);
+                return formats_paste::layOutPastedText(std::move(*input), flag);
             });
         },
         &BackgroundJobs::applyPaste);
@@ -169,9 +183,14 @@ bool BackgroundJobs::applyCleanup(TabSession& session, const core::CleanupLayout
     return true;
 }
 
-bool BackgroundJobs::applyPaste(TabSession& session, const std::vector<core::ParsedStructure>& structures)
+bool BackgroundJobs::applyPaste(TabSession& session, const formats_paste::LaidOutPaste& paste)
 {
-    const PlacementResult placement = bringInStructures(session, structures);
+    if (paste.refusal) {
+        if (sessions.isCurrent(session))
+            showPasteRefusal(session.canvas->window(), *paste.refusal);
+        return false;
+    }
+    const PlacementResult placement = bringInStructures(session, paste.structures);
     if (!placement.placed)
         return false;
     if (sessions.isCurrent(session))

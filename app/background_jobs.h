@@ -2,14 +2,13 @@
 
 #include "app/structure_placement.h"
 
-#include "core/document/parsed_structure.h"
 #include "core/layout/cleanup_layout_job.h"
 #include "core/model/cancellation.h"
+#include "formats/paste/pasted_text.h"
 
 #include <QFutureWatcher>
 
 #include <memory>
-#include <vector>
 
 namespace core {
 class CompositeCommand;
@@ -45,7 +44,7 @@ private:
     bool finishJob(TabSession& session, const core::CancellationFlag& flag, QFutureWatcherBase& watcher);
     // Each false when there was nothing to apply.
     bool applyCleanup(TabSession& session, const core::CleanupLayoutResult& result);
-    bool applyPaste(TabSession& session, const std::vector<core::ParsedStructure>& structures);
+    bool applyPaste(TabSession& session, const formats_paste::LaidOutPaste& paste);
     void refreshAfterJob(TabSession& session);
 
     TabSessions& sessions;

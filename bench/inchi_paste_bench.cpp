@@ -5,11 +5,17 @@
 // peptide of twelve amides, whose tautomers outnumber any search worth its time.
 // The goal: the drug-sized molecules within 2 times of what reading and laying
 // out alone cost.
+//
+// Beside them a string whose proton layer adds 2000 atoms, which the import and
+// the paste must refuse at a glance rather than after the library has built
+// them: the goal is far below the library's own reading of it, the floor here.
 
 #include "bench/drug_molecules.h"
 #include "core/inchi/inchi_bridge.h"
 #include "core/layout/layout_job.h"
+#include "formats/inchi/inchi_format_plugin.h"
 #include "formats/inchi/inchi_molecule.h"
+#include "formats/paste/pasted_text.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
@@ -80,5 +86,40 @@ void BM_InchiPasteOfDodecaglycine(benchmark::State& state)
     pasteEach(state, inchis);
 }
 BENCHMARK(BM_InchiPasteOfDodecaglycine)->Unit(benchmark::kMillisecond);
+
+// Methane and as many protons as the argument, each an atom of its own once read.
+std::string protonFlood(const benchmark::State& state)
+{
+    return "InChI=1S/CH4/h1H4/p+" + std::to_string(state.range(0));
+}
+
+void BM_InchiImportOfAProtonFlood(benchmark::State& state)
+{
+    const formats_inchi::InchiFormatPlugin plugin;
+    const std::string inchi = protonFlood(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plugin.importStructure(inchi));
+    }
+}
+BENCHMARK(BM_InchiImportOfAProtonFlood)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// What a paste does on the GUI thread, where the window waits for it.
+void BM_InchiPasteReadingOfAProtonFlood(benchmark::State& state)
+{
+    const std::string inchi = protonFlood(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(formats_paste::readPastedText(inchi));
+    }
+}
+BENCHMARK(BM_InchiPasteReadingOfAProtonFlood)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_BareInchiReadingOfAProtonFlood(benchmark::State& state)
+{
+    const std::string inchi = protonFlood(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::parseInchi(inchi));
+    }
+}
+BENCHMARK(BM_BareInchiReadingOfAProtonFlood)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kInchiPrefix = "InChI=";
 constexpr std::string_view kStandardInchiPrefix = "InChI=1S/";
 constexpr std::string_view kAuxInfoPrefix = "AuxInfo=";
+constexpr std::string_view kInchiKeyPrefix = "InChIKey=";
 constexpr std::string_view kCoordinateLayer = "/rC:";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -105,6 +106,20 @@ std::vector<std::pair<std::size_t, std::string>> findInchiLines(const std::strin
         }
     });
     return found;
+}
+
+std::size_t firstLineBesideInchis(const std::string& text)
+{
+    std::size_t first = 0;
+    forEachLine(withoutByteOrderMark(text), [&](std::size_t number, std::string_view line) {
+        const std::string_view trimmed = trimmedLine(line);
+        const bool expected = trimmed.empty() || trimmed.starts_with(kInchiPrefix) ||
+                              trimmed.starts_with(kAuxInfoPrefix) || trimmed.starts_with(kInchiKeyPrefix);
+        if (first == 0 && !expected) {
+            first = number;
+        }
+    });
+    return first;
 }
 
 bool hasAuxInfoCoordinates(const std::string& text)

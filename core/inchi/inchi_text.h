@@ -29,6 +29,11 @@ std::size_t countInchiLines(const std::string& text);
 // from 1 (blank lines count), so that callers can name the line of a bad entry.
 std::vector<std::pair<std::size_t, std::string>> findInchiLines(const std::string& text);
 
+// The number of the first line, counted as findInchiLines counts, that holds
+// something other than blanks, an InChI, or the AuxInfo and InChIKey lines the
+// InChI library writes beside an InChI; 0 when there is none.
+std::size_t firstLineBesideInchis(const std::string& text);
+
 // True when an "AuxInfo=" line carries a coordinate layer ("/rC:") with digits in it.
 bool hasAuxInfoCoordinates(const std::string& text);
 

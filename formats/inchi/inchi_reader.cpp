@@ -5,7 +5,7 @@
 #include "formats/common/import_limits.h"
 #include "formats/common/plugin_results.h"
 #include "formats/common/text_shape.h"
-#include "formats/inchi/inchi_formula.h"
+#include "formats/inchi/inchi_atom_weight.h"
 #include "formats/inchi/inchi_molecule.h"
 
 #include <GraphMol/RWMol.h>
@@ -68,9 +68,9 @@ core::ImportResult importInchiLines(const std::string& text)
         if (!job) {
             return formats_common::refusedImport(lineSentence(lineNumber, "is not an InChI Tessaform can read"));
         }
-        // A formula of an unusual shape weighs nothing, and isotopic hydrogens
-        // become atoms: laying out costs far more than reading, so a line that
-        // cannot fit is refused before its layout runs.
+        // The weighing may count protons that the library gives to atoms of the
+        // structure; laying out costs far more than reading, so the atoms read are
+        // counted again before the layout runs.
         if (atomTotal + job->molecule->getNumAtoms() > formats_common::kMostImportedAtoms) {
             return tooManyAtoms();
         }
@@ -107,12 +107,11 @@ WeighedInchiLines weighInchiLines(const std::string& text)
     weighed.lines = core::findInchiLines(text);
     for (const auto& [lineNumber, inchi] : weighed.lines) {
         // Absurd counts saturate rather than wrap round to a small sum.
-        const std::size_t atoms = formulaHeavyAtomCount(inchi).value_or(0);
-        const std::size_t room = std::numeric_limits<std::size_t>::max() - weighed.formulaAtoms;
-        weighed.formulaAtoms =
-            atoms > room ? std::numeric_limits<std::size_t>::max() : weighed.formulaAtoms + atoms;
+        const std::size_t atoms = atomsBuiltFromInchi(inchi);
+        const std::size_t room = std::numeric_limits<std::size_t>::max() - weighed.atoms;
+        weighed.atoms = atoms > room ? std::numeric_limits<std::size_t>::max() : weighed.atoms + atoms;
     }
-    if (weighed.formulaAtoms > formats_common::kMostImportedAtoms) {
+    if (weighed.atoms > formats_common::kMostImportedAtoms) {
         weighed.verdict = WeighedInchiLines::Verdict::TooManyAtoms;
         weighed.lines.clear();
     }

@@ -14,10 +14,10 @@ inline constexpr std::size_t kMaxInchiStrings = 1000;
 
 // A text's InChI lines (core::findInchiLines) weighed against the limits before
 // the InChI library reads any of them: the lines are counted first, without
-// copying one, then the atoms other than hydrogen that their formula layers name
-// (formulaHeavyAtomCount) are added up. The file reader and the paste both go by
-// it, since the library's reading and the layout of thousands of strings take
-// minutes and gigabytes.
+// copying one, then the atoms each would build (atomsBuiltFromInchi) are added
+// up. The file reader and the paste both go by it, since the library's reading
+// and the layout of thousands of strings, or of one string that adds thousands
+// of protons, take minutes and gigabytes.
 struct WeighedInchiLines {
     enum class Verdict {
         Within,
@@ -26,7 +26,7 @@ struct WeighedInchiLines {
     };
     Verdict verdict = Verdict::Within;
     std::size_t strings = 0;
-    std::size_t formulaAtoms = 0;                            // 0 when the strings were too many to weigh
+    std::size_t atoms = 0;                                   // 0 when the strings were too many to weigh
     std::vector<std::pair<std::size_t, std::string>> lines;  // only when within the limits
 };
 WeighedInchiLines weighInchiLines(const std::string& text);

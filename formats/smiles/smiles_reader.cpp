@@ -7,6 +7,7 @@
 #include "formats/common/plugin_results.h"
 #include "formats/common/text_shape.h"
 #include "formats/smiles/smiles_atom_count.h"
+#include "formats/smiles/smiles_lines.h"
 #include "formats/smiles/smiles_molecule.h"
 
 #include <GraphMol/MolOps.h>
@@ -29,32 +30,6 @@ constexpr std::string_view kMoreThanOneStructure =
     "when it holds one, so none of it was imported. Copy the lines you want and paste them one at a time "
     "instead.";
 constexpr std::string_view kUnreadable = "This SMILES string could not be read, so nothing was imported.";
-
-bool isBlank(std::string_view line)
-{
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// The text to parse: the file's one line that is not blank, empty when every line is
-// blank. None when several lines hold text: blank lines carry no structure, wherever
-// they stand, so a SMILES below a blank first line is still the file's one SMILES.
-std::optional<std::string> singleSmilesLine(const std::string& text)
-{
-    std::optional<std::string_view> found;
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        const std::size_t lineEnd = rest.find_first_of("\r\n");
-        const std::string_view line = rest.substr(0, lineEnd);
-        if (!isBlank(line)) {
-            if (found) {
-                return std::nullopt;
-            }
-            found = line;
-        }
-        rest = lineEnd == std::string_view::npos ? std::string_view() : rest.substr(lineEnd + 1);
-    }
-    return std::string(found.value_or(std::string_view()));
-}
 
 std::string atomFromTheLeft(unsigned int atomIndex)
 {
@@ -127,18 +102,20 @@ core::ImportResult readSmiles(const std::string& text)
         if (formats_common::isUtf16Text(text)) {
             return formats_common::refusedImport(std::string(formats_common::kUtf16Text));
         }
-        const std::optional<std::string> smiles = singleSmilesLine(text);
-        if (!smiles) {
+        const std::vector<std::string_view> lines = smilesLines(text);
+        if (lines.size() > 1) {
             return formats_common::refusedImport(std::string(kMoreThanOneStructure));
         }
+        // A file of blank lines reads as an empty SMILES, which gives no structure.
+        const std::string smiles(lines.empty() ? std::string_view() : lines.front());
         // The library's parse alone of a few thousand atoms takes minutes.
-        if (const std::uint64_t atoms = countWrittenAtoms(*smiles); atoms > formats_common::kMostImportedAtoms) {
+        if (const std::uint64_t atoms = countWrittenAtoms(smiles); atoms > formats_common::kMostImportedAtoms) {
             return formats_common::refusedImport(formats_common::atomLimitSentence(atoms));
         }
-        std::optional<core::LayoutJob> job = layoutJobFromSmiles(*smiles);
+        std::optional<core::LayoutJob> job = layoutJobFromSmiles(smiles);
         if (!job) {
             std::string details;
-            std::string sentence = diagnoseRejectedSmiles(*smiles, details);
+            std::string sentence = diagnoseRejectedSmiles(smiles, details);
             return formats_common::refusedImport(std::move(sentence), std::move(details));
         }
         core::ParsedStructure parsed = core::runLayoutJob(std::move(*job), core::makeCancellationFlag());

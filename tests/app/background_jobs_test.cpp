@@ -110,7 +110,11 @@ TEST_F(BackgroundJobs, UnreadableTextChangesNothing)
         QString text;
         bool startsJob;
     };
-    const Case cases[] = {{"not a molecule (((", true}, {"   ", false}, {"InChI=garbage", false}};
+    const Case cases[] = {{"not a molecule (((", true},
+                          {"   ", false},
+                          {"InChI=garbage", false},
+                          {"several lines\nof prose", true},
+                          {"InChI=1S/garbage\nCCO", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         paste(c.text);
@@ -170,6 +174,11 @@ TEST_F(BackgroundJobs, PastedInchiPastAFilesLimitsIsRefusedUnread)
         {"1001 atoms in two formulas", "InChI=1S/C600/x!\nInChI=1S/C400N/x!\n",
          "The pasted text describes 1001 atoms. Tessaform draws structures of up to 1000 atoms, so none of it was "
          "pasted."},
+        // 25 bytes that placed 22,001 atoms after 100 s and 3.9 GB, the window
+        // blocked for the first 10.
+        {"22,000 protons", "InChI=1S/CH4/h1H4/p+22000",
+         "The pasted text describes 22001 atoms. Tessaform draws structures of up to 1000 atoms, so none of it was "
+         "pasted."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +190,41 @@ TEST_F(BackgroundJobs, PastedInchiPastAFilesLimitsIsRefusedUnread)
             notice->close();
     }
     EXPECT_TRUE(document(0).structure.atoms.empty());
+}
+
+// A paste of several structures placed the first and dropped the rest without a
+// word. SMILES lines are read on the worker, so their refusal comes when it ends.
+TEST_F(BackgroundJobs, PastedTextReadOnlyInPartIsRefusedWhole)
+{
+    const QString severalSmiles =
+        "The pasted text holds more than one structure, one SMILES per line, and Tessaform pastes SMILES text only "
+        "when it holds one, so none of it was pasted. Copy the lines you want and paste them one at a time "
+        "instead.";
+    struct Case {
+        QString text;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"CCO\nc1ccccc1", severalSmiles},
+        {"CCO\r\nc1ccccc1", severalSmiles},
+        {"InChI=1S/CH4/h1H4\nc1ccccc1",
+         "Line 2 of the pasted text is not an InChI Tessaform can read, so none of it was pasted."},
+        {QString(600, 'C') + "\n" + QString(600, 'C'),
+         "The pasted text describes 1200 atoms. Tessaform draws structures of up to 1000 atoms, so none of it was "
+         "pasted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        paste(c.text);
+        ASSERT_TRUE(waitUntilIdle(0));
+        drainJobs();
+        EXPECT_EQ(test_support::noticeTitles(), QStringList{"Could Not Paste"});
+        EXPECT_EQ(test_support::noticeTexts(), QStringList{c.refusal});
+        for (QWidget* notice : test_support::visibleNotices())
+            notice->close();
+    }
+    EXPECT_TRUE(document(0).structure.atoms.empty());
+    EXPECT_TRUE(document(0).undoStack.empty());
 }
 
 TEST_F(BackgroundJobs, CleanupLaysOutAroundTheSameCentre)

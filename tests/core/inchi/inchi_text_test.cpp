@@ -33,6 +33,25 @@ TEST(InchiText, FindsTrimmedInchiLinesWithTheirNumbers)
     EXPECT_EQ(core::findInchiLines(text), (Lines{{2, "InChI=1S/CH4/h1H4"}, {5, "InChI="}}));
 }
 
+TEST(InchiText, FirstLineBesideInchisIsNumberedAsInchiLinesAre)
+{
+    struct Case {
+        const char* text;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {"InChI=1S/CH4/h1H4\r\n\r\n  \t\r\nInChI=1S/H2O/h1H2\n", 0},
+        {"\xEF\xBB\xBFInChI=1S/CH4/h1H4\nAuxInfo=1/0/N:1/rA:1C/rB:/rC:;\nInChIKey=VNWKTOKETHGBQD-UHFFFAOYSA-N", 0},
+        {"InChI=1S/CH4/h1H4\r\n\r\nCCO\r\nc1ccccc1", 3},
+        {"InChI=1S/CH4/h1H4\ninchi=1S/H2O/h1H2", 2},
+        {"# methane\nInChI=1S/CH4/h1H4", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(core::firstLineBesideInchis(c.text), c.line);
+    }
+}
+
 TEST(InchiText, ByteOrderMarkIsSkippedOnlyAtTheStart)
 {
     EXPECT_TRUE(core::findInchiLines("\xEF\xBB\xBF").empty());

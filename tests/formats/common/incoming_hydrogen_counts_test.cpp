@@ -26,9 +26,9 @@ namespace {
 
 core::ParsedStructure pasted(const std::string& text)
 {
-    formats_paste::PastedText read = formats_paste::readPastedText(text);
     std::vector<core::ParsedStructure> structures =
-        formats_paste::layOutPastedStructures(std::move(read.structures), core::makeCancellationFlag());
+        formats_paste::layOutPastedText(formats_paste::readPastedText(text), core::makeCancellationFlag())
+            .structures;
     const bool readOne = structures.size() == 1 && !structures.front().atoms.empty();
     EXPECT_TRUE(readOne) << text;
     return readOne ? std::move(structures.front()) : core::ParsedStructure{};

@@ -212,7 +212,7 @@ TEST(InchiImport, FormulasAreWeighedBeforeAnyLineIsRead)
     const auto weighed = formats_inchi::weighInchiLines(text);
     EXPECT_EQ(weighed.verdict, formats_inchi::WeighedInchiLines::Verdict::TooManyAtoms);
     EXPECT_EQ(weighed.strings, 2u);
-    EXPECT_EQ(weighed.formulaAtoms, 1001u);
+    EXPECT_EQ(weighed.atoms, 1001u);
     EXPECT_TRUE(weighed.lines.empty());
     expectRefusal(plugin.importStructure(text), "This file describes more than 1000 atoms. Tessaform draws "
                                                 "structures of up to 1000 atoms, so none of it was imported.");
@@ -223,8 +223,42 @@ TEST(InchiImport, FormulasAreWeighedBeforeAnyLineIsRead)
 
     const auto within = formats_inchi::weighInchiLines(std::string(kEthanol) + "\n\n" + kMethane);
     EXPECT_EQ(within.verdict, formats_inchi::WeighedInchiLines::Verdict::Within);
-    EXPECT_EQ(within.formulaAtoms, 4u);
+    EXPECT_EQ(within.atoms, 4u);
     EXPECT_EQ(within.lines.size(), 2u);
+}
+
+// A proton layer builds an atom for every proton no atom of the structure takes:
+// methane with 32,000 protons was refused only after 8.8 s of the library's
+// reading, and with 60,000 the library gave plain methane, the wrong molecule.
+// Protons and isotopic hydrogens are weighed with the formula, unread.
+TEST(InchiImport, AtomsThatLayersBesideTheFormulaAddAreWeighedBeforeAnyLineIsRead)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t atoms;
+    };
+    const Case cases[] = {
+        {"22,000 protons", "InChI=1S/CH4/h1H4/p+22000", 22001},
+        {"60,000 protons", "InChI=1S/CH4/h1H4/p+60000", 60001},
+        {"protons alone", "InChI=1S/p+1001", 1001},
+        {"protons over two lines", repeatedLines("InChI=1S/CH4/h1H4/p+500", 2), 1002},
+        {"1200 deuterium atoms", "InChI=1S/CH1200/h1H1200/i1D1200", 1201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto weighed = formats_inchi::weighInchiLines(c.text);
+        EXPECT_EQ(weighed.verdict, formats_inchi::WeighedInchiLines::Verdict::TooManyAtoms);
+        EXPECT_EQ(weighed.atoms, c.atoms);
+        expectRefusal(plugin.importStructure(c.text),
+                      "This file describes more than 1000 atoms. Tessaform draws "
+                      "structures of up to 1000 atoms, so none of it was imported.");
+    }
+    // Within the limit the protons arrive, each an atom beside the methane.
+    const auto protonated = plugin.importStructure("InChI=1S/CH4/h1H4/p+2\n");
+    ASSERT_TRUE(core::succeeded(protonated.status)) << protonated.message;
+    ASSERT_EQ(protonated.structures.size(), 1u);
+    EXPECT_EQ(protonated.structures[0].atoms.size(), 3u);
 }
 
 // The InChI of an unbranched alkane of n carbons: ends 1 and 2, then odd numbers

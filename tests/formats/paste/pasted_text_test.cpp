@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,7 +18,15 @@ std::vector<core::ParsedStructure> pasted(const std::string& text)
 {
     formats_paste::PastedText read = formats_paste::readPastedText(text);
     EXPECT_FALSE(read.refusal) << text;
-    return formats_paste::layOutPastedStructures(std::move(read.structures), core::makeCancellationFlag());
+    formats_paste::LaidOutPaste laidOut =
+        formats_paste::layOutPastedText(std::move(read), core::makeCancellationFlag());
+    EXPECT_FALSE(laidOut.refusal) << text;
+    return std::move(laidOut.structures);
+}
+
+formats_paste::LaidOutPaste laidOut(const std::string& text)
+{
+    return formats_paste::layOutPastedText(formats_paste::readPastedText(text), core::makeCancellationFlag());
 }
 
 std::string repeatedLines(const std::string& line, int count)
@@ -66,34 +75,77 @@ TEST(PastedText, SmilesIsReadWhenItIsLaidOut)
     const auto* unparsed = std::get_if<std::string>(&read.structures.front());
     ASSERT_TRUE(unparsed);
     EXPECT_EQ(*unparsed, "CC(=O)O");
-    EXPECT_EQ(formats_paste::layOutPastedStructures(std::move(read.structures), core::makeCancellationFlag()),
+    EXPECT_EQ(laidOut("CC(=O)O").structures,
               formats_smiles::SmilesFormatPlugin().importStructure("CC(=O)O").structures);
 
     for (const char* unreadable : {"C1CC", "not a molecule", "C(C)(C)(C)(C)C"}) {
         SCOPED_TRACE(unreadable);
-        formats_paste::PastedText unread = formats_paste::readPastedText(unreadable);
+        const formats_paste::LaidOutPaste unread = laidOut(unreadable);
         EXPECT_FALSE(unread.refusal);
-        EXPECT_EQ(
-            formats_paste::layOutPastedStructures(std::move(unread.structures), core::makeCancellationFlag()),
-            std::vector<core::ParsedStructure>{core::ParsedStructure{}});
+        EXPECT_EQ(unread.structures, std::vector<core::ParsedStructure>{core::ParsedStructure{}});
     }
     const core::CancellationFlag cancelled = core::makeCancellationFlag();
     core::requestCancellation(cancelled);
     EXPECT_TRUE(
-        formats_paste::layOutPastedStructures(formats_paste::readPastedText("CCO").structures, cancelled).empty());
+        formats_paste::layOutPastedText(formats_paste::readPastedText("CCO"), cancelled).structures.empty());
 }
 
-TEST(PastedText, InchiLinesTheLibraryCannotReadArePassedOver)
+// Text of several structures pasted only its first ("CCO", a line break,
+// "c1ccccc1" gave ethanol alone) and an InChI line beside one the library cannot
+// read was dropped without a word, where a file of the same text is refused.
+TEST(PastedText, TextReadOnlyInPartIsRefusedWhole)
 {
-    const std::vector<core::ParsedStructure> structures =
-        pasted("InChI=1S/CH4/h1H4\nInChI=1S/garbage\nInChI=1S/C2H6O/c1-2-3/h3H,2H2,1H3\n");
-    ASSERT_EQ(structures.size(), 2u);
-    EXPECT_EQ(structures[0].atoms.size(), 1u);
-    EXPECT_EQ(structures[1].atoms.size(), 3u);
+    const std::string sixHundredCarbons(600, 'C');
+    struct Case {
+        const char* name;
+        std::string text;
+        PasteRefusal::Reason reason;
+        std::uint64_t line;
+    };
+    const Case cases[] = {
+        {"two SMILES lines", "CCO\nc1ccccc1", PasteRefusal::Reason::MoreThanOneSmiles, 0},
+        {"two SMILES lines ended by CR LF", "CCO\r\nc1ccccc1", PasteRefusal::Reason::MoreThanOneSmiles, 0},
+        {"a SMILES line and prose", "CCO\nthe ethanol we spoke of", PasteRefusal::Reason::MoreThanOneSmiles, 0},
+        {"an InChI and a SMILES line", "InChI=1S/CH4/h1H4\nc1ccccc1", PasteRefusal::Reason::UnreadableInchiLine,
+         2},
+        {"an InChI the library cannot read second",
+         "InChI=1S/CH4/h1H4\nInChI=1S/garbage\nInChI=1S/C2H6O/c1-2-3/h3H,2H2,1H3",
+         PasteRefusal::Reason::UnreadableInchiLine, 2},
+        {"an InChI the library cannot read first", "InChI=1S/garbage\r\n\r\nInChI=1S/CH4/h1H4\r\n",
+         PasteRefusal::Reason::UnreadableInchiLine, 1},
+        {"two lines of 600 carbons", sixHundredCarbons + "\n" + sixHundredCarbons,
+         PasteRefusal::Reason::TooManyAtoms, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const formats_paste::LaidOutPaste paste = laidOut(c.text);
+        ASSERT_TRUE(paste.refusal);
+        EXPECT_EQ(paste.refusal->reason, c.reason);
+        EXPECT_EQ(paste.refusal->line, c.line);
+        EXPECT_TRUE(paste.structures.empty());
+    }
+    // The file reader refuses the same SMILES text.
+    EXPECT_EQ(formats_smiles::SmilesFormatPlugin().importStructure("CCO\nc1ccccc1").status,
+              core::ResultStatus::Refused);
+}
 
-    const formats_paste::PastedText unreadable = formats_paste::readPastedText("InChI=garbage");
-    EXPECT_FALSE(unreadable.refusal);
-    EXPECT_TRUE(unreadable.structures.empty());
+// Text none of which gives a structure stays silent, as ever: prose copied by
+// mistake is no refusal. The AuxInfo and InChIKey lines the InChI library writes
+// beside an InChI describe the same structure and are no part left out.
+TEST(PastedText, TextThatGivesNoStructureOrOnlyWholeOnesIsNotRefused)
+{
+    for (const char* nothing : {"not a molecule\nnor this", "InChI=1S/garbage\nCCO", "InChI=garbage"}) {
+        SCOPED_TRACE(nothing);
+        const formats_paste::LaidOutPaste paste = laidOut(nothing);
+        EXPECT_FALSE(paste.refusal);
+        EXPECT_TRUE(std::none_of(paste.structures.begin(), paste.structures.end(),
+                                 [](const core::ParsedStructure& s) { return !s.atoms.empty(); }));
+    }
+    const std::vector<core::ParsedStructure> methane =
+        pasted("InChI=1S/CH4/h1H4\nAuxInfo=1/0/N:1/rA:1C/rB:/rC:;\nInChIKey=VNWKTOKETHGBQD-UHFFFAOYSA-N");
+    ASSERT_EQ(methane.size(), 1u);
+    EXPECT_EQ(methane[0].atoms.size(), 1u);
+    EXPECT_EQ(pasted("CCO ethanol").size(), 1u);
 }
 
 // Pasted text meets a file's limits, weighed before the library reads any of it:
@@ -119,6 +171,9 @@ TEST(PastedText, TextPastAFilesLimitsIsRefusedUnread)
          1000},
         {"1001 atoms in two formulas", "InChI=1S/C600/x!\nInChI=1S/C400N/x!\n", PasteRefusal::Reason::TooManyAtoms,
          1001, 1000},
+        // Methane and 22,000 protons, each an atom of its own: 25 bytes that took
+        // 100 s and 3.9 GB.
+        {"protons", "InChI=1S/CH4/h1H4/p+22000", PasteRefusal::Reason::TooManyAtoms, 22001, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
