@@ -454,6 +454,9 @@ bool isWellFormedInchi(std::string_view text)
         return false;
     }
     const auto layers = split(body, '/');
+    if (layers.front().empty()) {
+        return false;
+    }
     // A bare proton has no formula: its first layer is already the proton layer.
     const bool hasFormula = !std::islower(static_cast<unsigned char>(layers.front().front()));
     auto components =

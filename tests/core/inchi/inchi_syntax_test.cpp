@@ -106,6 +106,7 @@ TEST(InchiSyntax, RejectsTextTheLibraryWouldMisread)
         {"", "no prefix"},
         {"InChI=", "no version"},
         {"InChI=1S/", "nothing after the prefix"},
+        {"InChI=1S//", "an empty first layer"},
         {"InChI=2S/CH4/h1H4", "an unknown version"},
         {"InChI=1S/C2H4O2/c1-2(3)4 ", "a space"},
         {"InChI=1S/C2H4O2/c1-2(3)4//h1H3", "an empty layer"},
