@@ -1,6 +1,7 @@
 #include "core/document/journal_replay.h"
 
 #include "core/commands/atom_commands.h"
+#include "core/document/deferred_perception.h"
 #include "core/document/document.h"
 #include "core/document/document_limits.h"
 #include "core/document/file_append.h"
@@ -215,6 +216,23 @@ std::uint64_t countEdits(std::istream& in, std::uint64_t position)
     return edits;
 }
 
+// Runs one record as replayRecord does, with the perception run after its edit
+// put off where it would change nothing.
+void replayPuttingOff(Document& document, const JournalRecord& record, DeferredPerception& perception)
+{
+    if (!perception.mayPutOff(record)) {
+        perception.beforeRecord(record);
+        replayRecord(document, record);
+        return;
+    }
+    const std::size_t steps = document.undoStack.size();
+    BatchGuard suspended(&document.structure);
+    replayRecord(document, record);
+    suspended.release();
+    if (document.undoStack.size() > steps)
+        perception.putOff(*document.undoStack.back());
+}
+
 }  // namespace
 
 std::filesystem::path journalUnreplayedPath(const std::filesystem::path& journalPath)
@@ -231,7 +249,7 @@ std::filesystem::path journalSourceCopyPath(const std::filesystem::path& journal
     return copy;
 }
 
-JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
+JournalReplayResult Document::replayJournal(const std::filesystem::path& path, ReplayPerception perception)
 {
     JournalReplayResult result;
     std::error_code sizeError;
@@ -262,6 +280,7 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
     // Records past a limit are not replayed but kept, as damaged ones are: the
     // restored tab holds all it can, and nothing the user made is deleted.
     ReplayAllowance allowance;
+    DeferredPerception deferred(structure);
     std::uint64_t recordStart = 0;
     bool unreadable = false;
     for (;;) {
@@ -282,7 +301,10 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
             break;
         }
         try {
-            replayRecord(*this, record);
+            if (perception == ReplayPerception::PutOffWhereUnchanged)
+                replayPuttingOff(*this, record, deferred);
+            else
+                replayRecord(*this, record);
         } catch (...) {
             result.tailDropped = true;
             break;
@@ -290,6 +312,7 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
         allowance.charge(record, *this);
         ++result.recordsReplayed;
     }
+    deferred.catchUp();
     result.replayedBytes = result.tailDropped ? recordStart : fileSize;
 
     bool cut = false;

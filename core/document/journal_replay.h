@@ -29,6 +29,15 @@ struct JournalReplayResult {
     std::uint64_t replayedBytes = 0;
 };
 
+// How replay runs perception: as the live session did, after every record but
+// with the runs that would change nothing put off and made up for in one (the
+// program's way), or after every record, the plain way that tests hold the other
+// against.
+enum class ReplayPerception {
+    PutOffWhereUnchanged,
+    AfterEveryRecord,
+};
+
 // Beside a journal that names a native file lies a byte copy of that file as it
 // was loaded; replay starts from it, since saving changes the named file while the
 // journal still holds every edit made since the load.
