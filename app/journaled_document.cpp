@@ -11,15 +11,22 @@ namespace {
 // folder, a lock file that cannot be made under a fresh name, a journal that cannot
 // be opened) leaves the document's failure flag set, so the user is told that the
 // work is not being autosaved.
-std::unique_ptr<QLockFile> startJournal(core::Document& document, const std::filesystem::path& source)
+template <typename OpenJournal>
+std::unique_ptr<QLockFile> startJournal(core::Document& document, OpenJournal open)
 {
     const std::filesystem::path journal = newJournalPath();
     auto lock = lockJournal(journal);
-    if (!lock || !document.openJournal(journal, source)) {
+    if (!lock || !open(journal)) {
         document.journalFailed = true;
         return nullptr;
     }
     return lock;
+}
+
+std::unique_ptr<QLockFile> startJournal(core::Document& document, const std::filesystem::path& source)
+{
+    return startJournal(
+        document, [&](const std::filesystem::path& journal) { return document.openJournal(journal, source); });
 }
 
 }  // namespace
@@ -36,6 +43,15 @@ std::unique_ptr<QLockFile> createJournalForOpenedFile(core::Document& document,
                                                       const std::filesystem::path& nativeFile)
 {
     return startJournal(document, nativeFile);
+}
+
+std::unique_ptr<QLockFile> continueInFreshJournal(core::Document& document,
+                                                  const std::filesystem::path& replayedJournal,
+                                                  std::uint64_t replayedBytes)
+{
+    return startJournal(document, [&](const std::filesystem::path& journal) {
+        return document.continueJournal(journal, replayedJournal, replayedBytes);
+    });
 }
 
 }  // namespace app

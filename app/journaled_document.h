@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -24,5 +25,13 @@ JournaledDocument newDocumentWithJournal();
 // journal names the file. Returns the held lock, or null.
 std::unique_ptr<QLockFile> createJournalForOpenedFile(core::Document& document,
                                                       const std::filesystem::path& nativeFile);
+
+// After a replay that left its journal whole, holding records it could not replay:
+// the document goes on in a fresh journal that begins with what was replayed, so
+// that no edit is ever appended behind a record that cannot be replayed. Returns
+// the held lock, or null, with the document's journal-failed flag set.
+std::unique_ptr<QLockFile> continueInFreshJournal(core::Document& document,
+                                                  const std::filesystem::path& replayedJournal,
+                                                  std::uint64_t replayedBytes);
 
 }  // namespace app

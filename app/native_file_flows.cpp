@@ -29,16 +29,29 @@ QString stemText(const std::filesystem::path& path)
     return qstringFromPath(path.stem());
 }
 
-// Said when a restored journal's later records could not be replayed and were
-// moved to a file of their own; its path goes under Details.
-void showEditsNotRestored(QWidget* parent, std::uint64_t edits, const std::filesystem::path& keptIn)
+// Said when a restored journal's later records could not be replayed; the path
+// of the file that keeps them goes under Details.
+void showEditsNotRestored(QWidget* parent, const core::JournalReplayResult& replay,
+                          const std::filesystem::path& journal)
 {
-    ui_qt::showNotice(parent, genericText("Some Edits Not Restored"),
-                      genericText("%1 of this structure's recorded edits could not be restored, so it is shown as "
-                                  "it was before them. The edits that were not restored are kept beside its "
-                                  "autosave file.")
-                          .arg(edits),
-                      ui_qt::NoticeTone::Changed, qstringFromPath(keptIn));
+    if (replay.unreplayedKeptAside) {
+        ui_qt::showNotice(
+            parent, genericText("Some Edits Not Restored"),
+            genericText("%1 of this structure's recorded edits could not be restored, so it is shown "
+                        "as it was before them. The edits that were not restored are kept beside its "
+                        "autosave file.")
+                .arg(replay.recordsNotReplayed),
+            ui_qt::NoticeTone::Changed, qstringFromPath(core::journalUnreplayedPath(journal)));
+        return;
+    }
+    // The journal itself still holds them; the tab went on in a fresh one.
+    ui_qt::showNotice(
+        parent, genericText("Some Edits Not Restored"),
+        genericText("%1 of this structure's recorded edits could not be restored, so it is shown as "
+                    "it was before them. The edits that were not restored could not be set aside, so "
+                    "its autosave file is kept as it was and will be offered again next time.")
+            .arg(replay.recordsNotReplayed),
+        ui_qt::NoticeTone::Changed, qstringFromPath(journal));
 }
 
 }  // namespace
@@ -167,6 +180,8 @@ bool NativeFileFlows::restoreJournal(const std::filesystem::path& journal)
     const core::JournalReplayResult replay = document->replayJournal(journal);
     if (!replay.opened || replay.sourceLoadFailed)
         return false;
+    if (replay.journalLeftWhole)
+        lock = continueInFreshJournal(*document, journal, replay.replayedBytes);
 
     // Two tabs must never save over one file: a second journal of a file that a tab
     // already holds comes back as an untitled tab with its content.
@@ -174,7 +189,7 @@ bool NativeFileFlows::restoreJournal(const std::filesystem::path& journal)
     const bool adoptSource = !source.empty() && !sessions.holding(source, nullptr);
     addDocumentTab(std::move(document), std::move(lock), adoptSource ? std::optional(source) : std::nullopt);
     if (replay.recordsNotReplayed > 0)
-        showEditsNotRestored(&window, replay.recordsNotReplayed, core::journalUnreplayedPath(journal));
+        showEditsNotRestored(&window, replay, journal);
     return true;
 }
 

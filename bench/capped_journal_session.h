@@ -65,8 +65,10 @@ struct RestoredJournal {
 // Times restoring the journal at source into a fresh document, once per iteration,
 // and sets the "records" counter. Restore appends to the journal it reads, so each
 // run starts from a copy at scratch, removed at the end.
-inline RestoredJournal timeJournalRestores(benchmark::State& state, const std::filesystem::path& source,
-                                           const std::filesystem::path& scratch)
+inline RestoredJournal
+timeJournalRestores(benchmark::State& state, const std::filesystem::path& source,
+                    const std::filesystem::path& scratch,
+                    core::ReplayPerception perception = core::ReplayPerception::PutOffWhereUnchanged)
 {
     RestoredJournal restored;
     for (auto _ : state) {
@@ -74,7 +76,7 @@ inline RestoredJournal timeJournalRestores(benchmark::State& state, const std::f
         std::filesystem::copy_file(source, scratch, std::filesystem::copy_options::overwrite_existing);
         auto document = std::make_unique<core::Document>();
         state.ResumeTiming();
-        restored.records = document->replayJournal(scratch).recordsReplayed;
+        restored.records = document->replayJournal(scratch, perception).recordsReplayed;
         state.PauseTiming();
         restored.atoms = document->structure.atoms.size();
         document.reset();

@@ -6,6 +6,7 @@
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
 #include "capped_journal_session.h"
+#include "drawn_chain_journal.h"
 #include "core/document/document.h"
 #include "core/model/scene_units.h"
 
@@ -126,5 +127,59 @@ BENCHMARK(BM_RestoreGrowingDrawingJournal)
     ->Arg(60000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Chain journals are written once per length and kept for the whole run.
+const std::filesystem::path& chainJournal(int atoms)
+{
+    static std::map<int, std::filesystem::path> written;
+    auto found = written.find(atoms);
+    if (found == written.end()) {
+        const auto path = scratchPath("chain-" + std::to_string(atoms) + ".journal");
+        bench::writeChainJournal(path, atoms);
+        found = written.emplace(atoms, path).first;
+    }
+    return found->second;
+}
+
+void restoreChainJournal(benchmark::State& state, core::ReplayPerception perception)
+{
+    const bench::RestoredJournal restored = bench::timeJournalRestores(
+        state, chainJournal(static_cast<int>(state.range(0))), scratchPath("restored.journal"), perception);
+    state.counters["atoms"] = static_cast<double>(restored.atoms);
+    state.counters["per_record"] = benchmark::Counter(static_cast<double>(restored.records),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Argument: the chain's atoms. Goal: 40,000 within 10 s.
+void BM_RestoreChainDrawnAtomByAtom(benchmark::State& state)
+{
+    restoreChainJournal(state, core::ReplayPerception::PutOffWhereUnchanged);
+}
+BENCHMARK(BM_RestoreChainDrawnAtomByAtom)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The same restore with a perception run after every record, as the live session
+// ran them: what putting the runs off saves.
+void BM_RestoreChainDrawnAtomByAtomPerceivingEachRecord(benchmark::State& state)
+{
+    restoreChainJournal(state, core::ReplayPerception::AfterEveryRecord);
+}
+BENCHMARK(BM_RestoreChainDrawnAtomByAtomPerceivingEachRecord)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The floor: the chemistry library building the same chain with its positions.
+void BM_LibraryBuildsTheSameChain(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::libraryChain(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_LibraryBuildsTheSameChain)->Arg(2000)->Arg(8000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

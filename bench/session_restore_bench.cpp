@@ -3,6 +3,7 @@
 // Journals of edited tabs stay after a normal exit, so they build up; the cost per
 // journal must stay flat as their number grows.
 // Goal: 1,000 small journals scanned and restored within a few seconds.
+#include "app/journal_store.h"
 #include "app/journaled_document.h"
 #include "app/session_restore.h"
 #include "app/startup.h"
@@ -10,6 +11,7 @@
 
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
+#include "drawn_chain_journal.h"
 #include "ui_qt/main_window.h"
 
 #include <QCoreApplication>
@@ -79,5 +81,32 @@ void BM_RestoreManyJournalsAtStart(benchmark::State& state)
     state.counters["per_journal_ms"] = 1000.0 * (scanSeconds + restoreSeconds) / count;
 }
 BENCHMARK(BM_RestoreManyJournalsAtStart)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One journal of a chain drawn atom by atom, restored into a tab of a shown window as
+// the Restore answer does: replay, then the canvas built. Argument: the chain's
+// atoms. Goal: 40,000 within 10 s; the floor is BM_LibraryBuildsTheSameChain.
+void BM_RestoreChainJournalAtStart(benchmark::State& state)
+{
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    QCoreApplication::setApplicationName(QStringLiteral("Tessaform"));
+    bench::writeChainJournal(app::newJournalPath(), static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto journals = app::collectRecoverableJournals();
+        auto window = std::make_unique<ui_qt::MainWindow>();
+        window->resize(1600, 1000);
+        window->show();
+        auto* manager = new app::TabManager(window.get(), window.get());
+        state.ResumeTiming();
+
+        app::applySessionRestoreChoice(*manager, journals, ui_qt::SessionRestoreChoice::Restore);
+
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RestoreChainJournalAtStart)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

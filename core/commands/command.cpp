@@ -49,6 +49,15 @@ void PerceptionSnapshot::capture(Structure& structure)
     changes.maps = fresh.valid ? mapChanges(fresh, structure) : PerceptionMapChanges{};
 }
 
+void PerceptionSnapshot::keepUnchanged()
+{
+    if (!captured) {
+        changes.previousBondTypes.clear();
+        captured = true;
+    }
+    changes.maps = {};
+}
+
 void PerceptionSnapshot::restore(Structure& structure) const
 {
     if (!captured)

@@ -59,6 +59,10 @@ struct PerceptionSnapshot {
     void capture(Structure& structure);
     // Puts back what was kept, if anything; it stays for later undos.
     void restore(Structure& structure) const;
+    // Keeps, with the structure's shortcuts, what capture keeps after a run that
+    // changed nothing, without running it: for a caller that knows the structure
+    // holds nothing perception acts on.
+    void keepUnchanged();
 };
 
 }  // namespace core

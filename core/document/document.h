@@ -46,7 +46,13 @@ public:
     bool openJournal(const std::filesystem::path& path, const std::filesystem::path& sourcePath);
     // Rebuilds this fresh document from a journal and goes on appending to it
     // (journal_replay.cpp).
-    JournalReplayResult replayJournal(const std::filesystem::path& path);
+    JournalReplayResult replayJournal(const std::filesystem::path& path,
+                                      ReplayPerception perception = ReplayPerception::PutOffWhereUnchanged);
+    // After a replay that left its journal whole: starts a fresh journal at the
+    // path with the replayed part of that journal and its source copy, and goes on
+    // appending to it.
+    bool continueJournal(const std::filesystem::path& freshPath, const std::filesystem::path& replayedJournal,
+                         std::uint64_t replayedBytes);
 
     NativeReadStatus loadNativeFile(const std::filesystem::path& path);
     // Leaves the saved marker as it was when the file could not be replaced.

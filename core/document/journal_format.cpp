@@ -16,9 +16,6 @@ namespace core {
 
 namespace {
 
-// Composite records nest at most this deep, the outermost at depth 0.
-constexpr int kMaxCompositeDepth = 16;
-
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 51;
 constexpr std::uint64_t kMantissaMask = kQuietBit | (kQuietBit - 1);

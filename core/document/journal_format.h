@@ -15,6 +15,8 @@
 namespace core {
 
 inline constexpr std::string_view kNativeSourcePrefix = "NATIVE_SOURCE ";
+// Composite records nest at most this deep, the outermost at depth 0.
+inline constexpr int kMaxCompositeDepth = 16;
 
 // Writes the record's lines, each with a line end; a record of kind None writes
 // nothing. Does not flush.

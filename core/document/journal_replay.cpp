@@ -1,15 +1,20 @@
 #include "core/document/journal_replay.h"
 
 #include "core/commands/atom_commands.h"
+#include "core/document/deferred_perception.h"
 #include "core/document/document.h"
 #include "core/document/document_limits.h"
+#include "core/document/file_append.h"
 #include "core/document/file_io.h"
+#include "core/document/file_replacement.h"
 #include "core/document/journal_commands.h"
 #include "core/document/journal_format.h"
+#include "core/model/text_fields.h"
 
-#include <array>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -160,48 +165,72 @@ void seekTo(std::istream& in, std::uint64_t position)
     in.seekg(static_cast<std::streamoff>(position));
 }
 
-// Whether the text from the position on is one line at the end of the file.
-bool isLastLine(std::istream& in, std::uint64_t position)
+// Whether the text from the position on is one line without its line end: all
+// that a crash leaves of the record it cut off while it was written. A whole line
+// that does not read is a record this version cannot run, and is kept.
+bool isTornLastLine(std::istream& in, std::uint64_t position)
 {
+    using Traits = std::istream::traits_type;
     seekTo(in, position);
-    return skipLine(in) && !skipLine(in);
-}
-
-// Records from the position to the end, read as replay reads them: a whole record
-// counts once, and so does each line that begins none, since a damaged record is
-// one lost edit.
-std::uint64_t countRecords(std::istream& in, std::uint64_t position)
-{
-    seekTo(in, position);
-    std::uint64_t records = 0;
+    std::streambuf& buffer = *in.rdbuf();
     for (;;) {
-        const std::streampos start = in.tellg();
-        JournalRecord record;
-        if (!readJournalRecord(in, record)) {
-            in.clear();
-            in.seekg(start);
-            if (!skipLine(in))
-                return records;
-        }
-        ++records;
+        const Traits::int_type next = buffer.sbumpc();
+        if (Traits::eq_int_type(next, Traits::eof()))
+            return true;
+        if (Traits::to_char_type(next) == '\n')
+            return false;
     }
 }
 
-// Appends the bytes of a file from an offset to its end to another file; false
-// when they could not all be written.
-bool appendFileTail(const std::filesystem::path& from, std::uint64_t offset, const std::filesystem::path& to)
+// Moves on past one edit as the user made it, whether it reads or not: a line
+// that begins a composite takes the records its count claims, as far as the file
+// goes, since a disk that fills up while an import is written leaves one
+// composite cut short. False when no line is left.
+bool skipEdit(std::istream& in, int depth)
 {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary | std::ios::app);
-    if (!in.seekg(static_cast<std::streamoff>(offset)) || !out)
-        return false;
-    std::array<char, std::size_t{1} << 16> chunk;
-    while (in && out) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        out.write(chunk.data(), in.gcount());
+    const std::streampos start = in.tellg();
+    std::string line;
+    if (!readJournalLine(in, line)) {
+        seekTo(in, static_cast<std::uint64_t>(std::streamoff(start)));
+        return skipLine(in);
     }
-    out.flush();
-    return !in.bad() && out.good();
+    const std::vector<std::string_view> tokens = splitTokens(line);
+    std::optional<std::uint64_t> children;
+    if (depth < kMaxCompositeDepth && tokens.size() == 2 && tokens[0] == "COMPOSITE")
+        children = parseId(tokens[1]);
+    for (std::uint64_t child = 0; children && child < *children; ++child) {
+        if (!skipEdit(in, depth + 1))
+            break;
+    }
+    return true;
+}
+
+// Edits from the position to the end; a line that begins none counts as one,
+// since a damaged record is one lost edit.
+std::uint64_t countEdits(std::istream& in, std::uint64_t position)
+{
+    seekTo(in, position);
+    std::uint64_t edits = 0;
+    while (skipEdit(in, 0))
+        ++edits;
+    return edits;
+}
+
+// Runs one record as replayRecord does, with the perception run after its edit
+// put off where it would change nothing.
+void replayPuttingOff(Document& document, const JournalRecord& record, DeferredPerception& perception)
+{
+    if (!perception.mayPutOff(record)) {
+        perception.beforeRecord(record);
+        replayRecord(document, record);
+        return;
+    }
+    const std::size_t steps = document.undoStack.size();
+    BatchGuard suspended(&document.structure);
+    replayRecord(document, record);
+    suspended.release();
+    if (document.undoStack.size() > steps)
+        perception.putOff(*document.undoStack.back());
 }
 
 }  // namespace
@@ -220,7 +249,7 @@ std::filesystem::path journalSourceCopyPath(const std::filesystem::path& journal
     return copy;
 }
 
-JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
+JournalReplayResult Document::replayJournal(const std::filesystem::path& path, ReplayPerception perception)
 {
     JournalReplayResult result;
     std::error_code sizeError;
@@ -251,6 +280,7 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
     // Records past a limit are not replayed but kept, as damaged ones are: the
     // restored tab holds all it can, and nothing the user made is deleted.
     ReplayAllowance allowance;
+    DeferredPerception deferred(structure);
     std::uint64_t recordStart = 0;
     bool unreadable = false;
     for (;;) {
@@ -271,7 +301,10 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
             break;
         }
         try {
-            replayRecord(*this, record);
+            if (perception == ReplayPerception::PutOffWhereUnchanged)
+                replayPuttingOff(*this, record, deferred);
+            else
+                replayRecord(*this, record);
         } catch (...) {
             result.tailDropped = true;
             break;
@@ -279,29 +312,66 @@ JournalReplayResult Document::replayJournal(const std::filesystem::path& path)
         allowance.charge(record, *this);
         ++result.recordsReplayed;
     }
+    deferred.catchUp();
+    result.replayedBytes = result.tailDropped ? recordStart : fileSize;
 
     bool cut = false;
     if (result.tailDropped && !sizeError && recordStart < fileSize) {
-        // A single last line that does not read is what a crash leaves when it cuts
-        // off the record being written; it is dropped. Anything else is records the
-        // user made, damaged or not: they go to the file beside the journal, and the
-        // journal is cut only once they are safely there.
-        cut = unreadable && isLastLine(in, recordStart);
+        // Only a last line cut off before its line end is what a crash leaves of
+        // the record it was writing; it is dropped. Anything else is records the
+        // user made, damaged or not: they go to the file beside the journal, and
+        // the journal is cut only once they are safely there.
+        cut = unreadable && isTornLastLine(in, recordStart);
         if (!cut) {
-            result.recordsNotReplayed = countRecords(in, recordStart);
-            cut = appendFileTail(path, recordStart, journalUnreplayedPath(path));
+            result.recordsNotReplayed = countEdits(in, recordStart);
+            result.unreplayedKeptAside = appendFileBytes(path, recordStart, journalUnreplayedPath(path));
+            cut = result.unreplayedKeptAside;
         }
     }
     file.close();
     if (cut) {
         std::error_code error;
         std::filesystem::resize_file(path, recordStart, error);
+        cut = !error;
+    }
+    result.journalLeftWhole = result.tailDropped && recordStart < fileSize && !cut;
+    if (result.journalLeftWhole) {
+        // Nothing may be appended behind what cannot be replayed, and closing the
+        // tab must not delete the only copy of it.
+        journalFailed = true;
+        return result;
     }
 
     journalPath = path;
     adoptJournalStream(std::make_unique<std::ofstream>(path, std::ios::out | std::ios::app | std::ios::binary));
     result.journalReopened = journal != nullptr;
     return result;
+}
+
+bool Document::continueJournal(const std::filesystem::path& freshPath,
+                               const std::filesystem::path& replayedJournal, std::uint64_t replayedBytes)
+{
+    journalPath = freshPath;
+    journal.reset();
+    const std::filesystem::path copy = journalSourceCopyPath(replayedJournal);
+    const std::filesystem::path freshCopy = journalSourceCopyPath(freshPath);
+    std::error_code error;
+    bool started = true;
+    if (std::filesystem::exists(copy, error)) {
+        const std::optional<std::string> bytes = readFileBytes(copy);
+        started = bytes && replaceFileWithBytes(freshCopy, *bytes);
+    }
+    started = started && appendFileBytes(replayedJournal, 0, freshPath, replayedBytes);
+    if (started)
+        adoptJournalStream(
+            std::make_unique<std::ofstream>(freshPath, std::ios::out | std::ios::app | std::ios::binary));
+    if (journal == nullptr) {
+        journalFailed = true;
+        std::filesystem::remove(freshCopy, error);
+        std::filesystem::remove(freshPath, error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace core

@@ -14,10 +14,28 @@ struct JournalReplayResult {
     std::filesystem::path sourcePath;  // the native file the journal names, if any
     bool sourceLoadFailed = false;
     // Records from the first one that could not be read or run to the end of the
-    // journal, counted as replay reads them; they were moved to the file that
-    // journalUnreplayedPath names. A last line cut off by a crash is dropped, not
-    // counted.
+    // journal, counted as the edits the user made: a composite is one edit, also
+    // when it was cut short. A last line cut off before its line end, which is
+    // what a crash leaves of the record it was writing, is dropped, not counted.
     std::uint64_t recordsNotReplayed = 0;
+    // They were moved to the file that journalUnreplayedPath names.
+    bool unreplayedKeptAside = false;
+    // The journal still holds records that were not replayed, since they could not
+    // be moved aside or it could not be cut. It is not reopened: an edit appended
+    // behind a record that cannot be replayed would be lost to the next restore.
+    // The document goes on in a fresh journal (Document::continueJournal).
+    bool journalLeftWhole = false;
+    // Bytes at the start of the journal that hold what was replayed.
+    std::uint64_t replayedBytes = 0;
+};
+
+// How replay runs perception: as the live session did, after every record but
+// with the runs that would change nothing put off and made up for in one (the
+// program's way), or after every record, the plain way that tests hold the other
+// against.
+enum class ReplayPerception {
+    PutOffWhereUnchanged,
+    AfterEveryRecord,
 };
 
 // Beside a journal that names a native file lies a byte copy of that file as it

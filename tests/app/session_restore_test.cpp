@@ -10,6 +10,7 @@
 #include "tests/test_support/edit_script.h"
 #include "tests/test_support/modal_answer.h"
 #include "tests/test_support/tab_test_support.h"
+#include "tests/test_support/test_files.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -275,6 +277,45 @@ TEST_F(SessionRestore, RecordsThatCouldNotBeReplayedAreCountedAndKeptAside)
     EXPECT_EQ(app::scanRecoverableJournals(), std::vector<fs::path>{journal});
     EXPECT_TRUE(fs::exists(aside));
     EXPECT_TRUE(fs::exists(app::recoveryDirectory() / "empty.journal.unreplayed"));
+}
+
+// When the file beside the journal cannot be written (a folder in its place), the
+// journal keeps the records and is left as it was: the notice says so, and the tab
+// goes on in a fresh journal, so work done after the restore is never appended
+// behind a record that cannot be replayed. Both journals come back at the next start.
+TEST_F(SessionRestore, RecordsThatCannotBeKeptAsideLeaveTheJournalWholeAndTheTabGoesOnInAFreshOne)
+{
+    const fs::path journal = leaveJournal(placeOxygen);
+    std::ofstream(journal, std::ios::app | std::ios::binary) << "SET_BOND_STEREO 1 EITHER\n";
+    const std::string written = test_support::readFile(journal);
+    fs::create_directory(core::journalUnreplayedPath(journal));
+
+    ASSERT_TRUE(manager->restoreJournal(journal));
+
+    EXPECT_EQ(test_support::noticeTitles(), QStringList{QStringLiteral("Some Edits Not Restored")});
+    EXPECT_EQ(
+        test_support::noticeTexts(),
+        QStringList{QStringLiteral("1 of this structure's recorded edits could not be restored, so it is "
+                                   "shown as it was before them. The edits that were not restored could not "
+                                   "be set aside, so its autosave file is kept as it was and will be offered "
+                                   "again next time.")});
+    core::Document& restored = document(1);
+    const fs::path fresh = restored.journalPath;
+    EXPECT_NE(fresh, journal);
+    EXPECT_FALSE(restored.journalFailed);
+    restored.execute(std::make_unique<core::PlaceAtomCommand>(&restored.structure, "N", 0.0, 70.0));
+    EXPECT_EQ(test_support::readFile(journal), written);
+
+    manager->releaseJournals();
+    auto journals = app::scanRecoverableJournals();
+    std::sort(journals.begin(), journals.end());
+    auto expected = std::vector<fs::path>{journal, fresh};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(journals, expected);
+    core::Document again;
+    const core::JournalReplayResult replay = again.replayJournal(fresh);
+    EXPECT_FALSE(replay.tailDropped);
+    EXPECT_EQ(again.nativeContent(), restored.nativeContent());
 }
 
 TEST_F(SessionRestore, ARecordTornByACrashIsDroppedWithoutANotice)

@@ -95,8 +95,9 @@ TEST(JournalReplay, AnEmptySourceLineLoadsNothing)
 
 TEST(JournalReplay, CutsTheJournalAtTheFirstRecordThatCannotBeReadOrRun)
 {
-    // A single last line that does not read is a record torn by a crash and is
-    // dropped; every other tail is whole records, moved beside the journal.
+    // Only a last line cut off before its line end is a record torn by a crash
+    // and is dropped; every other tail is records the user made, which this
+    // version may not read, moved beside the journal.
     struct Case {
         const char* name;
         std::string tail;
@@ -106,14 +107,15 @@ TEST(JournalReplay, CutsTheJournalAtTheFirstRecordThatCannotBeReadOrRun)
         {"unreadable line", "PLACE_ATOM C +1 2\nPLACE_ATOM C 3 4\n", 2},
         {"torn last line", "REMOVE_ATOM 12", 0},
         {"torn line of a placement", "PLACE_ATOM C 1 2 1", 0},
-        {"blank line", "\n", 0},
-        {"unreadable last line", "PLACE_ATOM C 1\n", 0},
+        {"blank last line", "\n", 1},
+        {"unreadable last line", "PLACE_ATOM C 1\n", 1},
+        {"last record of a later version", "SET_BOND_STEREO 1 EITHER\n", 1},
         {"unknown atom", "MOVE_ATOM 9 1 1\nPLACE_ATOM C 3 4\n", 2},
         {"drifted atom id", "PLACE_ATOM C 1 2 7\nPLACE_ATOM C 3 4\n", 2},
         {"unknown element on the last line", "PLACE_ATOM Xx 1 2\n", 1},
         {"composite with a failing child", "COMPOSITE 2\nPLACE_ATOM N 5 5\nREMOVE_ATOM 40\n", 1},
         {"unreadable line before a torn one", "PLACE_ATOM C\nREMOVE_ATOM 1", 2},
-        {"source line after the first", "NATIVE_SOURCE /x.tsfm\n", 0},
+        {"source line after the first", "NATIVE_SOURCE /x.tsfm\n", 1},
     };
     const std::string kept = "PLACE_ATOM C 0 0 1\nPLACE_ATOM O 70 0\nPLACE_BOND 1 2 SINGLE\n";
     for (const auto& c : cases) {
@@ -170,6 +172,101 @@ TEST(JournalReplay, KeepsTheRecordsAfterADamagedOneBesideTheJournal)
     EXPECT_EQ(again->result.recordsReplayed, 2u);
     EXPECT_EQ(again->result.recordsNotReplayed, 1u);
     EXPECT_EQ(readFile(core::journalUnreplayedPath(journal)), tail + "MOVE_ATOM 99 1 1\n");
+}
+
+// The notice counts what the user did: a composite cut short by a full disk, or
+// one with a damaged child, is one edit, however many lines it left.
+TEST(JournalReplay, CountsTheEditsThatCouldNotBeReplayedAsTheUserMadeThem)
+{
+    struct Case {
+        const char* name;
+        std::string tail;
+        std::uint64_t edits;
+    };
+    const Case cases[] = {
+        {"import cut short by a full disk", "COMPOSITE 3\nPLACE_ATOM C 0 0\nPLACE_ATOM C 70 0\nPLACE_A", 1},
+        {"composite with a damaged child, then an undo",
+         "COMPOSITE 2\nPLACE_ATOM C +1 0\nPLACE_ATOM C 1 1\nUNDO\n", 2},
+        {"nested composites cut short", "COMPOSITE 2\nCOMPOSITE 2\nPLACE_ATOM C 0 0\nPLACE_ATOM Q 0 0\nPLACE_A",
+         1},
+        {"damaged lines, each an edit", "PLACE_ATOM C\nREMOVE_ATOM\nREDO\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        const auto journal = dir.file("a.journal");
+        writeFile(journal, "PLACE_ATOM N 0 0 1\n" + c.tail);
+        const auto r = replay(journal);
+        EXPECT_EQ(r->result.recordsReplayed, 1u);
+        EXPECT_EQ(r->result.recordsNotReplayed, c.edits);
+        EXPECT_EQ(readFile(core::journalUnreplayedPath(journal)), c.tail);
+    }
+}
+
+// When the file beside the journal cannot take the records (a folder or a pipe
+// in its place), the journal keeps them: it is neither cut nor appended to, so no
+// new edit lands behind a record that cannot be replayed. A pipe is never opened
+// for writing, so it cannot hold the restore.
+TEST(JournalReplay, RecordsThatCannotBeKeptAsideStayInTheJournalWhichIsLeftWhole)
+{
+    const std::string replayed = "PLACE_ATOM C 0 0 1\n";
+    const std::string text = replayed + "SET_BOND_STEREO 1 EITHER\nPLACE_ATOM O 70 0 2\n";
+    const std::vector<std::pair<const char*, void (*)(const std::filesystem::path&)>> blockers = {
+        {"folder", [](const std::filesystem::path& aside) { std::filesystem::create_directory(aside); }},
+        {"pipe", [](const std::filesystem::path& aside) { ASSERT_EQ(::mkfifo(aside.c_str(), 0600), 0); }},
+    };
+    for (const auto& [name, block] : blockers) {
+        SCOPED_TRACE(name);
+        test_support::TempDir dir;
+        const auto journal = dir.file("a.journal");
+        writeFile(journal, text);
+        block(core::journalUnreplayedPath(journal));
+
+        const auto r = replay(journal);
+
+        EXPECT_EQ(r->result.recordsReplayed, 1u);
+        EXPECT_EQ(r->result.recordsNotReplayed, 2u);
+        EXPECT_FALSE(r->result.unreplayedKeptAside);
+        EXPECT_TRUE(r->result.journalLeftWhole);
+        EXPECT_EQ(r->result.replayedBytes, replayed.size());
+        EXPECT_FALSE(r->result.journalReopened);
+        EXPECT_EQ(r->document.journal, nullptr);
+        EXPECT_TRUE(r->document.journalFailed);
+        // Closing the tab must not delete the only copy of the records.
+        EXPECT_TRUE(r->document.journalPath.empty());
+        r->document.execute(std::make_unique<core::PlaceAtomCommand>(&r->document.structure, "N", 0, 70));
+        EXPECT_EQ(readFile(journal), text);
+    }
+}
+
+// A fresh journal that starts with what was replayed brings back the document
+// and every edit made after the restore; the old journal stays as it was.
+TEST(JournalReplay, AFreshJournalGoesOnFromWhatWasReplayed)
+{
+    test_support::TempDir dir;
+    writeFile(dir.file("in.tsfm"), kSourceFile);
+    const auto journal = dir.file("a.journal");
+    const std::string replayed = "NATIVE_SOURCE " + dir.file("in.tsfm").string() + "\nMOVE_ATOM 2 0 5\n";
+    const std::string text = replayed + "SET_BOND_STEREO 1 EITHER\n";
+    writeFile(journal, text);
+    std::filesystem::create_directory(core::journalUnreplayedPath(journal));
+    const auto r = replay(journal);
+    ASSERT_TRUE(r->result.journalLeftWhole);
+    // The source copy is what a restore starts from, even once the file is saved over.
+    writeFile(core::journalSourceCopyPath(journal), kSourceFile);
+    writeFile(dir.file("in.tsfm"), "saved over");
+
+    ASSERT_TRUE(r->document.continueJournal(dir.file("b.journal"), journal, r->result.replayedBytes));
+    EXPECT_FALSE(r->document.journalFailed);
+    EXPECT_EQ(r->document.journalPath, dir.file("b.journal"));
+    r->document.execute(std::make_unique<core::PlaceAtomCommand>(&r->document.structure, "N", 0, 70));
+    r->document.journal.reset();
+
+    EXPECT_EQ(readFile(journal), text);
+    EXPECT_EQ(readFile(dir.file("b.journal")), replayed + "PLACE_ATOM N 0 70 3\n");
+    const auto again = replay(dir.file("b.journal"));
+    EXPECT_FALSE(again->result.tailDropped);
+    EXPECT_EQ(again->document.nativeContent(), r->document.nativeContent());
 }
 
 // Each limit is counted before the record that would pass it is built or run;

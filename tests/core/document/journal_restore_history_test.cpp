@@ -19,7 +19,9 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -285,6 +287,170 @@ TEST(JournalRestoreHistory, ALongMixedSessionComesBackWithEveryStepOfItsHistory)
     restoreCopy(plain, "plain.journal", false);
 
     expectSameHistories(live, {&fast, &plain});
+}
+
+// What each undo step keeps of perception, the children of a composite included,
+// in a form to compare: equal texts give equal undos.
+void describeSnapshot(const core::PerceptionSnapshot& snapshot, std::ostream& out)
+{
+    out << (snapshot.captured ? " captured" : " empty") << (snapshot.wholeDelta ? " whole" : "");
+    for (const auto& [id, type] : snapshot.changes.previousBondTypes)
+        out << " bond" << id << '=' << static_cast<int>(type);
+    const auto& maps = snapshot.changes.maps;
+    for (const auto& [id, type] : maps.kekuleTypes.previousEntries)
+        out << " kekule" << id << '=' << static_cast<int>(type);
+    for (const auto id : maps.kekuleTypes.addedKeys)
+        out << " kekule+" << id;
+    for (const auto* hydrogens : {&maps.automaticHydrogens, &maps.overriddenAutomaticHydrogens}) {
+        for (const auto& [id, count] : hydrogens->previousEntries)
+            out << " h" << id << '=' << count;
+        for (const auto id : hydrogens->addedKeys)
+            out << " h+" << id;
+    }
+}
+
+void describeStep(const core::Command& command, std::ostream& out)
+{
+    if (const auto* bond = dynamic_cast<const core::PlaceBondCommand*>(&command))
+        describeSnapshot(bond->snapshot, out << " bond");
+    else if (const auto* retype = dynamic_cast<const core::ChangeBondTypeCommand*>(&command))
+        describeSnapshot(retype->snapshot, out << " retype");
+    else if (const auto* removal = dynamic_cast<const core::RemoveAtomCommand*>(&command))
+        describeSnapshot(removal->snapshot, out << " removal");
+    else if (const auto* relabel = dynamic_cast<const core::RelabelAtomCommand*>(&command))
+        describeSnapshot(relabel->snapshot, out << " relabel");
+    else if (const auto* properties = dynamic_cast<const core::SetAtomPropertiesCommand*>(&command))
+        describeSnapshot(properties->snapshot, out << " properties");
+    else if (const auto* composite = dynamic_cast<const core::CompositeCommand*>(&command)) {
+        describeSnapshot(composite->snapshot, out << " composite(");
+        for (const auto& child : composite->children)
+            describeStep(*child, out);
+        out << ')';
+    } else
+        out << " unperceived";
+}
+
+std::string describeHistory(const core::Document& document)
+{
+    std::ostringstream out;
+    for (const auto* stack : {&document.undoStack, &document.redoStack}) {
+        for (const auto& command : *stack)
+            describeStep(*command, out << '\n');
+        out << "\n--";
+    }
+    const core::WaitingPerception& waiting = document.structure.waitingPerception;
+    out << "\nwaiting" << waiting.wholeStructure << waiting.hydrogensPlaced << ' ' << waiting.atoms.size() << ' '
+        << waiting.removedBonds.size();
+    return out.str();
+}
+
+// A chain drawn one atom and one bond at a time, as a long hand-drawn drawing is
+// journalled, with what may interrupt it: side atoms, double and wedge bonds, a
+// carbon given one bond too many and that bond undone, a charge, a ring closed and
+// opened again by deleting one of its atoms, a relabel, moves of one atom and of
+// two at once, an empty step, undo and redo, a nitrile at its end; and then a
+// benzene ring that perception makes aromatic.
+std::string chainJournal(int atoms)
+{
+    std::ostringstream text;
+    int next = 1;
+    const auto place = [&](const char* symbol, double x, double y) {
+        text << "PLACE_ATOM " << symbol << ' ' << x << ' ' << y << ' ' << next << '\n';
+        return next++;
+    };
+    const auto bond = [&](int a, int b, const char* type) {
+        text << "PLACE_BOND " << a << ' ' << b << ' ' << type << '\n';
+    };
+    std::vector<int> chain = {place("C", 0, 0)};
+    for (int i = 1; i < atoms; ++i) {
+        const char* type = i % 5 == 0 ? "DOUBLE" : (i % 9 == 0 ? "WEDGE" : "SINGLE");
+        // The later part is drawn as the canvas journals a bond dragged out of an
+        // atom: the new atom and its bond as one step.
+        if (i > atoms / 2)
+            text << "COMPOSITE 2\n";
+        const int atom = place(i % 7 == 0 ? "N" : "C", 40.0 * i, i % 2 == 0 ? 0 : 25);
+        bond(chain.back(), atom, type);
+        chain.push_back(atom);
+        if (i % 31 == 0)
+            text << "COMPOSITE 2\nMOVE_ATOM " << atom << " 1 1\nMOVE_ATOM " << chain[i - 1] << " 1 1\n";
+        if (i == 33)
+            text << "COMPOSITE 0\n";
+        if (i % 13 == 0)
+            bond(atom, place("O", 40.0 * i, 60), "SINGLE");
+        if (i % 17 == 0)
+            text << "MOVE_ATOM " << atom << " 3 -2\n";
+        if (i == 41) {
+            bond(atom, place("C", 40.0 * i, -60), "SINGLE");
+            bond(atom, place("C", 40.0 * i, 60), "SINGLE");
+            text << "UNDO\nREDO\n";
+            // Perception of this step fails on the carbon's valence.
+            bond(atom, place("C", 40.0 * i + 20, 60), "DOUBLE");
+            text << "UNDO\n";
+        }
+        if (i == 80)
+            text << "SET_ATOM_PROPERTIES " << atom << " 1 _ _\n";
+        if (i == 120) {
+            bond(atom, chain[115], "SINGLE");
+            text << "RELABEL_ATOM " << chain[118] << " O\n";
+        }
+        if (i == 160)
+            text << "REMOVE_ATOM " << chain[117] << "\n";
+    }
+    bond(chain.back(), place("N", 40.0 * atoms, 0), "TRIPLE");
+    const int first = next;
+    for (int k = 0; k < 6; ++k)
+        place("C", 40.0 * k, 400);
+    for (int k = 0; k < 6; ++k)
+        bond(first + k, first + (k + 1) % 6, k % 2 == 0 ? "DOUBLE" : "SINGLE");
+    text << "UNDO\nREDO\n";
+    return text.str();
+}
+
+// Replay puts off the perception run after each bond that cannot change what
+// perception finds; it must give what replaying record by record gives: the same
+// structure, perceived state and history with every undo step's perception, so
+// that undoing and redoing after the restore behave the same.
+TEST(JournalRestoreHistory, PuttingOffPerceptionGivesWhatReplayingRecordByRecordGives)
+{
+    test_support::TempDir dir;
+    const std::string text = chainJournal(240);
+    for (const char* name : {"put-off.journal", "one-by-one.journal"})
+        test_support::writeFile(dir.file(name), text);
+    core::Document putOff;
+    const auto fast = putOff.replayJournal(dir.file("put-off.journal"));
+    core::Document oneByOne;
+    const auto plain =
+        oneByOne.replayJournal(dir.file("one-by-one.journal"), core::ReplayPerception::AfterEveryRecord);
+    putOff.journal.reset();
+    oneByOne.journal.reset();
+
+    ASSERT_FALSE(plain.tailDropped);
+    ASSERT_EQ(fast.recordsReplayed, plain.recordsReplayed);
+    ASSERT_FALSE(oneByOne.structure.kekuleTypes.empty()) << "the benzene at the end is perceived";
+    EXPECT_EQ(describeHistory(putOff), describeHistory(oneByOne));
+    expectSameHistories(oneByOne, {&putOff});
+    EXPECT_EQ(describeHistory(putOff), describeHistory(oneByOne));
+}
+
+// The comparison above sees an undo step that kept no perception where the
+// record-by-record replay kept an empty change.
+TEST(JournalRestoreHistory, AnUndoStepWithoutItsPerceptionIsSeen)
+{
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("a.journal"), chainJournal(3));
+    core::Document replayed;
+    replayed.replayJournal(dir.file("a.journal"));
+    replayed.journal.reset();
+    const std::string before = describeHistory(replayed);
+    const auto firstBond =
+        std::find_if(replayed.undoStack.begin(), replayed.undoStack.end(), [](const auto& step) {
+            return dynamic_cast<const core::PlaceBondCommand*>(step.get()) != nullptr;
+        });
+    ASSERT_NE(firstBond, replayed.undoStack.end());
+    auto& bond = dynamic_cast<core::PlaceBondCommand&>(**firstBond);
+    ASSERT_TRUE(bond.snapshot.captured);
+    bond.snapshot.captured = false;
+    EXPECT_NE(describeHistory(replayed), before);
 }
 
 }  // namespace
