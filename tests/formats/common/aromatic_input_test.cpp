@@ -194,8 +194,9 @@ std::optional<core::ParsedStructure> imported(const core::IFormatPlugin& plugin,
 
 std::optional<core::ParsedStructure> pasted(const std::string& text)
 {
-    std::vector<core::ParsedStructure> structures = formats_paste::layOutPastedStructures(
-        formats_paste::readPastedText(text).structures, core::makeCancellationFlag());
+    std::vector<core::ParsedStructure> structures =
+        formats_paste::layOutPastedText(formats_paste::readPastedText(text), core::makeCancellationFlag())
+            .structures;
     if (structures.size() != 1 || structures.front().atoms.empty()) {
         return std::nullopt;
     }

@@ -34,7 +34,7 @@ std::vector<core::ParsedStructure> pasted(const std::string& text)
 {
     formats_paste::PastedText read = formats_paste::readPastedText(text);
     EXPECT_FALSE(read.refusal) << text;
-    return formats_paste::layOutPastedStructures(std::move(read.structures), core::makeCancellationFlag());
+    return formats_paste::layOutPastedText(std::move(read), core::makeCancellationFlag()).structures;
 }
 
 // The SMILES drawn as a paste draws it and written as InChI; none when the paste
