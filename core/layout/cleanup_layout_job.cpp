@@ -7,9 +7,12 @@
 #include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/shortcuts/stereo_label_inputs.h"
 
+#include <GraphMol/Chirality.h>
 #include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -149,6 +152,34 @@ void keepDrawnDoubleBondStereo(RDKit::RWMol& molecule, const RDKit::ROMol& label
     }
 }
 
+// The library's layout sets an atom's neighbours around it by the atom ranks its
+// readers leave on a molecule, and spreads an atom's bonds by the hybridisation
+// (which needs the conjugation) its sanitising sets. A drawing's molecule carries
+// none of them: then a carbon with three aryl groups gets two of them side by
+// side, and the six ligands of an octahedral metal land on one another, where the
+// library keeps them apart. So the layout runs on a copy given all three, as the
+// library reads the molecule from SMILES, and only the new coordinates come back;
+// the labelling of the drawing and of the laid-out molecule reads the molecule as
+// it was.
+void layOutAsTheLibraryReadsIt(RDKit::RWMol& molecule, bool fragmentwise)
+{
+    RDKit::RWMol read(molecule);
+    read.updatePropertyCache(false);
+    RDKit::MolOps::setConjugation(read);
+    RDKit::MolOps::setHybridization(read);
+    RDKit::UINT_VECT ranks;
+    RDKit::Chirality::assignAtomCIPRanks(read, ranks);
+    if (fragmentwise) {
+        layOutFragmentwise(read);
+    } else {
+        RDDepict::compute2DCoords(read);
+    }
+    auto conformer = std::make_unique<RDKit::Conformer>(read.getConformer());
+    molecule.clearConformers();
+    constexpr bool kAssignNewId = false;
+    molecule.addConformer(conformer.release(), kAssignNewId);
+}
+
 }  // namespace
 
 std::optional<CleanupLayoutJob> makeCleanupLayoutJob(const Structure& structure)
@@ -180,11 +211,7 @@ CleanupLayoutResult runCleanupLayoutJob(CleanupLayoutJob job, CancellationFlag f
         finishStereoLabels(drawn);
         const LabelsAfterLayout labels(atomLabelsByIndex(drawn), std::move(drawnInputs));
         keepDrawnDoubleBondStereo(molecule, drawn);
-        if (job.shortcuts) {
-            layOutFragmentwise(molecule);
-        } else {
-            RDDepict::compute2DCoords(molecule);
-        }
+        layOutAsTheLibraryReadsIt(molecule, job.shortcuts);
 
         CleanupLayoutResult result;
         result.bondTypes =
