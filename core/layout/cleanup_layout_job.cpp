@@ -7,9 +7,12 @@
 #include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/shortcuts/stereo_label_inputs.h"
 
+#include <GraphMol/Chirality.h>
 #include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -149,6 +152,53 @@ void keepDrawnDoubleBondStereo(RDKit::RWMol& molecule, const RDKit::ROMol& label
     }
 }
 
+// Ranking is quadratic in the atoms (over a second at 2000), and the stereo
+// perception of the drawing has ranked every atom already, since it is asked to
+// flag possible centres; its ranks are taken over, and worked out afresh only
+// where an atom has none.
+void takeAtomRanks(RDKit::RWMol& read, const RDKit::ROMol& labelled)
+{
+    const std::string& rankProperty = RDKit::common_properties::_CIPRank;
+    constexpr bool kComputed = true;
+    for (RDKit::Atom* atom : read.atoms()) {
+        unsigned int rank = 0;
+        if (!labelled.getAtomWithIdx(atom->getIdx())->getPropIfPresent(rankProperty, rank)) {
+            RDKit::UINT_VECT ranks;
+            RDKit::Chirality::assignAtomCIPRanks(read, ranks);
+            return;
+        }
+        atom->setProp(rankProperty, rank, kComputed);
+    }
+}
+
+// The library's layout sets an atom's neighbours around it by the atom ranks its
+// readers leave on a molecule, and spreads an atom's bonds by the hybridisation
+// (which needs the conjugation) its sanitising sets. A drawing's molecule carries
+// none of them: then a carbon with three aryl groups gets two of them side by
+// side, and the six ligands of an octahedral metal land on one another, where the
+// library keeps them apart. So the layout runs on a copy given all three, as the
+// library reads the molecule. Only the new coordinates come back, with the rings
+// the layout found, which the labelling after it would otherwise search for again;
+// the labelling reads the atoms and bonds as they were drawn.
+void layOutAsTheLibraryReadsIt(RDKit::RWMol& molecule, const RDKit::ROMol& labelled, bool fragmentwise)
+{
+    RDKit::RWMol read(molecule);
+    read.updatePropertyCache(false);
+    RDKit::MolOps::setConjugation(read);
+    RDKit::MolOps::setHybridization(read);
+    takeAtomRanks(read, labelled);
+    if (fragmentwise) {
+        layOutFragmentwise(read);
+    } else {
+        RDDepict::compute2DCoords(read);
+    }
+    *molecule.getRingInfo() = *read.getRingInfo();
+    auto conformer = std::make_unique<RDKit::Conformer>(read.getConformer());
+    molecule.clearConformers();
+    constexpr bool kAssignNewId = false;
+    molecule.addConformer(conformer.release(), kAssignNewId);
+}
+
 }  // namespace
 
 std::optional<CleanupLayoutJob> makeCleanupLayoutJob(const Structure& structure)
@@ -180,11 +230,7 @@ CleanupLayoutResult runCleanupLayoutJob(CleanupLayoutJob job, CancellationFlag f
         finishStereoLabels(drawn);
         const LabelsAfterLayout labels(atomLabelsByIndex(drawn), std::move(drawnInputs));
         keepDrawnDoubleBondStereo(molecule, drawn);
-        if (job.shortcuts) {
-            layOutFragmentwise(molecule);
-        } else {
-            RDDepict::compute2DCoords(molecule);
-        }
+        layOutAsTheLibraryReadsIt(molecule, drawn, job.shortcuts);
 
         CleanupLayoutResult result;
         result.bondTypes =

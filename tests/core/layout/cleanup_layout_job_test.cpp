@@ -1,18 +1,25 @@
 #include "core/layout/cleanup_layout_job.h"
 
+#include "core/model/scene_units.h"
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
 #include "core/perception/perception_delta.h"
 #include "core/perception/structure_perception.h"
+#include "tests/test_support/changed_real_molecules.h"
+#include "tests/test_support/parsed_documents.h"
 #include "tests/test_support/structure_fixtures.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <future>
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -39,6 +46,43 @@ void apply(core::Structure& structure, const core::CleanupLayoutResult& result)
         structure.removeBond(change.id);
         structure.addBondWithId(change.id, bond.begin, bond.end, change.type);
     }
+}
+
+// The library's own layout of a SMILES, y down as the clean-up reports it.
+std::vector<core::AtomPosition> libraryLayoutOf(const std::string& smiles, const std::vector<core::AtomId>& ids)
+{
+    const std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles));
+    RDDepict::compute2DCoords(*molecule);
+    const RDKit::Conformer& conformer = molecule->getConformer();
+    std::vector<core::AtomPosition> positions;
+    for (unsigned i = 0; i < molecule->getNumAtoms() && i < ids.size(); ++i) {
+        positions.push_back({ids[i], conformer.getAtomPos(i).x, -conformer.getAtomPos(i).y});
+    }
+    return positions;
+}
+
+// Atoms closer than 0.3 bond lengths: their labels cover each other.
+int closePairCount(const std::vector<core::AtomPosition>& positions)
+{
+    constexpr double kTooClose = 0.3 * core::kLayoutBondLength;
+    int close = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        for (std::size_t j = i + 1; j < positions.size(); ++j) {
+            const double dx = positions[i].x - positions[j].x;
+            const double dy = positions[i].y - positions[j].y;
+            close += std::hypot(dx, dy) < kTooClose ? 1 : 0;
+        }
+    }
+    return close;
+}
+
+// Tannic acid: glucose with a digalloyl ester on each of its five oxygens, 122
+// heavy atoms and five stereocentres.
+std::string tannicAcid()
+{
+    const std::string digalloyl = "C(=O)c3cc(O)c(O)c(OC(=O)c4cc(O)c(O)c(O)c4)c3";
+    return "Oc3cc(cc(O)c3O)C(=O)Oc3cc(cc(O)c3O)C(=O)O[C@@H]1O[C@H](CO" + digalloyl + ")[C@@H](O" + digalloyl +
+           ")[C@H](O" + digalloyl + ")[C@H]1O" + digalloyl;
 }
 
 TEST(CleanupLayoutJob, PositionsFollowTheLibraryLayoutKeyedByIdWithYDown)
@@ -159,6 +203,53 @@ TEST(CleanupLayoutJob, JobsRunAtOnceOnSeparateThreadsMatchJobsRunOneByOne)
         const core::CleanupLayoutResult concurrent = running[i].get();
         EXPECT_FALSE(concurrent.positions.empty());
         EXPECT_EQ(concurrent, oneByOne[i]);
+    }
+}
+
+TEST(CleanupLayoutJob, DrawingIsLaidOutAsTheLibraryLaysOutTheMoleculeItReads)
+{
+    // The library sets a crowded atom's neighbours apart by the ranks and
+    // hybridisation its reading leaves on a molecule, which a drawing lacks.
+    const std::vector<std::string> cases = {
+        "CC(=O)C(Cc1ccccc1)(c1ccccc1)c1ccccc1",
+        "N#CC(Cc1ccccc1)(c1ccccc1)c1ccccc1",
+        "N#CS[Ni](SC#N)([n+]1ccccc1)([n+]1ccccc1)([n+]1ccccc1)[n+]1ccccc1",
+        "CCC1=CC=[N+](C=C1)[Co](SC#N)(SC#N)([N+]2=CC=C(CC)C=C2)([N+]3=CC=C(CC)C=C3)[N+]4=CC=C(CC)C=C4",
+        tannicAcid(),
+    };
+    for (const std::string& smiles : cases) {
+        SCOPED_TRACE(smiles);
+        auto pasted = test_support::documentFromPastedSmiles(smiles);
+        core::Structure& structure = pasted->structure;
+        const auto drawnLabels = core::cipLabels(structure).atomLabels;
+
+        const core::CleanupLayoutResult result = cleanUp(structure);
+        EXPECT_EQ(result.positions, libraryLayoutOf(smiles, structure.atomIdsByIndex()));
+        apply(structure, result);
+        EXPECT_EQ(core::cipLabels(structure).atomLabels, drawnLabels);
+    }
+}
+
+TEST(CleanupLayoutJob, LeavesNoMoreClosePairsThanTheLibraryLayoutOfRealMolecules)
+{
+    // The first 300 of the real molecules with 20 heavy atoms or more, and tannic acid.
+    constexpr int kSlice = 300;
+    constexpr unsigned kLeastHeavyAtoms = 20;
+    std::vector<std::string> molecules;
+    test_support::forEachRealSmiles([&](const std::string& smiles) {
+        const std::unique_ptr<RDKit::RWMol> read(test_support::smilesLayoutJob(smiles).molecule.release());
+        if (molecules.size() < kSlice && read && read->getNumHeavyAtoms() >= kLeastHeavyAtoms) {
+            molecules.push_back(smiles);
+        }
+    });
+    ASSERT_EQ(molecules.size(), kSlice);
+    molecules.push_back(tannicAcid());
+
+    for (const std::string& smiles : molecules) {
+        SCOPED_TRACE(smiles);
+        auto pasted = test_support::documentFromPastedSmiles(smiles);
+        const int library = closePairCount(libraryLayoutOf(smiles, pasted->structure.atomIdsByIndex()));
+        EXPECT_LE(closePairCount(cleanUp(pasted->structure).positions), library);
     }
 }
 
