@@ -67,15 +67,19 @@ ThreeDFiles threeDFiles(const TemporaryFolder& folder, const std::vector<std::st
     for (std::size_t i = 1; i <= smiles.size(); ++i) {
         const std::string name = "molecule" + std::to_string(i);
         formats_test::writeFile(folder.path() / (name + ".smi"), smiles[i - 1] + "\n");
+        // Every centre of these molecules is given, so a geometry in which Open Babel
+        // itself finds one undefined is as much a guess as a flattened one.
         for (int search = 0; search < kMostConformerSearches; ++search) {
             runOpenBabel(folder, "-ismi " + name + ".smi -osdf --gen3d -O " + name + ".sdf");
-            if (!hasFlattenedCentre(readFile(folder.path() / (name + ".sdf")))) {
+            runOpenBabel(folder, "-isdf " + name + ".sdf -oinchi -O " + name + ".inchi");
+            const bool undefinedCentre =
+                readFile(folder.path() / (name + ".inchi")).find('?') != std::string::npos;
+            if (!undefinedCentre && !hasFlattenedCentre(readFile(folder.path() / (name + ".sdf")))) {
                 break;
             }
         }
         runOpenBabel(folder, "-isdf " + name + ".sdf -ocml -O " + name + ".cml");
         runOpenBabel(folder, "-isdf " + name + ".sdf -opdb -O " + name + ".pdb");
-        runOpenBabel(folder, "-isdf " + name + ".sdf -oinchi -O " + name + ".inchi");
         files.sdRecords.push_back(readFile(folder.path() / (name + ".sdf")));
         files.cml.push_back(readFile(folder.path() / (name + ".cml")));
         files.pdb.push_back(readFile(folder.path() / (name + ".pdb")));
