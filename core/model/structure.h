@@ -22,7 +22,7 @@ namespace core {
 struct NativeFileContent;
 struct PerceptionMemory;
 
-// A structure's perception memory (core/perception/perception_memory.h), held apart
+// A structure's perception memory (core/perception/shortcuts/perception_memory.h), held apart
 // so that this header needs none of perception's. A copy of a structure copies its
 // memory. The memos change under const queries, as a cache does.
 class OwnedPerceptionMemory {
