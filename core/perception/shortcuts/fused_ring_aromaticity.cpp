@@ -26,6 +26,10 @@ using RDKit::VECT_INT_VECT;
 // no more rings than this are combined.
 constexpr unsigned kMostFusedRingSize = 24;
 constexpr std::size_t kMostFusedRings = 6;
+// In a fused system of more rings than this the library combines at most two: it
+// gives up there, as larger combinations of so many rings would take it too long.
+constexpr std::size_t kMostRingsCombinedInFull = 300;
+constexpr std::size_t kMostFusedRingsOfLargeSystems = 2;
 // Rings that share more bonds than this (a bridged system, porphine's pyrroles and
 // its inner macrocycle) are not fused for the library.
 constexpr unsigned kMostSharedBonds = 1;
@@ -236,7 +240,8 @@ int perceiveFusedSystem(RDKit::RWMol& molecule, const CandidateRings& rings, con
     }
     std::set<int> doneBonds;
     std::set<int> aromaticRings;
-    const std::size_t largest = std::min(system.size(), kMostFusedRings);
+    const std::size_t largest = std::min(
+        system.size(), system.size() > kMostRingsCombinedInFull ? kMostFusedRingsOfLargeSystems : kMostFusedRings);
     for (std::size_t size = 1; size <= largest && doneBonds.size() < systemBonds.size(); ++size) {
         if (size > 1) {
             combinations = connectedCombinations(combinations, rings.neighbours);
