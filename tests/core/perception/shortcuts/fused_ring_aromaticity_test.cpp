@@ -203,7 +203,7 @@ TEST(FusedRingAromaticity, MarksRandomRingDrawingsAsTheLibraryDoes)
 // rings: its Kekulé form, the same with aromatic bonds and an inner nitrogen (a
 // sheet without a Kekulé form, as perception meets it, whose rings at the nitrogen
 // pass only with others), and a nitrogen beside a saturated carbon.
-TEST(FusedRingAromaticity, MarksSheetsOfHundredsOfRingsAsTheLibraryDoes)
+TEST(FusedRingAromaticity, MarksGrapheneLikeSheetsAsTheLibraryDoes)
 {
     ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
     core::Structure structure;
@@ -236,6 +236,19 @@ TEST(FusedRingAromaticity, MarksSheetsOfHundredsOfRingsAsTheLibraryDoes)
     }
     saturated.getAtomWithIdx(inner)->setAtomicNum(7);
     expectMarksOfLibrary(saturated, "Kekulé sheet with a nitrogen beside a saturated carbon");
+
+    // Some 30 rings, where the library combines up to six: those at the nitrogen
+    // pass three at a time.
+    core::Structure small;
+    const test_support::HoneycombSheet smallSheet = test_support::drawHoneycombSheet(small, 80);
+    RDKit::RWMol smallDoped(small.molecule);
+    RDKit::MolOps::symmetrizeSSSR(smallDoped);
+    for (RDKit::Bond* bond : smallDoped.bonds()) {
+        bond->setBondType(RDKit::Bond::AROMATIC);
+        bond->setIsAromatic(true);
+    }
+    smallDoped.getAtomWithIdx(small.atomIndexById.at(smallSheet.innerAtom))->setAtomicNum(7);
+    expectMarksOfLibrary(smallDoped, "small aromatic sheet with an inner nitrogen");
 }
 
 TEST(FusedRingAromaticity, LeavesToTheLibraryWhatItWasNotCheckedAgainst)
