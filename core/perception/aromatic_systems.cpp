@@ -9,6 +9,7 @@
 #include <GraphMol/MolOps.h>
 
 #include "core/model/ring_systems.h"
+#include "core/perception/kekule_pairing.h"
 
 namespace core {
 namespace {
@@ -52,7 +53,8 @@ void kekulizeSystem(RDKit::RWMol& molecule, const SystemSelection& selection)
 // raises, and, when asked, to the atoms' hydrogens: its marking step drops the
 // one explicit hydrogen of a neutral aromatic nitrogen or phosphorus before its
 // last check, which can still raise.
-bool kekulizeRestoring(RDKit::RWMol& molecule, const SystemSelection& selection, bool restoreHydrogens)
+bool kekulizeRestoring(RDKit::RWMol& molecule, const SystemSelection& selection, bool restoreHydrogens,
+                       bool shortcuts)
 {
     // The library finds a bond by index by walking its bond list, so one walk over
     // the bonds beats looking up each selected one.
@@ -74,10 +76,18 @@ bool kekulizeRestoring(RDKit::RWMol& molecule, const SystemSelection& selection,
         RDKit::Atom* atom = molecule.getAtomWithIdx(static_cast<unsigned>(index));
         savedAtoms.push_back({atom, atom->getIsAromatic(), atom->getNumExplicitHs(), atom->getNoImplicit()});
     }
-    try {
-        kekulizeSystem(molecule, selection);
-        return true;
-    } catch (const std::exception&) {
+    const bool kekulized = [&] {
+        if (shortcuts && lacksKekuleForm(molecule, selection)) {
+            return false;
+        }
+        try {
+            kekulizeSystem(molecule, selection);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }();
+    if (!kekulized) {
         for (const auto& [bond, type] : savedBonds) {
             bond->setBondType(type);
             bond->setIsAromatic(type == RDKit::Bond::AROMATIC);
@@ -91,8 +101,8 @@ bool kekulizeRestoring(RDKit::RWMol& molecule, const SystemSelection& selection,
                 saved.atom->updatePropertyCache(false);
             }
         }
-        return false;
     }
+    return kekulized;
 }
 
 }  // namespace
@@ -107,16 +117,17 @@ std::vector<RDKit::Bond::BondType> libraryBondTypes(const RDKit::ROMol& molecule
     return types;
 }
 
-bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
+bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection, bool shortcuts)
 {
     constexpr bool kRestoreHydrogens = false;
-    return kekulizeRestoring(molecule, selection, kRestoreHydrogens);
+    return kekulizeRestoring(molecule, selection, kRestoreHydrogens, shortcuts);
 }
 
 bool tryKekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection)
 {
     constexpr bool kRestoreHydrogens = true;
-    return kekulizeRestoring(molecule, selection, kRestoreHydrogens);
+    constexpr bool kShortcuts = true;
+    return kekulizeRestoring(molecule, selection, kRestoreHydrogens, kShortcuts);
 }
 
 AromaticSystems aromaticSystemsAmong(const RDKit::ROMol& molecule, std::vector<std::vector<unsigned>> systems)
@@ -148,11 +159,14 @@ AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule)
 
 void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bool shortcuts)
 {
-    if (!aromatic.all.hasAromaticBond || (shortcuts && tryKekulizeInPlace(molecule, aromatic.all))) {
+    // With one system, trying all at once would try that system twice where it has
+    // no Kekulé form, and the library's failure in a large one is its slowest answer.
+    if (!aromatic.all.hasAromaticBond ||
+        (shortcuts && aromatic.selections.size() > 1 && tryKekulizeInPlace(molecule, aromatic.all))) {
         return;
     }
     for (const SystemSelection& selection : aromatic.selections) {
-        kekulizeInPlace(molecule, selection);
+        kekulizeInPlace(molecule, selection, shortcuts);
     }
 }
 

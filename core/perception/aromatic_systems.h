@@ -50,14 +50,18 @@ AromaticSystems aromaticSystemsOf(const RDKit::ROMol& molecule);
 
 // Kekulizes the selected atoms and bonds in place; when the library raises, puts
 // back the bond types and aromatic flags it may have written and answers false.
-bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection);
+// With shortcuts, a system whose atoms cannot be paired for a Kekulé form
+// (lacksKekuleForm) is not given to the library: the same answer and the same
+// molecule, without the library's back-tracking through it.
+bool kekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection, bool shortcuts = false);
 
-// The same as a trial that stands in for one on a fresh copy of the molecule: when
-// the library raises, the atoms also get back the hydrogen settings its marking
-// step may have dropped on the way.
+// The same as a trial that stands in for one on a fresh copy of the molecule, with
+// shortcuts: when the library raises, the atoms also get back the hydrogen
+// settings its marking step may have dropped on the way.
 bool tryKekulizeInPlace(RDKit::RWMol& molecule, const SystemSelection& selection);
 
 // Kekulizes each of the given systems that has a Kekulé form (kekulizeRingSystems).
+// With shortcuts, several systems are tried in one call first.
 void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bool shortcuts);
 
 // Kekulizes every ring system that has aromatic-typed bonds; a system without a

@@ -171,7 +171,8 @@ HydrogenTrialOutcome trialInPlace(RDKit::RWMol& shared, const SystemSelection& s
             giveOneHydrogen(*atom);
             atom->updatePropertyCache(false);
         }
-        outcome.kekulized = kekulizeInPlace(shared, selection);
+        constexpr bool kShortcuts = true;
+        outcome.kekulized = kekulizeInPlace(shared, selection, kShortcuts);
         if (outcome.kekulized) {
             outcome.doubleBonded = before.doubleBondedAtoms(shared.getNumAtoms());
         }

@@ -1,8 +1,6 @@
 #include "core/perception/hydrogen_search.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -16,6 +14,7 @@
 #include <GraphMol/PeriodicTable.h>
 
 #include "core/perception/general_matching.h"
+#include "core/perception/kekule_pairing.h"
 
 namespace core {
 namespace {
@@ -33,83 +32,6 @@ constexpr std::size_t kMostTrialsPastTheTrialsNumber = 16;
 // the most bonds aromatic: the first this many in trial order, so that a large
 // system that is aromatic in no form costs a bounded wait.
 constexpr std::size_t kMostSetsWeighed = 256;
-
-enum class DoubleBondNeed : std::uint8_t {
-    None,
-    Needed,
-    // The library may leave the atom without one (with a radical): the pairing
-    // does not describe that.
-    Optional
-};
-
-// Atoms whose need of a double bond the rule above gives as the library decides it,
-// checked against the library's own forms over the real molecules and random
-// drawings: carbon (also a ring ion), nitrogen, oxygen and two-bonded sulfur, without
-// radicals. Others (boron, phosphorus, hypervalent sulfur, charged nitrogen, dummy
-// atoms) leave their systems to the trials.
-bool isPaired(const RDKit::Atom& atom)
-{
-    const int element = atom.getAtomicNum();
-    if (atom.getNumRadicalElectrons() != 0) {
-        return false;
-    }
-    switch (element) {
-    case 6:
-        return std::abs(atom.getFormalCharge()) <= 1;
-    case 7:
-    case 8:
-        return atom.getFormalCharge() == 0;
-    case 16:
-        return atom.getFormalCharge() == 0 && atom.getDegree() <= 2;
-    default:
-        return false;
-    }
-}
-
-// Whether the library's Kekulé assignment gives the aromatic atom a double bond:
-// when its bonds, hydrogens and radicals leave room for exactly one more bond in
-// its valence state. Read from the atom's property cache.
-DoubleBondNeed doubleBondNeed(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
-{
-    int bondOrders = 0;
-    int ignoredBonds = 0;
-    for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
-        const RDKit::Bond::BondType type = bond->getBondType();
-        if (bond->getIsAromatic() &&
-            (type == RDKit::Bond::SINGLE || type == RDKit::Bond::DOUBLE || type == RDKit::Bond::AROMATIC)) {
-            ++bondOrders;
-        } else {
-            const auto contribution = static_cast<int>(std::lround(bond->getValenceContrib(&atom)));
-            bondOrders += contribution;
-            ignoredBonds += contribution == 0 ? 1 : 0;
-        }
-    }
-    bondOrders += static_cast<int>(atom.getTotalNumHs());
-    const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
-    const int element = atom.getAtomicNum();
-    int charge = atom.getFormalCharge();
-    if (RDKit::isEarlyAtom(element) || (element == 6 && charge > 0)) {
-        charge = -charge;
-    }
-    int valence = table->getDefaultValence(element) + charge;
-    const int totalValence = static_cast<int>(atom.getTotalValence());
-    const std::vector<int>& valences = table->getValenceList(element);
-    for (std::size_t next = 1; totalValence > valence && next < valences.size() && valences[next] > 0; ++next) {
-        valence = valences[next] + charge;
-    }
-    const auto radicals = static_cast<int>(atom.getNumRadicalElectrons());
-    const int degree = static_cast<int>(atom.getDegree()) + atom.getImplicitValence() - ignoredBonds;
-    if (degree + radicals >= valence) {
-        return DoubleBondNeed::None;
-    }
-    if (valence == bondOrders + 1 + radicals) {
-        return DoubleBondNeed::Needed;
-    }
-    if (radicals == 0 && atom.getNoImplicit() && valence == bondOrders + 2) {
-        return DoubleBondNeed::Optional;
-    }
-    return DoubleBondNeed::None;
-}
 
 // The electrons an atom without a double bond in its ring system gives to the
 // aromaticity perception of that system, as the library's default model counts

@@ -26,6 +26,10 @@ using RDKit::VECT_INT_VECT;
 // no more rings than this are combined.
 constexpr unsigned kMostFusedRingSize = 24;
 constexpr std::size_t kMostFusedRings = 6;
+// In a fused system of more rings than this the library combines at most two: it
+// gives up there, as larger combinations of so many rings would take it too long.
+constexpr std::size_t kMostRingsCombinedInFull = 300;
+constexpr std::size_t kMostFusedRingsOfLargeSystems = 2;
 // Rings that share more bonds than this (a bridged system, porphine's pyrroles and
 // its inner macrocycle) are not fused for the library.
 constexpr unsigned kMostSharedBonds = 1;
@@ -236,10 +240,23 @@ int perceiveFusedSystem(RDKit::RWMol& molecule, const CandidateRings& rings, con
     }
     std::set<int> doneBonds;
     std::set<int> aromaticRings;
-    const std::size_t largest = std::min(system.size(), kMostFusedRings);
+    const std::size_t largest = std::min(
+        system.size(), system.size() > kMostRingsCombinedInFull ? kMostFusedRingsOfLargeSystems : kMostFusedRings);
+    // A combination whose rings are all aromatic already, with every bond marked,
+    // can mark nothing new. Every connected combination that holds some other ring
+    // grows from a smaller one that holds it, so only those are grown: in a large
+    // sheet, the few around an edited atom instead of every one.
+    const auto marksNothingNew = [&](const RingCombination& combination) {
+        return std::all_of(combination.begin(), combination.end(), [&](int ring) {
+            return aromaticRings.contains(ring) && std::all_of(rings.bonds[ring].begin(), rings.bonds[ring].end(),
+                                                               [&](int bond) { return doneBonds.contains(bond); });
+        });
+    };
     for (std::size_t size = 1; size <= largest && doneBonds.size() < systemBonds.size(); ++size) {
         if (size > 1) {
+            std::erase_if(combinations, marksNothingNew);
             combinations = connectedCombinations(combinations, rings.neighbours);
+            std::erase_if(combinations, marksNothingNew);
         }
         for (const RingCombination& combination : combinations) {
             if (passesHuckel(rings, combination)) {

@@ -17,7 +17,8 @@ namespace core {
 // a connected combination can pass, and which ones do does not depend on the order
 // they are tried in within one size, so this visits the connected combinations
 // alone, size by size, and stops where the library stops: at the start of a size,
-// once every bond of the fused system is aromatic.
+// once every bond of the fused system is aromatic, and after pairs of rings in a
+// system of more than 300 (a graphene-like sheet).
 //
 // Like the library's, it only adds marks: an atom or bond marked aromatic before
 // stays so. Answers only for what the mirror was checked against: a molecule whose

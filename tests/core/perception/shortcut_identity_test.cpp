@@ -41,6 +41,7 @@
 #include "core/perception/structure_perception.h"
 #include "core/perception/structure_summary.h"
 #include "core/perception/valence.h"
+#include "tests/test_support/honeycomb_sheets.h"
 #include "tests/test_support/perceived_state.h"
 #include "tests/test_support/structure_fixtures.h"
 #include "tests/test_support/test_files.h"
@@ -614,6 +615,60 @@ TEST(ShortcutIdentity, SystemsNeedingSeveralHydrogensGiveWhatThePlainAlgorithmGi
     std::size_t mostHydrogens = 0;
     runSequences({"carbonyl rings", 40, 3, 40, 0, false, true}, &mostHydrogens);
     EXPECT_GE(mostHydrogens, 3u);
+}
+
+// A graphene-like sheet of some 480 rings drawn in a Kekulé form, then edited inside
+// as a user does: an inner carbon turned into a nitrogen (the sheet then has no
+// Kekulé form), or given a +1 charge, or a second nitrogen beside the first (which
+// gives it one again). The edits are undone and redone. (A sheet of fewer than 300
+// rings would keep the library's own perception, on the plain path, at it for
+// hours: it tries every combination of up to six of its rings.)
+TEST(ShortcutIdentity, EditsInsideAGrapheneSheetGiveWhatThePlainAlgorithmGives)
+{
+    using SheetEdit = std::function<std::unique_ptr<Command>(Structure&, const test_support::HoneycombSheet&)>;
+    const SheetEdit nitrogen = [](Structure& structure, const test_support::HoneycombSheet& sheet) {
+        return std::make_unique<RelabelAtomCommand>(&structure, sheet.innerAtom, "N");
+    };
+    const SheetEdit cation = [](Structure& structure, const test_support::HoneycombSheet& sheet) {
+        AtomPropertyOverrides charged;
+        charged.charge = 1;
+        return std::make_unique<SetAtomPropertiesCommand>(&structure, sheet.innerAtom, charged);
+    };
+    const SheetEdit secondNitrogen = [](Structure& structure, const test_support::HoneycombSheet& sheet) {
+        const RDKit::Atom* inner = structure.molecule.getAtomWithIdx(structure.atomIndexById.at(sheet.innerAtom));
+        const unsigned neighbour = (*structure.molecule.atomNeighbors(inner).begin())->getIdx();
+        return std::make_unique<RelabelAtomCommand>(&structure, structure.atomIdsByIndex().at(neighbour), "N");
+    };
+    const std::vector<std::pair<std::string, std::vector<SheetEdit>>> cases{
+        {"nitrogen", {nitrogen}},
+        {"cation", {cation}},
+        {"two nitrogens", {nitrogen, secondNitrogen}},
+    };
+    for (const auto& [name, edits] : cases) {
+        Document fast;
+        Document plain;
+        plain.structure.memory->shortcuts = false;
+        const test_support::HoneycombSheet sheet = test_support::drawHoneycombSheet(fast.structure, 1000);
+        test_support::drawHoneycombSheet(plain.structure, 1000);
+        perceiveAromaticity(fast.structure);
+        perceiveAromaticity(plain.structure);
+        ASSERT_EQ(differences(fast, plain), "") << name << ", opened";
+        for (std::size_t done = 1; done <= edits.size(); ++done) {
+            fast.execute(edits[done - 1](fast.structure, sheet));
+            plain.execute(edits[done - 1](plain.structure, sheet));
+            ASSERT_EQ(differences(fast, plain), "") << name << ", edit " << done;
+        }
+        for (std::size_t undone = 1; undone <= edits.size(); ++undone) {
+            fast.undo();
+            plain.undo();
+            ASSERT_EQ(differences(fast, plain), "") << name << ", undo " << undone;
+        }
+        for (std::size_t redone = 1; redone <= edits.size(); ++redone) {
+            fast.redo();
+            plain.redo();
+            ASSERT_EQ(differences(fast, plain), "") << name << ", redo " << redone;
+        }
+    }
 }
 
 // Undoes every step of both documents to the start and redoes as many, comparing

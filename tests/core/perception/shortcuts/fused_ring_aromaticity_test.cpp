@@ -12,9 +12,11 @@
 #include <GraphMol/MolOps.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 
+#include "core/model/structure.h"
 #include "core/perception/shortcuts/fused_ring_aromaticity.h"
 #include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/fused_ladders.h"
+#include "tests/test_support/honeycomb_sheets.h"
 #include "tests/test_support/mirrored_library_series.h"
 #include "tests/test_support/random_molecules.h"
 
@@ -195,6 +197,58 @@ TEST(FusedRingAromaticity, MarksRandomRingDrawingsAsTheLibraryDoes)
         RDKit::MolOps::symmetrizeSSSR(molecule);
         expectMarksOfLibrary(molecule, "drawing " + std::to_string(drawing));
     }
+}
+
+// A sheet of some 480 fused rings, where the library combines no more than two
+// rings: its Kekulé form, the same with aromatic bonds and an inner nitrogen (a
+// sheet without a Kekulé form, as perception meets it, whose rings at the nitrogen
+// pass only with others), and a nitrogen beside a saturated carbon.
+TEST(FusedRingAromaticity, MarksGrapheneLikeSheetsAsTheLibraryDoes)
+{
+    ASSERT_TRUE(test_support::libraryIsOfTheMirroredSeries());
+    core::Structure structure;
+    const test_support::HoneycombSheet sheet = test_support::drawHoneycombSheet(structure, 1000);
+    const unsigned inner = structure.atomIndexById.at(sheet.innerAtom);
+    RDKit::RWMol kekule(structure.molecule);
+    RDKit::MolOps::symmetrizeSSSR(kekule);
+    ASSERT_GT(kekule.getRingInfo()->numRings(), 300U);
+    expectMarksOfLibrary(kekule, "Kekulé sheet");
+
+    RDKit::RWMol doped(kekule);
+    for (RDKit::Bond* bond : doped.bonds()) {
+        bond->setBondType(RDKit::Bond::AROMATIC);
+        bond->setIsAromatic(true);
+    }
+    for (RDKit::Atom* atom : doped.atoms()) {
+        atom->setIsAromatic(true);
+    }
+    doped.getAtomWithIdx(inner)->setAtomicNum(7);
+    expectMarksOfLibrary(doped, "aromatic sheet with an inner nitrogen");
+
+    RDKit::RWMol saturated(kekule);
+    for (RDKit::Bond* bond : saturated.atomBonds(saturated.getAtomWithIdx(inner))) {
+        if (bond->getBondType() == RDKit::Bond::DOUBLE) {
+            bond->setBondType(RDKit::Bond::SINGLE);
+            RDKit::Atom* partner = bond->getOtherAtom(saturated.getAtomWithIdx(inner));
+            partner->setNumExplicitHs(1);
+            partner->setNoImplicit(true);
+        }
+    }
+    saturated.getAtomWithIdx(inner)->setAtomicNum(7);
+    expectMarksOfLibrary(saturated, "Kekulé sheet with a nitrogen beside a saturated carbon");
+
+    // Some 30 rings, where the library combines up to six: those at the nitrogen
+    // pass three at a time.
+    core::Structure small;
+    const test_support::HoneycombSheet smallSheet = test_support::drawHoneycombSheet(small, 80);
+    RDKit::RWMol smallDoped(small.molecule);
+    RDKit::MolOps::symmetrizeSSSR(smallDoped);
+    for (RDKit::Bond* bond : smallDoped.bonds()) {
+        bond->setBondType(RDKit::Bond::AROMATIC);
+        bond->setIsAromatic(true);
+    }
+    smallDoped.getAtomWithIdx(small.atomIndexById.at(smallSheet.innerAtom))->setAtomicNum(7);
+    expectMarksOfLibrary(smallDoped, "small aromatic sheet with an inner nitrogen");
 }
 
 TEST(FusedRingAromaticity, LeavesToTheLibraryWhatItWasNotCheckedAgainst)
