@@ -17,8 +17,9 @@ namespace core {
 // seconds and 50,000 thirteen. That sets this limit, a little above the largest
 // drawings the editor is known to handle (40,000 atoms), so their journals may grow.
 inline constexpr std::uint64_t kMostDocumentAtoms = 45'000;
-// No molecule has more independent rings than atoms, so no valid structure has
-// twice as many bonds as atoms.
+// Bonds in a document. A drawing has about as many bonds as atoms, a fused sheet
+// one and a half per atom, and the densest cages (a borane's B12 icosahedron, two
+// and a half) are a few atoms each; twice the atoms holds any of these drawings.
 inline constexpr std::uint64_t kMostDocumentBonds = 2 * kMostDocumentAtoms;
 // Metadata lines of a native file; the editor writes none of its own.
 inline constexpr std::uint64_t kMostNativeMetadataLines = 100'000;
