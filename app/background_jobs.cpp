@@ -3,6 +3,7 @@
 
 #include "app/background_jobs.h"
 
+#include "app/document_limit_notice.h"
 #include "app/incoming_structures.h"
 #include "app/shell_text.h"
 #include "app/tab_refresh.h"
@@ -11,6 +12,7 @@
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
+#include "core/document/document_growth.h"
 #include "core/model/scene_units.h"
 #include "formats/paste/pasted_text.h"
 #include "ui_qt/drawing_canvas.h"
@@ -171,7 +173,14 @@ bool BackgroundJobs::applyCleanup(TabSession& session, const core::CleanupLayout
 
 bool BackgroundJobs::applyPaste(TabSession& session, const std::vector<core::ParsedStructure>& structures)
 {
-    const PlacementResult placement = bringInStructures(session, structures);
+    PlacementResult placement;
+    try {
+        placement = bringInStructures(session, structures);
+    } catch (const core::DocumentLimitError& refusal) {
+        if (sessions.isCurrent(session))
+            showDocumentLimitRefusal(session.canvas->window(), tabManagerText("Could Not Paste"), refusal.excess);
+        return false;
+    }
     if (!placement.placed)
         return false;
     if (sessions.isCurrent(session))
