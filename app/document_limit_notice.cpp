@@ -24,9 +24,8 @@ QString documentLimitText(const core::DocumentLimitExcess& excess)
             .arg(count)
             .arg(static_cast<qulonglong>(core::kMostDocumentBonds));
     case core::DocumentLimit::RingsBeyondAtoms:
-        return tabManagerText("This would join atoms into more than %1 rings beyond their number, which no "
-                              "molecule does, so nothing was changed.")
-            .arg(static_cast<qulonglong>(core::kMostRingsBeyondAtoms));
+        return tabManagerText("This would join atoms into more rings than any molecule of their size has, so "
+                              "nothing was changed.");
     case core::DocumentLimit::BondsPerAtom:
         break;
     }

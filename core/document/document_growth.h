@@ -18,7 +18,7 @@ enum class DocumentLimit {
     Atoms,             // kMostDocumentAtoms
     Bonds,             // kMostDocumentBonds
     BondsPerAtom,      // kMostBondsPerAtom
-    RingsBeyondAtoms,  // kMostRingsBeyondAtoms
+    RingsBeyondAtoms,  // more rings than atoms beyond a small cage (BondGraphTally)
 };
 
 struct DocumentLimitExcess {

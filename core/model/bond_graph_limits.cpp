@@ -43,10 +43,14 @@ std::optional<BondGraphFinding> BondGraphTally::finding() const
     if (crowdedAtom_)
         return BondGraphFinding{BondGraphExcess::CrowdedAtom, *crowdedAtom_};
     for (std::size_t atom = 0; atom < parents_.size(); ++atom) {
-        // rings - atoms > kMostRingsBeyondAtoms, with rings = bonds - atoms + 1; the
-        // part's first atom names it.
+        // With rings = bonds - atoms + 1, rings beyond the atoms are bonds + 1 - 2 *
+        // atoms; the part's first atom names it.
         const std::size_t part = root(atom);
-        if (partBonds_[part] + 1 > 2 * partAtoms_[part] + kMostRingsBeyondAtoms)
+        const std::uint64_t rings = partBonds_[part] + 1;
+        const std::uint64_t twiceAtoms = 2 * partAtoms_[part];
+        const bool moreRingsThanAtoms = rings > twiceAtoms;
+        if (moreRingsThanAtoms &&
+            (partAtoms_[part] > kMostCageAtoms || rings - twiceAtoms > kMostRingsBeyondAtoms))
             return BondGraphFinding{BondGraphExcess::DenseCage, atom};
     }
     return std::nullopt;

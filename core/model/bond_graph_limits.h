@@ -12,14 +12,17 @@ class ROMol;
 namespace core {
 
 // What no molecule has: an atom bonded to more than kMostBondsPerAtom others, or a
-// connected part with more than kMostRingsBeyondAtoms independent rings (bonds -
-// atoms + 1) beyond its number of atoms. A bond graph with either is refused before
-// any ring search, whose cost grows far faster than the graph: a thousand atoms
-// with twenty neighbours each take the library's ring search many seconds. The
-// densest real cages pass: five carbons each bonded to the other four (one ring
-// beyond its atoms), a borane's B12 icosahedron drawn without its hydrogens (seven),
-// a centred gold or rhodium icosahedron of thirteen atoms (seventeen).
+// connected part with more independent rings (bonds - atoms + 1) than atoms, unless
+// it is a cage of at most kMostCageAtoms atoms with at most kMostRingsBeyondAtoms
+// rings beyond its atoms. A bond graph with either is refused before any ring
+// search, whose cost grows far faster than the graph: a large part with more rings
+// than atoms, or a thousand atoms with twenty neighbours each, holds the library's
+// ring search for minutes. The densest real cages pass: five carbons each bonded to
+// the other four (one ring beyond its atoms), a borane's B12 icosahedron drawn
+// without its hydrogens (seven), a centred icosahedron of thirteen metal atoms
+// (seventeen).
 inline constexpr std::size_t kMostBondsPerAtom = 20;
+inline constexpr std::uint64_t kMostCageAtoms = 100;
 inline constexpr std::uint64_t kMostRingsBeyondAtoms = 200;
 
 enum class BondGraphExcess {

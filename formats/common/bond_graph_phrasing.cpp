@@ -16,8 +16,7 @@ std::string denseBondGraphPredicate(const core::BondGraphFinding& finding, const
 {
     if (finding.excess == core::BondGraphExcess::DenseCage) {
         return "holds a part around " + nameAtom(static_cast<unsigned int>(finding.atomIndex)) +
-               " with more than " + std::to_string(core::kMostRingsBeyondAtoms) +
-               " rings beyond its number of atoms, which no molecule has";
+               " with more rings than any molecule of its size has";
     }
     return crowdedAtomPredicate(nameAtom(static_cast<unsigned int>(finding.atomIndex)));
 }

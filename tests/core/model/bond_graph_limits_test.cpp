@@ -53,25 +53,28 @@ TEST(BondGraphLimits, TwentyNeighboursPassAndTheTwentyFirstCrowdsTheAtom)
     EXPECT_FALSE(tally.addBond(21, 0));
 }
 
-// Each atom of a ring bonded to the next five: 5n bonds, 3n + 1 rings beyond the
-// n atoms.
-std::vector<std::pair<int, int>> denseBand(int atoms, int offset = 0)
+// Each atom of a ring bonded to the next `reach`: with five, 5n bonds and 3n + 1
+// rings beyond the n atoms; with two, one ring beyond them.
+std::vector<std::pair<int, int>> denseBand(int atoms, int offset = 0, int reach = 5)
 {
     std::vector<std::pair<int, int>> bonds;
     for (int i = 0; i < atoms; ++i) {
-        for (int step = 1; step <= 5; ++step)
+        for (int step = 1; step <= reach; ++step)
             bonds.emplace_back(offset + i, offset + (i + step) % atoms);
     }
     return bonds;
 }
 
-// Cages with more rings than atoms (boranes, clusters) pass; a part with more than
-// two hundred rings beyond its atoms is found, whatever lies beside it.
-TEST(BondGraphLimits, DenseCagesPassUpToTwoHundredRingsBeyondTheirAtoms)
+// Cages with more rings than atoms (boranes, clusters) pass up to a hundred atoms
+// and two hundred rings beyond them; a denser or larger part is found, whatever
+// lies beside it.
+TEST(BondGraphLimits, SmallDenseCagesPassAndLargerOnesAreFound)
 {
     EXPECT_FALSE(findingOf(5, everyPair(5)));
     EXPECT_FALSE(findingOf(21, everyPair(21)));
     EXPECT_FALSE(findingOf(66, denseBand(66)));
+    EXPECT_FALSE(findingOf(100, denseBand(100, 0, 2)));
+    EXPECT_TRUE(findingOf(101, denseBand(101, 0, 2)));
     std::vector<std::pair<int, int>> beside = everyPair(5);
     for (const auto& bond : denseBand(67, 5))
         beside.push_back(bond);

@@ -173,8 +173,8 @@ TEST(DenseBondGraphRefusal, EveryReaderRefusesAPartFarDenserInRingsThanAnyCage)
         SCOPED_TRACE(reader.name);
         test_support::expectImportRefused(reader.import(denseBand()),
                                           reader.subject + " holds a part around " + reader.firstAtom +
-                                              " with more than 200 rings beyond its number of atoms, which no "
-                                              "molecule has, so none of it was imported.");
+                                              " with more rings than any molecule of its size has, so none of it "
+                                              "was imported.");
     }
 }
 
