@@ -3,6 +3,7 @@
 
 #include "app/background_jobs.h"
 
+#include "app/document_limit_notice.h"
 #include "app/incoming_structures.h"
 #include "app/shell_text.h"
 #include "app/tab_refresh.h"
@@ -11,6 +12,7 @@
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
 #include "core/commands/composite_command.h"
+#include "core/document/document_growth.h"
 #include "core/model/scene_units.h"
 #include "formats/paste/pasted_text.h"
 #include "ui_qt/drawing_canvas.h"
@@ -190,7 +192,14 @@ bool BackgroundJobs::applyPaste(TabSession& session, const formats_paste::LaidOu
             showPasteRefusal(session.canvas->window(), *paste.refusal);
         return false;
     }
-    const PlacementResult placement = bringInStructures(session, paste.structures);
+    PlacementResult placement;
+    try {
+        placement = bringInStructures(session, paste.structures);
+    } catch (const core::DocumentLimitError& refusal) {
+        if (sessions.isCurrent(session))
+            showDocumentLimitRefusal(session.canvas->window(), tabManagerText("Could Not Paste"), refusal.excess);
+        return false;
+    }
     if (!placement.placed)
         return false;
     if (sessions.isCurrent(session))

@@ -1,10 +1,12 @@
 #include "app/edit_commands.h"
 
 #include "app/bond_retype.h"
+#include "app/document_limit_notice.h"
 
 #include "core/commands/atom_commands.h"
 #include "core/commands/bond_commands.h"
 #include "core/document/document.h"
+#include "core/document/document_growth.h"
 #include "core/model/scene_units.h"
 #include "core/model/structure.h"
 #include "core/perception/valence.h"
@@ -31,11 +33,14 @@ const core::BondRecord* bondBetween(const core::Structure& structure, core::Atom
 
 }  // namespace
 
-bool executeUnlessRefused(core::Document& document, std::unique_ptr<core::Command> command)
+bool executeUnlessRefused(QWidget* noticeParent, core::Document& document, std::unique_ptr<core::Command> command)
 {
     try {
         document.execute(std::move(command));
         return true;
+    } catch (const core::DocumentLimitError& refusal) {
+        showDocumentLimitRefusal(noticeParent, drawingLimitTitle(), refusal.excess);
+        return false;
     } catch (const std::invalid_argument&) {
         return false;
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace core {
 class Document;
 struct Structure;
@@ -15,10 +17,11 @@ struct Structure;
 
 namespace app {
 
-// Executes the command on the document; false when the structure refused it (a
-// structure whose id counters are used up refuses every placement), which leaves
-// the document as it was.
-bool executeUnlessRefused(core::Document& document, std::unique_ptr<core::Command> command);
+// Executes the command on the document; false when the document refused it, which
+// leaves it as it was: a command that would take it past its limits, told to the
+// user in a notice over the parent, or one the structure refuses (a structure whose
+// id counters are used up refuses every placement).
+bool executeUnlessRefused(QWidget* noticeParent, core::Document& document, std::unique_ptr<core::Command> command);
 
 // The commands behind the edit handlers, built from the structure as it stands.
 // Each composite is one undoable step; atoms that do not exist are left out.

@@ -37,7 +37,7 @@ void EditRequests::placeAtomAtPoint(TabSession& session, QPointF point)
     auto command =
         std::make_unique<core::PlaceAtomCommand>(&structure, element.toStdString(), point.x(), point.y());
     const core::PlaceAtomCommand& placement = *command;  // kept alive on the undo stack
-    if (!executeUnlessRefused(*session.document, std::move(command)))
+    if (!executeUnlessRefused(session.canvas->window(), *session.document, std::move(command)))
         return;
     // Only the new atom is added, so a selection on the canvas survives the click.
     const core::AtomId id = placement.placedAtomId;
@@ -205,7 +205,7 @@ void EditRequests::redo()
 
 void EditRequests::executeAndRebuild(TabSession& session, std::unique_ptr<core::Command> command)
 {
-    executeUnlessRefused(*session.document, std::move(command));
+    executeUnlessRefused(session.canvas->window(), *session.document, std::move(command));
     refresh.rebuild(session);
 }
 

@@ -1,5 +1,6 @@
 #include "app/format_file_flows.h"
 
+#include "app/document_limit_notice.h"
 #include "app/file_dialogs.h"
 #include "app/format_registry.h"
 #include "app/incoming_structures.h"
@@ -10,6 +11,7 @@
 #include "app/tab_sessions.h"
 #include "app/write_failure_text.h"
 
+#include "core/document/document_growth.h"
 #include "core/document/file_io.h"
 #include "core/document/file_replacement.h"
 #include "core/document/parsed_structure.h"
@@ -185,6 +187,9 @@ bool FormatFileFlows::importFile(const std::filesystem::path& path)
     PlacementResult placement;
     try {
         placement = bringInStructures(*session, result.structures);
+    } catch (const core::DocumentLimitError& refusal) {
+        showDocumentLimitRefusal(&window, couldNotTitle(Transfer::Import), refusal.excess);
+        return false;
     } catch (const std::exception&) {
         showRefused(&window, couldNotTitle(Transfer::Import),
                     tabManagerText("This structure could not be placed on the canvas."));

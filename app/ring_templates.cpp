@@ -87,7 +87,7 @@ void executeRingPlan(core::Document& document, ui_qt::DrawingCanvas& canvas, Rin
     showRingRefusal(canvas.window(), plan.refusal);
     if (!plan.command)
         return;
-    if (!executeUnlessRefused(document, std::move(plan.command)))
+    if (!executeUnlessRefused(canvas.window(), document, std::move(plan.command)))
         return;
     populateCanvas(document, canvas, implicitHydrogensShown);
 }

@@ -1,5 +1,6 @@
 #include "core/document/document.h"
 
+#include "core/document/document_growth.h"
 #include "core/document/file_io.h"
 #include "core/document/file_replacement.h"
 #include "core/document/journal_format.h"
@@ -26,6 +27,8 @@ void Document::execute(std::unique_ptr<Command> command)
 {
     if (command == nullptr || command->isNoOp())
         return;
+    if (const std::optional<DocumentLimitExcess> excess = limitPassedBy(structure, *command))
+        throw DocumentLimitError(*excess);
     command->execute();
     std::optional<JournalRecord> record;
     if (journal != nullptr)

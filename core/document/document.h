@@ -34,8 +34,9 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    // Drops a null or no-op command unrun. A command that raises is destroyed and
-    // leaves history and journal as they were.
+    // Drops a null or no-op command unrun. Refuses, before it runs, a command that
+    // would take the document past its limits (DocumentLimitError). A command that
+    // raises is destroyed and leaves history and journal as they were.
     void execute(std::unique_ptr<Command> command);
     // Nothing happens on an empty stack; a command that raises goes back on top.
     void undo();

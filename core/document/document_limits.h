@@ -8,17 +8,20 @@
 // thousands at the very most) and low enough that opening or restoring at the
 // limit takes seconds and well under a gigabyte. Both readers count against them
 // before anything is built, so a hostile or runaway file is refused instead of
-// exhausting memory or holding the window for minutes.
+// exhausting memory or holding the window for minutes; and a document refuses any
+// command that would pass them (document_growth.h), so it never holds what it
+// could not open again.
 namespace core {
 
-// Atoms in a document, whether read from a native file or placed by a journal.
-// Perception of a drawing made of many ring systems grows faster than its size:
-// opened in a tab on a busy machine, 45,000 atoms in rings of six take some nine
-// seconds and 50,000 thirteen. That sets this limit, a little above the largest
-// drawings the editor is known to handle (40,000 atoms), so their journals may grow.
+// Atoms in a document, whether read from a native file, placed by a journal or
+// drawn. Set from the costliest shapes to open, many separate aromatic rings and one
+// fused aromatic sheet (bench/document_limits_bench.cpp), so that opening either at
+// the limit stays within ten seconds, a little above the largest drawings the editor
+// is known to handle (40,000 atoms).
 inline constexpr std::uint64_t kMostDocumentAtoms = 45'000;
-// No molecule has more independent rings than atoms, so no valid structure has
-// twice as many bonds as atoms.
+// Bonds in a document. A drawing has about as many bonds as atoms, a fused sheet
+// one and a half per atom, and the densest cages (a borane's B12 icosahedron, two
+// and a half) are a few atoms each; twice the atoms holds any of these drawings.
 inline constexpr std::uint64_t kMostDocumentBonds = 2 * kMostDocumentAtoms;
 // Metadata lines of a native file; the editor writes none of its own.
 inline constexpr std::uint64_t kMostNativeMetadataLines = 100'000;

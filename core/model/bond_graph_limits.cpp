@@ -7,12 +7,12 @@
 namespace core {
 
 BondGraphTally::BondGraphTally(std::size_t atomCount)
-    : degrees_(atomCount, 0), parents_(atomCount), fragments_(atomCount)
+    : degrees_(atomCount, 0), parents_(atomCount), partAtoms_(atomCount, 1), partBonds_(atomCount, 0)
 {
     std::iota(parents_.begin(), parents_.end(), std::size_t{0});
 }
 
-std::size_t BondGraphTally::root(std::size_t atom)
+std::size_t BondGraphTally::root(std::size_t atom) const
 {
     while (parents_[atom] != atom) {
         parents_[atom] = parents_[parents_[atom]];
@@ -23,7 +23,6 @@ std::size_t BondGraphTally::root(std::size_t atom)
 
 bool BondGraphTally::addBond(std::size_t begin, std::size_t end)
 {
-    ++bonds_;
     for (const std::size_t atom : {begin, end}) {
         if (++degrees_[atom] > kMostBondsPerAtom && !crowdedAtom_)
             crowdedAtom_ = atom;
@@ -32,8 +31,10 @@ bool BondGraphTally::addBond(std::size_t begin, std::size_t end)
     const std::size_t b = root(end);
     if (a != b) {
         parents_[a] = b;
-        --fragments_;
+        partAtoms_[b] += partAtoms_[a];
+        partBonds_[b] += partBonds_[a];
     }
+    ++partBonds_[b];
     return !crowdedAtom_;
 }
 
@@ -41,10 +42,17 @@ std::optional<BondGraphFinding> BondGraphTally::finding() const
 {
     if (crowdedAtom_)
         return BondGraphFinding{BondGraphExcess::CrowdedAtom, *crowdedAtom_};
-    const std::uint64_t atoms = degrees_.size();
-    // bonds - atoms + fragments > atoms, kept in unsigned terms.
-    if (bonds_ + fragments_ > 2 * atoms)
-        return BondGraphFinding{BondGraphExcess::MoreRingsThanAtoms, 0};
+    for (std::size_t atom = 0; atom < parents_.size(); ++atom) {
+        // With rings = bonds - atoms + 1, rings beyond the atoms are bonds + 1 - 2 *
+        // atoms; the part's first atom names it.
+        const std::size_t part = root(atom);
+        const std::uint64_t rings = partBonds_[part] + 1;
+        const std::uint64_t twiceAtoms = 2 * partAtoms_[part];
+        const bool moreRingsThanAtoms = rings > twiceAtoms;
+        if (moreRingsThanAtoms &&
+            (partAtoms_[part] > kMostCageAtoms || rings - twiceAtoms > kMostRingsBeyondAtoms))
+            return BondGraphFinding{BondGraphExcess::DenseCage, atom};
+    }
     return std::nullopt;
 }
 

@@ -124,8 +124,7 @@ StatedCounts statedCounts(std::string_view record)
 }
 
 // Refuses, before the library reads a record, a file of more atoms than Tessaform
-// draws and a record that states more bonds than a molecule of its atoms can have:
-// two bonds per atom already give more rings than atoms.
+// draws and a record that states more bonds than its atoms can carry.
 std::optional<core::ImportResult> refusalBeforeReading(RDKit::SDMolSupplier& supplier, unsigned int recordCount)
 {
     std::uint64_t atoms = 0;
@@ -141,10 +140,9 @@ std::optional<core::ImportResult> refusalBeforeReading(RDKit::SDMolSupplier& sup
         return formats_common::refusedImport(formats_common::atomLimitSentence(atoms));
     }
     for (unsigned int index = 0; index < recordCount; ++index) {
-        if (records[index].bonds > 0 && records[index].bonds >= 2 * records[index].atoms) {
-            return formats_common::refusedImport(recordSentence(
-                static_cast<int>(index) + 1, formats_common::denseBondGraphPredicate(
-                                                 {core::BondGraphExcess::MoreRingsThanAtoms, 0}, atomByNumber)));
+        if (formats_common::bondCountCrowdsAnAtom(records[index].atoms, records[index].bonds)) {
+            return formats_common::refusedImport(
+                recordSentence(static_cast<int>(index) + 1, formats_common::overstatedBondCountPredicate()));
         }
     }
     return std::nullopt;

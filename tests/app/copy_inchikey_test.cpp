@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 
 #include <functional>
-#include <numbers>
 
 namespace {
 
@@ -131,13 +130,12 @@ TEST_F(CopyInchiKey, SaysWhyThereIsNoKeyAndLeavesTheClipboardAlone)
     };
     const Case cases[] = {
         {"an empty canvas", [] {}, "There is nothing on the canvas to identify."},
-        {"a carbon with 21 bonds, more than the InChI library takes",
+        {"a mass number past the InChI library's field",
          [&] {
-             const auto centre = place("C", 0.0, 0.0);
-             for (int i = 0; i < 21; ++i) {
-                 const double angle = 2.0 * std::numbers::pi * i / 21.0;
-                 bond(centre, place("F", 70.0 * std::cos(angle), 70.0 * std::sin(angle)));
-             }
+             core::AtomPropertyOverrides heavy;
+             heavy.isotope = 9900;
+             current().execute(std::make_unique<core::SetAtomPropertiesCommand>(&current().structure,
+                                                                                place("C", 0.0, 0.0), heavy));
          },
          "An InChIKey could not be produced for this structure. InChI does not describe every molecule that can "
          "be drawn."},

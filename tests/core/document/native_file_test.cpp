@@ -1,7 +1,10 @@
 #include "core/document/native_file.h"
 
+#include "core/document/document.h"
 #include "core/document/document_limits.h"
 
+#include "tests/test_support/cage_drawings.h"
+#include "tests/test_support/parsed_documents.h"
 #include "tests/test_support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -139,30 +142,56 @@ TEST(NativeFile, RefusesASecondBondBetweenTheSameAtomsInEitherDirection)
     EXPECT_TRUE(core::validateNativeContent(content));
 }
 
-// A native file is as hostile as any import: a graph no molecule has would hold
-// ring perception for hours once loaded.
+// A native file is as hostile as any import: an atom bonded to more others than
+// any molecule bonds one, or a part far denser in rings than any cage, would hold
+// ring perception for minutes once loaded.
 TEST(NativeFile, RefusesBondGraphsNoMoleculeHas)
 {
-    const auto carbons = [](int count) {
-        core::NativeFileContent content;
-        for (int i = 1; i <= count; ++i)
-            content.atoms.push_back({static_cast<core::AtomId>(i), "C", 70.0 * i, 0.0, {}});
-        return content;
-    };
-    auto star = carbons(22);
+    core::NativeFileContent star;
+    for (core::AtomId i = 1; i <= 22; ++i)
+        star.atoms.push_back({i, "C", 70.0 * static_cast<double>(i), 0.0, {}});
     for (core::AtomId i = 2; i <= 21; ++i)
         star.bonds.push_back({i, 1, i, core::BondType::Single});
     EXPECT_TRUE(core::validateNativeContent(star));
     star.bonds.push_back({22, 22, 1, core::BondType::Single});
     EXPECT_FALSE(core::validateNativeContent(star));
+    EXPECT_EQ(readText(core::formatNativeFile(star)).status, NativeReadStatus::ValidationFailed);
 
-    auto everyPair = carbons(6);
-    for (core::AtomId a = 1; a <= 6; ++a) {
-        for (core::AtomId b = a + 1; b <= 6; ++b)
-            everyPair.bonds.push_back({everyPair.bonds.size() + 1, a, b, core::BondType::Single});
+    // 67 atoms each bonded to the next five round a ring: 202 rings beyond them.
+    core::NativeFileContent band;
+    for (core::AtomId i = 1; i <= 67; ++i)
+        band.atoms.push_back({i, "C", 70.0 * static_cast<double>(i), 0.0, {}});
+    for (core::AtomId i = 0; i < 67; ++i) {
+        for (core::AtomId step = 1; step <= 5; ++step)
+            band.bonds.push_back({band.bonds.size() + 1, i + 1, (i + step) % 67 + 1, core::BondType::Single});
     }
-    EXPECT_FALSE(core::validateNativeContent(everyPair));
-    EXPECT_EQ(readText(core::formatNativeFile(everyPair)).status, NativeReadStatus::ValidationFailed);
+    EXPECT_EQ(readText(core::formatNativeFile(band)).status, NativeReadStatus::ValidationFailed);
+}
+
+// Cages with more rings than atoms are drawn like any structure, so they are saved
+// and opened again like any.
+TEST(NativeFile, SavedCagesOpenAgain)
+{
+    struct Case {
+        const char* name;
+        core::ParsedStructure cage;
+    };
+    const Case cases[] = {
+        {"five carbons each bonded to the other four", test_support::completeGraphOfFiveCarbons()},
+        {"the B12 icosahedron", test_support::boronIcosahedron()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        const auto drawn = test_support::documentFromParsed({c.cage}, test_support::kAtCanvasScale);
+        ASSERT_EQ(drawn->structure.bonds.size(), c.cage.bonds.size());
+        ASSERT_TRUE(drawn->saveNativeFile(dir.file("cage.tsfm")));
+
+        core::Document reopened;
+        ASSERT_EQ(reopened.loadNativeFile(dir.file("cage.tsfm")), NativeReadStatus::Ok);
+        EXPECT_EQ(reopened.structure.atoms, drawn->structure.atoms);
+        EXPECT_EQ(reopened.structure.bonds, drawn->structure.bonds);
+    }
 }
 
 // A count above what a document may hold is refused at its count line, before a

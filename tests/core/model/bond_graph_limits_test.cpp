@@ -12,8 +12,6 @@
 
 namespace {
 
-using core::BondGraphExcess;
-
 std::optional<core::BondGraphFinding> findingOf(std::size_t atoms, const std::vector<std::pair<int, int>>& bonds)
 {
     core::BondGraphTally tally(atoms);
@@ -47,7 +45,6 @@ TEST(BondGraphLimits, TwentyNeighboursPassAndTheTwentyFirstCrowdsTheAtom)
     EXPECT_FALSE(findingOf(21, star(20)));
     const auto crowded = findingOf(22, star(21));
     ASSERT_TRUE(crowded);
-    EXPECT_EQ(crowded->excess, BondGraphExcess::CrowdedAtom);
     EXPECT_EQ(crowded->atomIndex, 0u);
     // The tally says so at the bond that crowds the atom, so a reader stops there.
     core::BondGraphTally tally(22);
@@ -56,21 +53,40 @@ TEST(BondGraphLimits, TwentyNeighboursPassAndTheTwentyFirstCrowdsTheAtom)
     EXPECT_FALSE(tally.addBond(21, 0));
 }
 
-TEST(BondGraphLimits, RingsAreCountedAgainstAtomsAcrossFragments)
+// Each atom of a ring bonded to the next `reach`: with five, 5n bonds and 3n + 1
+// rings beyond the n atoms; with two, one ring beyond them.
+std::vector<std::pair<int, int>> denseBand(int atoms, int offset = 0, int reach = 5)
 {
-    // Four atoms, every pair bonded: three independent rings, fewer than the atoms.
-    EXPECT_FALSE(findingOf(4, everyPair(4)));
-    // Five atoms, every pair: six rings.
-    const auto five = findingOf(5, everyPair(5));
-    ASSERT_TRUE(five);
-    EXPECT_EQ(five->excess, BondGraphExcess::MoreRingsThanAtoms);
-    // Beside a loose atom the same six rings are no more than the six atoms.
-    EXPECT_FALSE(findingOf(6, everyPair(5)));
-    // Two separate K4s: six rings among eight atoms.
-    std::vector<std::pair<int, int>> twoK4 = everyPair(4);
-    for (const auto& [a, b] : everyPair(4))
-        twoK4.emplace_back(a + 4, b + 4);
-    EXPECT_FALSE(findingOf(8, twoK4));
+    std::vector<std::pair<int, int>> bonds;
+    for (int i = 0; i < atoms; ++i) {
+        for (int step = 1; step <= reach; ++step)
+            bonds.emplace_back(offset + i, offset + (i + step) % atoms);
+    }
+    return bonds;
+}
+
+// Cages with more rings than atoms (boranes, clusters) pass up to a hundred atoms
+// and two hundred rings beyond them; a denser or larger part is found, whatever
+// lies beside it.
+TEST(BondGraphLimits, SmallDenseCagesPassAndLargerOnesAreFound)
+{
+    EXPECT_FALSE(findingOf(5, everyPair(5)));
+    EXPECT_FALSE(findingOf(21, everyPair(21)));
+    EXPECT_FALSE(findingOf(66, denseBand(66)));
+    EXPECT_FALSE(findingOf(100, denseBand(100, 0, 2)));
+    EXPECT_TRUE(findingOf(101, denseBand(101, 0, 2)));
+    std::vector<std::pair<int, int>> beside = everyPair(5);
+    for (const auto& bond : denseBand(67, 5))
+        beside.push_back(bond);
+    const auto dense = findingOf(5 + 67 + 300, beside);
+    ASSERT_TRUE(dense);
+    EXPECT_EQ(dense->excess, core::BondGraphExcess::DenseCage);
+    EXPECT_EQ(dense->atomIndex, 5u);
+
+    const auto crowded = findingOf(22, everyPair(22));
+    ASSERT_TRUE(crowded);
+    EXPECT_EQ(crowded->excess, core::BondGraphExcess::CrowdedAtom);
+    EXPECT_EQ(crowded->atomIndex, 0u);
 }
 
 // Real molecules, ring-rich and crowded ones among them, are all accepted.
@@ -97,13 +113,13 @@ TEST(BondGraphLimits, RealMoleculesPass)
 TEST(BondGraphLimits, ALibraryMoleculeWithEveryPairBondedIsFound)
 {
     RDKit::RWMol molecule;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 22; ++i)
         molecule.addAtom(new RDKit::Atom(6), true, true);
-    for (const auto& [a, b] : everyPair(8))
+    for (const auto& [a, b] : everyPair(22))
         molecule.addBond(a, b, RDKit::Bond::SINGLE);
     const auto finding = core::findBondGraphExcess(molecule);
     ASSERT_TRUE(finding);
-    EXPECT_EQ(finding->excess, BondGraphExcess::MoreRingsThanAtoms);
+    EXPECT_EQ(finding->atomIndex, 0u);
 }
 
 }  // namespace

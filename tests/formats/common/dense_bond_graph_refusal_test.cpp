@@ -3,9 +3,11 @@
 #include "formats/mol/mol_format_plugin.h"
 #include "formats/pdb/pdb_format_plugin.h"
 
+#include "tests/test_support/cage_drawings.h"
 #include "tests/test_support/cdxml_test_files.h"
 #include "tests/test_support/cml_text.h"
 #include "tests/test_support/import_expectations.h"
+#include "tests/test_support/parsed_documents.h"
 #include "tests/test_support/pdb_text.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,8 @@
 #include <vector>
 
 // Bond graphs no molecule has are refused by every reader before a ring search
-// could start on them; the same graphs written in each format.
+// could start on them, the same graphs written in each format; dense cages that
+// molecules do have are read.
 namespace {
 
 struct Graph {
@@ -35,13 +38,12 @@ Graph star()
     return graph;
 }
 
-// Each atom of a ring of 300 bonded to its three nearest on either side: six bonds
-// each, 900 bonds, 601 independent rings.
-Graph crowdedRing()
+// 67 atoms round a ring, each bonded to the next five: 202 rings beyond its atoms.
+Graph denseBand()
 {
-    Graph graph{300, {}};
+    Graph graph{67, {}};
     for (int i = 0; i < graph.atoms; ++i) {
-        for (int step = 1; step <= 3; ++step)
+        for (int step = 1; step <= 5; ++step)
             graph.bonds.emplace_back(i, (i + step) % graph.atoms);
     }
     return graph;
@@ -121,6 +123,16 @@ std::string pdbText(const Graph& graph)
     return text + "END\n";
 }
 
+// The plug-ins whose readers refuse dense graphs, for their own writers' text.
+std::vector<const core::IFormatPlugin*> writingPlugins()
+{
+    static const formats_cml::CmlFormatPlugin cml;
+    static const formats_cdxml::CdxmlFormatPlugin cdxml;
+    static const formats_mol::MolFormatPlugin mol(formats_mol::MolFormatPlugin::Mol);
+    static const formats_pdb::PdbFormatPlugin pdb;
+    return {&cml, &cdxml, &mol, &pdb};
+}
+
 struct Reader {
     const char* name;
     std::function<core::ImportResult(const Graph&)> import;
@@ -155,13 +167,49 @@ TEST(DenseBondGraphRefusal, EveryReaderRefusesAnAtomWithMoreThanTwentyNeighbours
     }
 }
 
-TEST(DenseBondGraphRefusal, EveryReaderRefusesMoreRingsThanAtoms)
+TEST(DenseBondGraphRefusal, EveryReaderRefusesAPartFarDenserInRingsThanAnyCage)
 {
     for (const Reader& reader : readers()) {
         SCOPED_TRACE(reader.name);
-        test_support::expectImportRefused(
-            reader.import(crowdedRing()),
-            reader.subject + " has more rings than atoms, which no molecule has, so none of it was imported.");
+        test_support::expectImportRefused(reader.import(denseBand()),
+                                          reader.subject + " holds a part around " + reader.firstAtom +
+                                              " with more rings than any molecule of its size has, so none of it "
+                                              "was imported.");
+    }
+}
+
+// Cages with more rings than atoms, as the editor draws them, are written by each
+// plug-in and read back whole: five carbons each bonded to the other four.
+TEST(DenseBondGraphRefusal, EveryReaderReadsTheCageTheEditorWrites)
+{
+    const core::ParsedStructure cage = test_support::completeGraphOfFiveCarbons();
+    const auto drawn = test_support::documentFromParsed({cage}, test_support::kAtCanvasScale);
+    for (const core::IFormatPlugin* plugin : writingPlugins()) {
+        SCOPED_TRACE(plugin->formatId());
+        const core::ExportResult written = plugin->exportStructure(drawn->structure);
+        ASSERT_LT(written.status, core::ResultStatus::Refused) << written.message;
+        const core::ImportResult read = plugin->importStructure(written.text);
+        ASSERT_LT(read.status, core::ResultStatus::Refused) << read.message;
+        ASSERT_EQ(read.structures.size(), 1u);
+        EXPECT_EQ(read.structures[0].atoms.size(), cage.atoms.size());
+        EXPECT_EQ(read.structures[0].bonds.size(), cage.bonds.size());
+    }
+}
+
+// The B12 icosahedron drawn without hydrogens is no longer refused for its rings;
+// its borons, five bonds each, meet the readers' valence check, which allows boron
+// three.
+TEST(DenseBondGraphRefusal, TheBoronIcosahedronIsRefusedOnlyForItsValence)
+{
+    const auto drawn =
+        test_support::documentFromParsed({test_support::boronIcosahedron()}, test_support::kAtCanvasScale);
+    for (const core::IFormatPlugin* plugin : writingPlugins()) {
+        SCOPED_TRACE(plugin->formatId());
+        const core::ExportResult written = plugin->exportStructure(drawn->structure);
+        ASSERT_LT(written.status, core::ResultStatus::Refused) << written.message;
+        const core::ImportResult read = plugin->importStructure(written.text);
+        EXPECT_NE(read.message.find("more bonds than an uncharged boron can form"), std::string::npos)
+            << read.message;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "formats/inchi/inchi_format_plugin.h"
 #include "formats/inchi/inchi_of_structure.h"
 
+#include "core/commands/composite_command.h"
+#include "core/document/parsed_structure_commands.h"
 #include "core/inchi/inchi_bridge.h"
 #include "core/model/structure.h"
 #include "tests/test_support/drawn_structures.h"
@@ -137,13 +139,18 @@ TEST(InchiExport, StructuresBeyondTheLibrarysLimitsAreRefusedWithItsReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto document = test_support::documentFromParsed(c.drawing);
+        // Built straight into a structure: a document refuses an atom bonded to more
+        // than twenty others before a plug-in could see it.
+        core::Structure structure;
+        core::CompositeCommand drawing(&structure);
+        core::addParsedStructureCommands(c.drawing, {}, drawing);
+        drawing.execute();
 
-        const auto result = plugin.exportStructure(document->structure);
+        const auto result = plugin.exportStructure(structure);
 
         expectRefusal(result, "The InChI library could not describe this structure, so it was not saved.");
         EXPECT_NE(result.details, "");
-        EXPECT_EQ(formats_inchi::inchiKeyForStructure(document->structure), "");
+        EXPECT_EQ(formats_inchi::inchiKeyForStructure(structure), "");
     }
 }
 
