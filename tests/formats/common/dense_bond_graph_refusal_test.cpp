@@ -205,11 +205,12 @@ TEST(DenseBondGraphRefusal, TheBoronIcosahedronIsRefusedOnlyForItsValence)
         test_support::documentFromParsed({test_support::boronIcosahedron()}, test_support::kAtCanvasScale);
     for (const core::IFormatPlugin* plugin : writingPlugins()) {
         SCOPED_TRACE(plugin->formatId());
+        // The readers take the cage's rings but not boron's five bonds, so each
+        // writer refuses it first, in the readers' words.
         const core::ExportResult written = plugin->exportStructure(drawn->structure);
-        ASSERT_LT(written.status, core::ResultStatus::Refused) << written.message;
-        const core::ImportResult read = plugin->importStructure(written.text);
-        EXPECT_NE(read.message.find("more bonds than an uncharged boron can form"), std::string::npos)
-            << read.message;
+        EXPECT_EQ(written.status, core::ResultStatus::Refused);
+        EXPECT_NE(written.message.find("more bonds than an uncharged boron can form"), std::string::npos)
+            << written.message;
     }
 }
 
