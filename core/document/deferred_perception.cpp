@@ -6,6 +6,7 @@
 #include "core/model/structure.h"
 #include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/structure_perception.h"
+#include "core/perception/valence.h"
 
 #include <GraphMol/PeriodicTable.h>
 #include <GraphMol/RWMol.h>
@@ -15,19 +16,6 @@
 namespace core {
 
 namespace {
-
-// What a bond adds to the valence of each of its atoms, as the library counts it.
-int valenceContribution(BondType type)
-{
-    switch (type) {
-    case BondType::Double:
-        return 2;
-    case BondType::Triple:
-        return 3;
-    default:
-        return 1;
-    }
-}
 
 // Whether an atom without overrides, so without a charge or hydrogens of its own,
 // stays within the largest valence the library allows its element.
@@ -172,8 +160,8 @@ bool DeferredPerception::keepsInert(const JournalRecord& record)
             return false;
         joined[end] = begin;
         joins_.emplace_back(edit->bondBegin, edit->bondEnd);
-        addedValence[edit->bondBegin] += valenceContribution(edit->bondType);
-        addedValence[edit->bondEnd] += valenceContribution(edit->bondType);
+        addedValence[edit->bondBegin] += bondTypeValence(edit->bondType);
+        addedValence[edit->bondEnd] += bondTypeValence(edit->bondType);
     }
     for (const auto& [id, added] : addedValence) {
         if (const auto placed = placedElements.find(id); placed != placedElements.end()) {
@@ -186,7 +174,7 @@ bool DeferredPerception::keepsInert(const JournalRecord& record)
             return false;
         int valence = added;
         for (const BondId bond : structure_.attachedBondIds(id))
-            valence += valenceContribution(structure_.bonds.at(bond).type);
+            valence += bondTypeValence(structure_.bonds.at(bond).type);
         if (!withinValence(structure_.molecule.getAtomWithIdx(structure_.atomIndexById.at(id))->getAtomicNum(),
                            valence))
             return false;

@@ -18,11 +18,7 @@
 
 namespace core {
 
-namespace {
-
-constexpr double kAromaticBondMinimumOrder = 1.5;
-
-std::int32_t newBondWeight(BondType type)
+std::int32_t bondTypeValence(BondType type)
 {
     switch (type) {
     case BondType::Double:
@@ -33,6 +29,10 @@ std::int32_t newBondWeight(BondType type)
         return 1;
     }
 }
+
+namespace {
+
+constexpr double kAromaticBondMinimumOrder = 1.5;
 
 bool touches(const BondRecord& bond, AtomId atom)
 {
@@ -45,7 +45,7 @@ double bondSumTerm(const Structure& structure, BondId id, const BondRecord& bond
     if (bond.type == BondType::Aromatic) {
         return std::max<double>(bondOrderWeight(structure, id, bond), kAromaticBondMinimumOrder);
     }
-    return newBondWeight(bond.type);
+    return bondTypeValence(bond.type);
 }
 
 double bondSum(const Structure& structure, AtomId atom)
@@ -150,10 +150,10 @@ std::unordered_map<AtomId, bool> checkValencesByKind(const Structure& structure,
 std::int32_t bondOrderWeight(const Structure& structure, BondId id, const BondRecord& bond)
 {
     if (bond.type != BondType::Aromatic) {
-        return newBondWeight(bond.type);
+        return bondTypeValence(bond.type);
     }
     const auto drawn = structure.kekuleTypes.find(id);
-    return drawn == structure.kekuleTypes.end() ? 1 : newBondWeight(drawn->second);
+    return drawn == structure.kekuleTypes.end() ? 1 : bondTypeValence(drawn->second);
 }
 
 bool canAddBond(const Structure& structure, AtomId atom, BondType type)
@@ -176,7 +176,7 @@ bool canAddBond(const Structure& structure, AtomId atom, BondType type)
             sum += bondOrderWeight(structure, id, bond);
         }
     }
-    return defaultValence >= sum + newBondWeight(type);
+    return defaultValence >= sum + bondTypeValence(type);
 }
 
 std::optional<std::int32_t> largestValence(const std::string& symbol)

@@ -15,6 +15,10 @@ namespace core {
 
 struct Structure;
 
+// The valence a bond of the type gives each of its atoms, as the library counts
+// it: an aromatic bond, whose Kekulé type is not asked for here, counts as single.
+std::int32_t bondTypeValence(BondType type);
+
 // The valence a bond record gives each of its atoms; an aromatic bond counts as the
 // Kekulé type perception remembered for it.
 std::int32_t bondOrderWeight(const Structure& structure, BondId id, const BondRecord& bond);
