@@ -14,12 +14,13 @@ namespace formats_common {
 
 std::optional<std::string> overvalentAtomRefusal(const core::Structure& structure, std::string_view formatName)
 {
-    // The readers' own sanitisation, so that a writer refuses exactly what they do;
-    // every other failure is the writer's to handle as it always has.
+    // The readers' own sanitisation, so that a writer refuses what they refuse; every
+    // other failure is the writer's to handle as it always has. A neutral nitrogen
+    // with four bonds counts as over its valence: the SMILES reader refuses it, and
+    // the other readers would bring it back charged, as another molecule.
     RDKit::RWMol copy(structure.molecule);
     try {
-        constexpr bool kAromaticBondsDrawn = true;
-        sanitizeBuiltMolecule(copy, kAromaticBondsDrawn);
+        sanitizeWithOperations(copy, kSanitizeAllButRadicalsAndKekulize);
     } catch (const RDKit::AtomValenceException& failure) {
         const std::vector<AtomSymbolAndCharge> atoms = atomSymbolsAndCharges(copy);
         const AtomNamer byId = [&](unsigned int index) {

@@ -58,14 +58,36 @@ TEST(OvervalentAtoms, EveryWriterRefusesInTheReadersWords)
     }
 }
 
-TEST(OvervalentAtoms, ACarbonWithFourBondsIsWritten)
+// A centre (atom 1) of the element with four carbons around it.
+core::Structure fourBondCentre(const std::string& element)
 {
     core::Structure structure;
-    const core::AtomId centre = structure.addAtom("C", 0.0, 0.0);
+    const core::AtomId centre = structure.addAtom(element, 0.0, 0.0);
     for (int i = 0; i < 4; ++i) {
         structure.addBond(centre, structure.addAtom("C", 70.0 * (i - 1.5), 70.0), core::BondType::Single);
     }
-    EXPECT_TRUE(core::succeeded(formats_smiles::SmilesFormatPlugin().exportStructure(structure).status));
+    return structure;
+}
+
+TEST(OvervalentAtoms, ACarbonWithFourBondsIsWritten)
+{
+    EXPECT_TRUE(core::succeeded(formats_smiles::SmilesFormatPlugin().exportStructure(fourBondCentre("C")).status));
+}
+
+// The MOL reader would read such a nitrogen as a cation, another molecule than the
+// one drawn, and the SMILES reader refuses it.
+TEST(OvervalentAtoms, ANeutralNitrogenWithFourBondsIsRefused)
+{
+    const core::Structure structure = fourBondCentre("N");
+    const formats_mol::MolFormatPlugin mol(formats_mol::MolFormatPlugin::Mol);
+    EXPECT_EQ(mol.exportStructure(structure).message,
+              "This structure gives atom 1 more bonds than an uncharged nitrogen can form, which Tessaform cannot "
+              "read back from MOL, so it was not saved.");
+    core::Structure ammonium = fourBondCentre("N");
+    core::AtomPropertyOverrides cation;
+    cation.charge = 1;
+    ammonium.applyAtomPropertyOverrides(1, cation);
+    EXPECT_TRUE(core::succeeded(mol.exportStructure(ammonium).status));
 }
 
 }  // namespace
