@@ -22,10 +22,7 @@ class BackgroundJobs : public test_support::TabManagerFixture {
 protected:
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-        for (QWidget* notice : test_support::visibleNotices())
-            notice->close();
+        test_support::finishJobsAndCloseNotices();
         test_support::TabManagerFixture::TearDown();
     }
 

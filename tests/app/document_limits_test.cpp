@@ -25,10 +25,7 @@ class DocumentLimits : public test_support::EditHandlerFixture {
 protected:
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-        for (QWidget* notice : test_support::visibleNotices())
-            notice->close();
+        test_support::finishJobsAndCloseNotices();
         test_support::EditHandlerFixture::TearDown();
     }
 

@@ -15,6 +15,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QStringList>
 #include <QTabWidget>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,16 @@ inline QStringList noticeTexts()
     for (QWidget* notice : visibleNotices())
         texts << notice->accessibleDescription();
     return texts;
+}
+
+// After a test that ran background jobs: waits for them, lets their results
+// arrive, and closes the notices they left open.
+inline void finishJobsAndCloseNotices()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    for (QWidget* notice : visibleNotices())
+        notice->close();
 }
 
 using DrawnLabel = std::pair<std::string, std::pair<long, long>>;
