@@ -4,7 +4,6 @@
 #include "core/model/element_table.h"
 #include "core/model/structure.h"
 #include "core/document/document_limits.h"
-#include "core/document/file_io.h"
 #include "core/document/file_replacement.h"
 #include "core/model/text_fields.h"
 #include "core/perception/perception_delta.h"
@@ -15,7 +14,6 @@
 #include <functional>
 #include <istream>
 #include <limits>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -202,15 +200,6 @@ NativeReadResult readNativeStream(std::istream& in)
     if (!validateNativeContent(result.content))
         return {NativeReadStatus::ValidationFailed, {}};
     return result;
-}
-
-NativeReadResult readNativeFile(const std::filesystem::path& path)
-{
-    const auto bytes = readFileBytes(path);
-    if (!bytes)
-        return {NativeReadStatus::CannotOpen, {}};
-    std::istringstream in(*bytes);
-    return readNativeStream(in);
 }
 
 std::string formatNativeFile(const NativeFileContent& content)

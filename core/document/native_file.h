@@ -44,7 +44,6 @@ FileReplaceResult writeNativeFile(const std::filesystem::path& path, const Nativ
 // The whole text of a native file as writeNativeFile writes it.
 std::string formatNativeFile(const NativeFileContent& content);
 
-NativeReadResult readNativeFile(const std::filesystem::path& path);
 // Reads native text from a stream that is already open; never answers CannotOpen.
 NativeReadResult readNativeStream(std::istream& in);
 

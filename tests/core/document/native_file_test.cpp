@@ -260,17 +260,17 @@ TEST(NativeFile, IgnoresLinesAfterTheMetadata)
     EXPECT_EQ(result.status, NativeReadStatus::Ok);
 }
 
-TEST(NativeFile, SavesAndReadsBackThroughTheFileSystem)
+TEST(NativeFile, SavesAndOpensBackThroughTheFileSystem)
 {
     test_support::TempDir dir;
     const auto path = dir.file("ring \xc3\xa9.tsfm");
     ASSERT_TRUE(core::writeNativeFile(path, sampleContent()));
     EXPECT_FALSE(std::filesystem::exists(dir.file("ring \xc3\xa9.tsfm.part")));
-    const auto result = core::readNativeFile(path);
-    ASSERT_EQ(result.status, NativeReadStatus::Ok);
-    EXPECT_EQ(result.content, sampleContent());
-    EXPECT_EQ(core::readNativeFile(dir.file("missing.tsfm")).status, NativeReadStatus::CannotOpen);
-    EXPECT_EQ(core::readNativeFile(dir.path()).status, NativeReadStatus::CannotOpen);
+    core::Document opened;
+    ASSERT_EQ(opened.loadNativeFile(path), NativeReadStatus::Ok);
+    EXPECT_EQ(opened.nativeContent(), sampleContent());
+    EXPECT_EQ(core::Document().loadNativeFile(dir.file("missing.tsfm")), NativeReadStatus::CannotOpen);
+    EXPECT_EQ(core::Document().loadNativeFile(dir.path()), NativeReadStatus::CannotOpen);
 }
 
 TEST(NativeFile, RefusesToSaveANonFiniteCoordinateAndKeepsTheOldFile)
