@@ -82,11 +82,6 @@ bool hasMobileHydrogenGroups(std::string_view inchi)
     return false;
 }
 
-std::string trimInchiLine(const std::string& line)
-{
-    return std::string(trimmedLine(line));
-}
-
 std::size_t countInchiLines(const std::string& text)
 {
     std::size_t count = 0;

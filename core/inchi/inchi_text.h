@@ -18,15 +18,13 @@ bool isStandardInchi(std::string_view text);
 // "(H,9,10)": hydrogens the InChI gives to a set of atoms rather than to one.
 bool hasMobileHydrogenGroups(std::string_view inchi);
 
-// Drops one trailing CR, then the spaces and tabs around the line.
-std::string trimInchiLine(const std::string& line);
-
 // How many lines findInchiLines would give, counted without copying any, so that
 // a file of too many strings is refused at the cost of one pass over its bytes.
 std::size_t countInchiLines(const std::string& text);
 
-// The trimmed lines that begin with "InChI=", each with its line number counted
-// from 1 (blank lines count), so that callers can name the line of a bad entry.
+// The lines that begin with "InChI=", trimmed (one trailing CR dropped, then the
+// spaces and tabs around the line), each with its line number counted from 1
+// (blank lines count), so that callers can name the line of a bad entry.
 std::vector<std::pair<std::size_t, std::string>> findInchiLines(const std::string& text);
 
 // The number of the first line, counted as findInchiLines counts, that holds

@@ -15,12 +15,14 @@ TEST(InchiText, PrefixIsCaseSensitive)
     EXPECT_FALSE(core::startsWithInchiPrefix(" InChI=1S/CH4/h1H4"));
 }
 
-TEST(InchiText, TrimDropsOneCarriageReturnThenSpacesAndTabs)
+TEST(InchiText, LinesLoseOneCarriageReturnThenSpacesAndTabs)
 {
-    EXPECT_EQ(core::trimInchiLine(" \tInChI=1S/CH4 \t\r"), "InChI=1S/CH4");
-    EXPECT_EQ(core::trimInchiLine("InChI=1S/CH4\r\r"), "InChI=1S/CH4\r");
-    EXPECT_EQ(core::trimInchiLine(" \t \r"), "");
-    EXPECT_EQ(core::trimInchiLine("\vInChI="), "\vInChI=");
+    EXPECT_EQ(core::findInchiLines(" \tInChI=1S/CH4 \t\r"), (Lines{{1, "InChI=1S/CH4"}}));
+    EXPECT_EQ(core::findInchiLines("InChI=1S/CH4\r\r"), (Lines{{1, "InChI=1S/CH4\r"}}));
+    // Spaces, tabs and a CR alone make a blank line; a vertical tab is text.
+    EXPECT_EQ(core::firstLineBesideInchis(" \t \r\nInChI=1S/CH4"), 0u);
+    EXPECT_TRUE(core::findInchiLines("\vInChI=").empty());
+    EXPECT_EQ(core::firstLineBesideInchis("\vInChI="), 1u);
 }
 
 TEST(InchiText, FindsTrimmedInchiLinesWithTheirNumbers)
