@@ -43,7 +43,7 @@ void BM_CleanupLayout(benchmark::State& state)
         benchmark::DoNotOptimize(result);
     }
     state.counters["atoms"] = static_cast<double>(drawn.atoms.size());
-    state.counters["stereocentres"] = static_cast<double>(core::cipLabelsByAtomIndex(drawn.molecule).size());
+    state.counters["stereocentres"] = static_cast<double>(core::cipLabels(drawn).atomLabels.size());
     state.counters["flipped"] = static_cast<double>(flipped);
 }
 BENCHMARK(BM_CleanupLayout)

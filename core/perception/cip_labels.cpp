@@ -166,13 +166,6 @@ CipLabelsByIndex atomLabelsByIndex(const RDKit::ROMol& labelled)
     return labels;
 }
 
-CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule)
-{
-    RDKit::RWMol copy(molecule);
-    labelStereoFromDrawing(copy, kDefaultConformerId);
-    return atomLabelsByIndex(copy);
-}
-
 CipLabels cipLabels(const Structure& structure)
 {
     try {

@@ -78,8 +78,4 @@ void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId);
 // The atom labels that labelStereoFromDrawing left on a molecule.
 CipLabelsByIndex atomLabelsByIndex(const RDKit::ROMol& labelled);
 
-// The atom labels of a copy of the molecule, read from its default conformer.
-// Raises what the library raises.
-CipLabelsByIndex cipLabelsByAtomIndex(const RDKit::ROMol& molecule);
-
 }  // namespace core

@@ -61,12 +61,13 @@ TEST(CipLabels, NothingToLabelGivesEmptyMaps)
     EXPECT_TRUE(core::cipLabels(plain.structure).bondLabels.empty());
 }
 
-TEST(CipLabels, ByAtomIndexReadsTheDefaultConformer)
+TEST(CipLabels, AtomLabelsByIndexReadALabelledMolecule)
 {
     const auto star = test_support::bromochlorofluoromethane(BondType::Wedge);
-    const core::CipLabelsByIndex labels = core::cipLabelsByAtomIndex(star.structure.molecule);
+    RDKit::RWMol labelled(star.structure.molecule);
+    core::labelStereoFromDrawing(labelled, core::kDefaultConformerId);
     const auto centre = static_cast<std::int32_t>(star.structure.atomIndexById.at(star.centre));
-    EXPECT_EQ(labels, (core::CipLabelsByIndex{{centre, "R"}}));
+    EXPECT_EQ(core::atomLabelsByIndex(labelled), (core::CipLabelsByIndex{{centre, "R"}}));
 }
 
 }  // namespace
