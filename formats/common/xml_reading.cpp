@@ -35,18 +35,13 @@ bool endsAttributeName(char c)
     return isXmlSpace(c) || c == '!' || c == '/' || c == '<' || c == '=' || c == '>' || c == '?';
 }
 
-struct NestingScan {
-    std::uint64_t deepest = 0;
-    std::uint64_t nodes = 0;  // elements, attributes, comments and character-data sections
-};
-
 // One pass over the raw bytes up to the first NUL, counting the nodes the parser
 // will make and the depth of the elements. Anything the scan cannot follow ends it; the parser reports the error.
 class NestingScanner {
 public:
     explicit NestingScanner(std::string_view text) : text(text.substr(0, text.find('\0'))) {}
 
-    NestingScan run()
+    XmlNestingScan run()
     {
         while (position < text.size()) {
             if (text[position] != '<') {
@@ -204,20 +199,20 @@ private:
     std::string_view text;
     std::size_t position = 0;
     std::uint64_t depth = 0;
-    NestingScan result;
+    XmlNestingScan result;
 };
 
 }  // namespace
 
-std::uint64_t maxElementDepth(std::string_view text)
+XmlNestingScan scanXmlNesting(std::string_view text)
 {
-    return NestingScanner(text).run().deepest;
+    return NestingScanner(text).run();
 }
 
 XmlDocument readXmlDocument(const std::string& text, std::string_view generalSentence)
 {
     XmlDocument document;
-    const NestingScan scan = NestingScanner(text).run();
+    const XmlNestingScan scan = scanXmlNesting(text);
     if (scan.deepest > kDeepestNesting) {
         document.refusal = refusedImport("This file nests its elements " + std::to_string(scan.deepest) +
                                          " levels deep, far more than any chemistry file needs, so none of it was "

@@ -17,9 +17,15 @@ namespace formats_common {
 
 using XmlTree = boost::property_tree::ptree;
 
-// The deepest element nesting in the text, read before any parser runs. A lower
-// bound for malformed text: the scan stops where the markup breaks.
-std::uint64_t maxElementDepth(std::string_view text);
+// What the parser would build of the text, counted before any parser runs: the
+// deepest element nesting and the number of nodes (elements, attributes, comments
+// and character-data sections). Lower bounds for malformed text: the scan stops
+// where the markup breaks, or at the first NUL.
+struct XmlNestingScan {
+    std::uint64_t deepest = 0;
+    std::uint64_t nodes = 0;
+};
+XmlNestingScan scanXmlNesting(std::string_view text);
 
 // A file's tree, or the refusal that ends its import.
 struct XmlDocument {

@@ -23,30 +23,33 @@ std::string nested(int levels)
     return text;
 }
 
-TEST(XmlNestingScan, CountsOnlyElementNesting)
+TEST(XmlNestingScan, CountsElementNestingAndTheNodesTheParserWouldBuild)
 {
     struct Case {
         std::string text;
         std::uint64_t depth;
+        std::uint64_t nodes;
     };
     const Case cases[] = {
-        {"<a><b></b></a>", 2},
-        {"<a/>", 0},
-        {"<a><b/></a>", 1},
-        {"</x></y><a>", 1},
-        {"<!-- <x><y> --><a>", 1},
-        {"<a><![CDATA[<b><c>]]></a>", 1},
-        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a>", 1},
-        {"<?xml version=\"1.0\"?><a x='1' y = \"<b>\"><c>", 2},
-        {"\0<a>"s, 0},
-        {"<a><b>\0<c><d>"s, 2},
-        {"<a b=c><d>", 0},
-        {"<a><!-- never closed <b>", 1},
-        {"", 0},
+        {"<a><b></b></a>", 2, 2},
+        {"<a/>", 0, 1},
+        {"<a><b/></a>", 1, 2},
+        {"</x></y><a>", 1, 1},
+        {"<!-- <x><y> --><a>", 1, 2},
+        {"<a><![CDATA[<b><c>]]></a>", 1, 2},
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a>", 1, 1},
+        {"<?xml version=\"1.0\"?><a x='1' y = \"<b>\"><c>", 2, 4},
+        {"\0<a>"s, 0, 0},
+        {"<a><b>\0<c><d>"s, 2, 2},
+        {"<a b=c><d>", 0, 2},
+        {"<a><!-- never closed <b>", 1, 2},
+        {"", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(formats_common::maxElementDepth(c.text), c.depth);
+        const formats_common::XmlNestingScan scan = formats_common::scanXmlNesting(c.text);
+        EXPECT_EQ(scan.deepest, c.depth);
+        EXPECT_EQ(scan.nodes, c.nodes);
     }
 }
 
