@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using formats_test::moleculeAt;
@@ -11,12 +13,17 @@ using formats_test::moleculeAt;
 TEST(ParsedConversion, DirectionWinsOverBondOrder)
 {
     auto molecule = moleculeAt("C=CC#N", {{0, 0}, {1.5, 0}, {3, 0}, {4.5, 0}});
-    EXPECT_EQ(formats_common::bondKindOf(*molecule->getBondWithIdx(0)), static_cast<int>(core::BondType::Double));
-    EXPECT_EQ(formats_common::bondKindOf(*molecule->getBondWithIdx(2)), static_cast<int>(core::BondType::Triple));
+    const auto kinds = [&] {
+        std::vector<core::BondType> found;
+        for (const core::ParsedBond& bond : formats_common::toParsedStructure(*molecule).bonds) {
+            found.push_back(bond.kind);
+        }
+        return found;
+    };
+    EXPECT_EQ(kinds(), (std::vector{core::BondType::Double, core::BondType::Single, core::BondType::Triple}));
     molecule->getBondWithIdx(0)->setBondDir(RDKit::Bond::BEGINWEDGE);
     molecule->getBondWithIdx(1)->setBondDir(RDKit::Bond::BEGINDASH);
-    EXPECT_EQ(formats_common::bondKindOf(*molecule->getBondWithIdx(0)), static_cast<int>(core::BondType::Wedge));
-    EXPECT_EQ(formats_common::bondKindOf(*molecule->getBondWithIdx(1)), static_cast<int>(core::BondType::Hash));
+    EXPECT_EQ(kinds(), (std::vector{core::BondType::Wedge, core::BondType::Hash, core::BondType::Triple}));
 }
 
 TEST(ParsedConversion, FlipsYAndPinsOnlyHydrogenCountsTheEditorWouldNotReach)
