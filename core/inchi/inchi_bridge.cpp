@@ -2,6 +2,7 @@
 
 #include "core/inchi/inchi_input.h"
 #include "core/inchi/inchi_syntax.h"
+#include "core/inchi/isotopic_mass.h"
 #include "core/inchi/rebuilt_charges.h"
 #include "core/inchi/stated_double_bonds.h"
 
@@ -11,7 +12,6 @@
 #include <inchi_api.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -97,25 +97,22 @@ S_CHAR connectedParity(S_CHAR parity)
     return connected == INCHI_PARITY_UNDEFINED ? static_cast<S_CHAR>((parity >> 3) & 0x07) : connected;
 }
 
+// An InChI that names a mass number below 1 (fluorine shifted by -19) names no
+// isotope; taking it as none would drop what the text says, so it is refused.
 unsigned massNumber(const inchi_Atom& atom, int atomicNumber)
 {
     if (atom.isotopic_mass == 0) {
         return 0;
     }
-    if (atom.isotopic_mass < ISOTOPIC_SHIFT_FLAG - ISOTOPIC_SHIFT_MAX) {
-        return static_cast<unsigned>(atom.isotopic_mass);
+    const int mass = atom.isotopic_mass < ISOTOPIC_SHIFT_FLAG - ISOTOPIC_SHIFT_MAX
+                         ? atom.isotopic_mass
+                         : inchiAverageMass(atomicNumber) + atom.isotopic_mass - ISOTOPIC_SHIFT_FLAG;
+    if (mass < 1) {
+        throw std::runtime_error("The InChI gives an atom of " +
+                                 std::string(atom.elname, strnlen(atom.elname, ATOM_EL_LEN)) +
+                                 " the mass number " + std::to_string(mass) + ", which no isotope has.");
     }
-    // A shift from the library's whole-number average mass of the element. Those
-    // equal RDKit's rounded atomic weights up to nobelium; the library's own values
-    // for the two heavier elements it knows differ.
-    int average = static_cast<int>(std::lround(RDKit::PeriodicTable::getTable()->getAtomicWeight(atomicNumber)));
-    if (atomicNumber == 103) {
-        average = 260;
-    } else if (atomicNumber == 104) {
-        average = 261;
-    }
-    const int mass = average + atom.isotopic_mass - ISOTOPIC_SHIFT_FLAG;
-    return mass > 0 ? static_cast<unsigned>(mass) : 0;
+    return static_cast<unsigned>(mass);
 }
 
 RDKit::Bond::BondType rdkitBondType(S_CHAR type)
@@ -324,6 +321,36 @@ void dropStereoWithoutSupport(RDKit::RWMol& molecule)
     }
 }
 
+// The library writes the InChI of the structure it rebuilt and compares it with
+// the one it read; each difference sets a bit of its warning flags (inchicmp.h of
+// the library's sources names them) and comes back as a mere warning. These say
+// that the rebuilt structure has other atoms, hydrogens, isotopes, charges or
+// protons than the text: charges it could not place (a nitrogen with -3 comes
+// back with -1) and the like. Its stereo bits are left out: it sets them for the
+// two sides of a quinoid ring, whose signs it writes one way only, and the stereo
+// is taken from the parities here anyway.
+constexpr unsigned long kOtherAtoms = 0x00000001;
+constexpr unsigned long kOtherHydrogenCount = 0x00000008;
+constexpr unsigned long kOtherIsotopes = 0x00000400;
+constexpr unsigned long kOtherCharge = 0x00002000;
+constexpr unsigned long kProtonsMoved = 0x00004000;
+constexpr unsigned long kOtherProtonBalance = 0x00008000;
+constexpr unsigned long kOtherComponentCount = 0x10000000;
+constexpr unsigned long kAnotherStructure = kOtherAtoms | kOtherHydrogenCount | kOtherIsotopes | kOtherCharge |
+                                            kProtonsMoved | kOtherProtonBalance | kOtherComponentCount;
+
+bool rebuiltAnotherStructure(const inchi_OutputStruct& structure)
+{
+    for (const auto& layers : structure.WarningFlags) {
+        for (const unsigned long differences : layers) {
+            if ((differences & kAnotherStructure) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<RDKit::RWMol> buildMolecule(const inchi_OutputStruct& structure)
 {
     auto molecule = std::make_unique<RDKit::RWMol>();
@@ -370,7 +397,11 @@ InchiParseResult parseInchi(const std::string& inchi)
         result.returnCode = GetStructFromINCHI(&input, structure.get());
         result.message = textOf(structure.get()->szMessage);
         result.log = textOf(structure.get()->szLog);
-        if (result.returnCode == inchi_Ret_OKAY || result.returnCode == inchi_Ret_WARNING) {
+        if (rebuiltAnotherStructure(*structure.get())) {
+            const std::size_t words = std::min(result.message.find_first_not_of(' '), result.message.size());
+            result.message = "The InChI library rebuilt another structure than this InChI describes: " +
+                             result.message.substr(words);
+        } else if (result.returnCode == inchi_Ret_OKAY || result.returnCode == inchi_Ret_WARNING) {
             result.molecule = buildMolecule(*structure.get());
         } else if (result.message.empty()) {
             // The library answers most unreadable text with no structure and no words.

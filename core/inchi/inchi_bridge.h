@@ -38,8 +38,9 @@ struct InchiOutput {
 // wedge). A halogen oxide that the chemistry library's clean-up stored
 // with split charges is given with its double bonds, the form the standard InChI
 // of perchloric acid and its kin is made from. A molecule the library cannot take (more than 1023 atoms, an atom with
-// more than 20 bonds, an aromatic system without a Kekulé form) gives an empty
-// InChI, return code kInchiError and a message that says why.
+// more than 20 bonds, an aromatic system without a Kekulé form, a mass number it
+// cannot record) gives an empty InChI, return code kInchiError and a message that
+// says why.
 InchiOutput moleculeToInchi(const RDKit::ROMol& molecule);
 // moleculeToInchi's answer, its input built on a full copy of the molecule that
 // stereo labelling has gone over (inchiLibraryInputOnLabelledCopy).
@@ -55,7 +56,8 @@ struct InchiParseResult {
 // The structure of a standard or non-standard InChI, sanitised and with its
 // hydrogens removed (isotopic hydrogens stay as atoms), tetrahedral centres and
 // double-bond stereo from the InChI's parities. No molecule unless the library
-// answered success or warning and the molecule sanitises. Text that is not laid
+// answered success or warning, rebuilt the atoms, hydrogens, isotopes and charges
+// the InChI states (it says when it did not), and the molecule sanitises. Text that is not laid
 // out as an InChI (isWellFormedInchi) never reaches the library and gets return
 // code kInchiError.
 InchiParseResult parseInchi(const std::string& inchi);

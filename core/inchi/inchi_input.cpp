@@ -1,6 +1,7 @@
 #include "core/inchi/inchi_input.h"
 
 #include "core/inchi/inchi_syntax.h"
+#include "core/inchi/isotopic_mass.h"
 #include "core/perception/halogen_oxides.h"
 
 #include <GraphMol/Chirality.h>
@@ -117,8 +118,7 @@ inchi_Atom inchiAtom(const RDKit::Atom& atom)
         throw InchiInputRefused("Atom " + std::to_string(atom.getIdx() + 1) + " is not a chemical element.");
     }
     std::memcpy(result.elname, symbol.c_str(), symbol.size() + 1);
-    // Larger values would read as the library's shifts from the average mass.
-    if (atom.getIsotope() >= ISOTOPIC_SHIFT_FLAG - ISOTOPIC_SHIFT_MAX) {
+    if (atom.getIsotope() != 0 && !inchiRecordsMassNumber(atom.getAtomicNum(), atom.getIsotope())) {
         throw InchiInputRefused("Atom " + std::to_string(atom.getIdx() + 1) + " has the mass number " +
                                 std::to_string(atom.getIsotope()) + ", which InChI cannot record.");
     }

@@ -1,5 +1,6 @@
 #include "formats/inchi/inchi_library_messages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -120,6 +121,20 @@ std::string translateLibraryMessage(std::string_view message)
         translated += " " + note;
     }
     return translated;
+}
+
+bool reportsUnusualValence(std::string_view message)
+{
+    const std::vector<std::string_view> pieces = messagePieces(message);
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [](std::string_view piece) { return piece.starts_with(kUnusualValence); });
+}
+
+bool reportsMoreThanOmittedStereo(std::string_view message)
+{
+    const std::vector<std::string_view> pieces = messagePieces(message);
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [](std::string_view piece) { return !piece.starts_with(kOmittedStereo); });
 }
 
 }  // namespace formats_inchi

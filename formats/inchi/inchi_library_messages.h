@@ -11,4 +11,11 @@ namespace formats_inchi {
 // Details, where the caller puts the library's own text.
 std::string translateLibraryMessage(std::string_view message);
 
+// True when the library's message says it accepted an unusual valence.
+bool reportsUnusualValence(std::string_view message);
+
+// True when the library's message says anything of the structure beyond having
+// left undefined stereo out.
+bool reportsMoreThanOmittedStereo(std::string_view message);
+
 }  // namespace formats_inchi

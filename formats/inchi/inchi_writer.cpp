@@ -4,6 +4,7 @@
 #include "formats/common/plugin_results.h"
 #include "formats/inchi/inchi_library_messages.h"
 #include "formats/inchi/inchi_of_structure.h"
+#include "formats/inchi/inchi_read_back.h"
 #include "formats/inchi/inchi_unrecorded_features.h"
 
 #include <string_view>
@@ -17,6 +18,9 @@ constexpr std::string_view kUnwritableStructure =
 
 core::ExportResult exportStandardInchi(const core::Structure& structure)
 {
+    if (auto refusal = unrecordedMassNumberRefusal(structure)) {
+        return formats_common::refusedExport(std::move(*refusal));
+    }
     CheckedInchi checked = checkedStandardInchiOf(structure, InchiFor::Export);
     const InchiOutputCheck& check = checked.check;
     if (check.nothingDrawn) {
@@ -32,6 +36,9 @@ core::ExportResult exportStandardInchi(const core::Structure& structure)
         return formats_common::refusedExport(
             "The InChI library could not describe this structure, so it was not saved.",
             std::move(output.message));
+    }
+    if (auto refusal = unreadableInchiRefusal(structure, output)) {
+        return std::move(*refusal);
     }
     core::ExportResult result;
     result.status = core::ResultStatus::OkWithNotices;

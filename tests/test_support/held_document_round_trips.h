@@ -50,14 +50,6 @@ inline std::string meaningIn(const core::IFormatPlugin& plugin, const core::Stru
     return core::succeeded(written.status) ? written.text : "refused: " + written.message;
 }
 
-// An InChI records an atom with more bonds than its element forms as drawn, and
-// its export says so; the readers refuse such an atom. That one road is known to
-// write what it cannot read back, and it tells the chemist which atoms.
-inline bool warnedOfAnUnusualValence(const core::ExportResult& written)
-{
-    return written.message.find("InChI accepted an unusual valence") != std::string::npos;
-}
-
 }  // namespace round_trip_detail
 
 inline std::vector<std::string> nativeFileFaults(const core::Document& held, const std::filesystem::path& folder)
@@ -109,9 +101,6 @@ inline std::vector<std::string> exchangeFormatFaults(const core::Document& held)
             continue;
         }
         const core::ImportResult read = entry.plugin->importStructure(written.text);
-        if (!core::succeeded(read.status) && round_trip_detail::warnedOfAnUnusualValence(written)) {
-            continue;
-        }
         if (!core::succeeded(read.status)) {
             faults.push_back(format + ": written but refused on reading (" + read.message + ")\n" + written.text);
             continue;

@@ -235,6 +235,36 @@ TEST(InchiBridge, AnOverfullAtomWithNoChargeToMoveStillGivesNoMolecule)
     EXPECT_FALSE(parsed.message.empty());
 }
 
+// The library rebuilds charges by its own rules, and where it cannot place one
+// again it gives another structure with a mere warning (a nitrogen with -3 came
+// back with -1 and a radical). A mass below 1 names no isotope at all. Each of
+// these, written by the export of random drawings, gives no molecule.
+TEST(InchiBridge, InchisTheLibraryRebuildsAsAnotherStructureGiveNoMolecule)
+{
+    const std::string chargesMoved =
+        "The InChI library rebuilt another structure than this InChI describes: Problems/mismatches: Mobile-H( "
+        "Charge(s): Do not match)";
+    struct Case {
+        const char* inchi;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"InChI=1S/CH3N/c1-2/h1H3/q-3/i2-13", chargesMoved},
+        {"InChI=1S/Cf.Cl2H2S2.H2O/c;1-3-4-2;/h;3-4H;1H2/q-1;-2;/i1-31;1-34;", chargesMoved},
+        {"InChI=1S/ClH3P.H2/c1-2;/h1H,2H2;1H/q+2;/i1-64;", chargesMoved},
+        {"InChI=1S/ClH.FH/h2*1H/p-1/i;1-19",
+         "The InChI gives an atom of F the mass number 0, which no isotope has."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inchi);
+
+        const auto parsed = core::parseInchi(c.inchi);
+
+        EXPECT_FALSE(parsed.molecule);
+        EXPECT_EQ(parsed.message, c.message);
+    }
+}
+
 // A quinoid ring's two sides are alike but for the double bond at its far end, so
 // the chemistry library finds neither exocyclic double bond to be stereo; the InChI
 // states both. Each pair of sister strings whose signs are both turned names one

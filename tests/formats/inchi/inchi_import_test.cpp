@@ -166,6 +166,25 @@ TEST(InchiImport, LineNumbersCountEveryLineOfTheFile)
     }
 }
 
+// InChIs the export once wrote for random drawings, which came back as other
+// molecules (a charge or an isotope lost) or, for an oxygen with -3, not at all:
+// each is refused whole.
+TEST(InchiImport, InchisThatWouldArriveAsAnotherMoleculeAreRefused)
+{
+    const char* const inchis[] = {
+        "InChI=1S/ClH.FH/h2*1H/p-1/i;1-19",
+        "InChI=1S/Cf.Cl2H2S2.H2O/c;1-3-4-2;/h;3-4H;1H2/q-1;-2;/i1-31;1-34;",
+        "InChI=1S/CH3N/c1-2/h1H3/q-3/i2-13",
+        "InChI=1S/ClH3P.H2/c1-2;/h1H,2H2;1H/q+2;/i1-64;",
+        "InChI=1S/CH4.ClH.O/h1H4;1H;/q;;-3/i;;1-15",
+    };
+    for (const char* inchi : inchis) {
+        SCOPED_TRACE(inchi);
+        expectRefusal(plugin.importStructure(std::string(inchi) + "\n"),
+                      "Line 1 of this file is not an InChI Tessaform can read, so none of it was imported.");
+    }
+}
+
 TEST(InchiImport, TakesAThousandStringsAndAThousandAtoms)
 {
     const auto result = plugin.importStructure(repeatedLines(kXenon, formats_inchi::kMaxInchiStrings));

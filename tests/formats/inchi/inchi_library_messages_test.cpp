@@ -58,4 +58,27 @@ TEST(InchiLibraryMessages, TranslatesEachKnownWarningAndPointsToDetailsForTheRes
     }
 }
 
+// What decides whether the export reads its InChI back before saving it.
+TEST(InchiLibraryMessages, TellsUnusualValencesAndWarningsBeyondOmittedStereo)
+{
+    struct Case {
+        const char* message;
+        bool unusualValence;
+        bool moreThanOmittedStereo;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"Omitted undefined stereo", false, false},
+        {"Accepted unusual valence(s): C(5)", true, true},
+        {"Proton(s) added/removed; Accepted unusual valence(s): C(5); N-1(5)", true, true},
+        {"Metal was disconnected; Omitted undefined stereo", false, true},
+        {"Proton(s) added/removed", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(formats_inchi::reportsUnusualValence(c.message), c.unusualValence);
+        EXPECT_EQ(formats_inchi::reportsMoreThanOmittedStereo(c.message), c.moreThanOmittedStereo);
+    }
+}
+
 }  // namespace
