@@ -27,7 +27,9 @@
 
 namespace test_support {
 
-// A choice among `count` possibilities, answered with 0 to count - 1.
+// A choice among `count` possibilities, answered with 0 to count - 1. No call
+// makes two choices among its arguments: their order would be the compiler's, and
+// the same answers must make the same edits in every build that replays them.
 using Chooser = std::function<std::size_t(std::size_t count)>;
 
 class RandomDrawing {
@@ -136,7 +138,10 @@ private:
 
     void placeAtom()
     {
-        run(std::make_unique<core::PlaceAtomCommand>(&structure(), element(), coordinate(), coordinate()));
+        const std::string symbol = element();
+        const double x = coordinate();
+        const double y = coordinate();
+        run(std::make_unique<core::PlaceAtomCommand>(&structure(), symbol, x, y));
     }
 
     void growBond()
@@ -176,7 +181,11 @@ private:
         run(std::make_unique<core::SetAtomPropertiesCommand>(&structure(), anyAtom(), overrides));
     }
 
-    void relabel() { run(std::make_unique<core::RelabelAtomCommand>(&structure(), anyAtom(), element())); }
+    void relabel()
+    {
+        const core::AtomId atom = anyAtom();
+        run(std::make_unique<core::RelabelAtomCommand>(&structure(), atom, element()));
+    }
 
     void retypeBond()
     {
@@ -190,7 +199,8 @@ private:
     {
         const std::size_t where = choose(3);
         if (where == 0) {
-            run(app::makeRingAtPointCommand(structure(), coordinate(), coordinate()));
+            const double x = coordinate();
+            run(app::makeRingAtPointCommand(structure(), x, coordinate()));
         } else if (where == 1) {
             run(app::makeRingOnAtomCommand(structure(), anyAtom()).command);
         } else if (!structure().bonds.empty()) {
@@ -214,7 +224,9 @@ private:
 
     void moveSome()
     {
-        run(app::makeMoveAtomsCommand(structure(), someAtoms(), coordinate() / 10.0, coordinate() / 10.0));
+        const std::vector<core::AtomId> atoms = someAtoms();
+        const double dx = coordinate() / 10.0;
+        run(app::makeMoveAtomsCommand(structure(), atoms, dx, coordinate() / 10.0));
     }
 
     // Cages denser than any ring system: five atoms bonded each to each, or the
