@@ -14,6 +14,7 @@
 #include <GraphMol/PeriodicTable.h>
 
 #include "core/perception/general_matching.h"
+#include "core/perception/hydrogen_settings.h"
 #include "core/perception/kekule_pairing.h"
 
 namespace core {

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/perception/aromatic_systems.h"
+#include "core/perception/hydrogen_placement.h"
+#include "core/perception/hydrogen_settings.h"
 #include "core/perception/shortcuts/fused_ring_aromaticity.h"
 
 namespace core {
@@ -13,7 +15,6 @@ namespace {
 using Entry = RingSystemMemo::Entry;
 using KeyView = RingSystemMemo::KeyView;
 using SystemState = RingSystemMemo::SystemState;
-using LibraryBondTypes = std::vector<RDKit::Bond::BondType>;
 
 constexpr std::size_t kNoSystem = std::numeric_limits<std::size_t>::max();
 

@@ -1,4 +1,6 @@
 #include "core/perception/aromatic_systems.h"
+#include "core/perception/hydrogen_placement.h"
+#include "core/perception/hydrogen_settings.h"
 
 #include <algorithm>
 #include <functional>
@@ -35,7 +37,7 @@ TEST(KekulizeRingSystems, SystemWithoutKekuleFormStaysAromaticWhileOthersAreKeku
         RDKit::RWMol molecule(structure.molecule);
         molecule.updatePropertyCache(false);
 
-        kekulizeRingSystems(molecule, shortcuts);
+        kekulizeEveryAromaticSystem(molecule, shortcuts);
 
         int doubles = 0;
         for (const BondId id : benzene.bonds) {
