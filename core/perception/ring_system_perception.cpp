@@ -187,9 +187,7 @@ LibraryBondTypes typesWithPlacedHydrogen(RDKit::RWMol& molecule, const RDKit::Ri
 {
     installRingsOf(molecule, rings, {&system});
     for (const unsigned index : entry.placements) {
-        RDKit::Atom* atom = molecule.getAtomWithIdx(index);
-        atom->setNumExplicitHs(1);
-        atom->setNoImplicit(true);
+        giveOneHydrogen(*molecule.getAtomWithIdx(index));
     }
     updateAtomCaches(molecule, system.atoms);
     kekulize(molecule, {&system});

@@ -207,9 +207,7 @@ SystemOutcome perceiveWholeMolecule(RDKit::RWMol& working, const PerceptionInput
     if (!outcome.placed.empty()) {
         RDKit::RWMol withHydrogens(working);
         for (const unsigned index : outcome.placed) {
-            RDKit::Atom* atom = withHydrogens.getAtomWithIdx(index);
-            atom->setNumExplicitHs(1);
-            atom->setNoImplicit(true);
+            giveOneHydrogen(*withHydrogens.getAtomWithIdx(index));
         }
         withHydrogens.updatePropertyCache(false);
         kekulizeEveryAromaticSystem(withHydrogens, kShortcuts);
