@@ -219,41 +219,41 @@ std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input)
     std::optional<std::vector<unsigned>> aromaticForm;
     bool described = true;
     std::size_t trialsPastTheNumber = 0;
-    // Once some set has a Kekulé form, only the sets the electron count calls
-    // aromatic are worth the library's trial.
-    bool onlyAromatic = model->counts() && anyKekuleForm.has_value();
+    using NextVisits = KekuleModel::NextVisits;
     model->forEachPairedSet(
         [&](const std::vector<std::size_t>& positions) {
             const bool predictedAromatic = model->counts() && model->predictsAromatic(positions);
             if (model->counts() && anyKekuleForm && !predictedAromatic) {
-                return true;
+                return NextVisits::AsBefore;
             }
             if (trialNumber(positions, model->candidateCount()) >= static_cast<double>(kMostHydrogenTrials) &&
                 trialsPastTheNumber++ == kMostTrialsPastTheTrialsNumber) {
-                return false;
+                return NextVisits::Stop;
             }
             std::vector<unsigned> chosen = atomsAt(input.candidates, positions);
             const HydrogenTrialOutcome outcome = input.trial(chosen);
             if (!outcome.kekulized) {
                 // The library's back-tracking gave up on a form that exists.
-                return true;
+                return NextVisits::AsBefore;
             }
             if (!model->agrees(outcome.doubleBonded, positions) ||
                 (model->counts() && outcome.aromatic != predictedAromatic)) {
                 described = false;
-                return false;
+                return NextVisits::Stop;
             }
             if (outcome.aromatic) {
                 aromaticForm = std::move(chosen);
-                return false;
+                return NextVisits::Stop;
             }
             if (!anyKekuleForm) {
                 anyKekuleForm = std::move(chosen);
-                onlyAromatic = model->counts();
+                // Once some set has a Kekulé form, only the sets the electron count
+                // calls aromatic are worth the library's trial.
+                return model->counts() ? NextVisits::OnlyAromatic : NextVisits::AsBefore;
             }
-            return true;
+            return NextVisits::AsBefore;
         },
-        onlyAromatic);
+        model->counts() && anyKekuleForm.has_value());
     if (!described) {
         return byTrialsFrom(input, asDrawn);
     }

@@ -132,8 +132,7 @@ bool KekuleModel::counts() const
     return countable && aromaticRings.size() > kMostRingsAskedEverySet;
 }
 
-void KekuleModel::forEachPairedSet(const std::function<bool(const std::vector<std::size_t>&)>& visit,
-                                   const bool& onlyAromatic) const
+void KekuleModel::forEachPairedSet(const PairedSetVisit& visit, bool onlyAromatic) const
 {
     std::vector<Decision> decisions(candidateCount(), Decision::Open);
     std::vector<std::size_t> chosen;
@@ -233,12 +232,13 @@ std::vector<std::vector<std::size_t>> KekuleModel::aromaticRingsOf(const RDKit::
 }
 
 bool KekuleModel::visitFrom(std::size_t position, std::size_t size, std::vector<Decision>& decisions,
-                            std::vector<std::size_t>& chosen,
-                            const std::function<bool(const std::vector<std::size_t>&)>& visit,
-                            const bool& onlyAromatic) const
+                            std::vector<std::size_t>& chosen, const PairedSetVisit& visit,
+                            bool& onlyAromatic) const
 {
     if (chosen.size() == size) {
-        return visit(chosen);
+        const NextVisits next = visit(chosen);
+        onlyAromatic |= next == NextVisits::OnlyAromatic;
+        return next != NextVisits::Stop;
     }
     // A set with this candidate comes before every set without it.
     for (const Decision decision : {Decision::Hydrogen, Decision::NoHydrogen}) {

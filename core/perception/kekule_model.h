@@ -39,13 +39,22 @@ public:
     // aromatic where none is on its own; in a small system the library is asked.
     bool counts() const;
 
+    // What a visit of one set asks of the visits after it: none, the same sets as
+    // before, or from now on only the sets whose rings may still count 4n+2
+    // electrons each.
+    enum class NextVisits : std::uint8_t {
+        Stop,
+        AsBefore,
+        OnlyAromatic
+    };
+    using PairedSetVisit = std::function<NextVisits(const std::vector<std::size_t>&)>;
+
     // Calls `visit` with the candidate positions of every set that has a pairing, in
-    // the order of trials, until it answers false; once `onlyAromatic` is true, only
-    // of those whose rings may still count 4n+2 electrons each. Each set costs at most
-    // two pairings per candidate: a choice that leaves no set of the size is dropped
-    // at once.
-    void forEachPairedSet(const std::function<bool(const std::vector<std::size_t>&)>& visit,
-                          const bool& onlyAromatic) const;
+    // the order of trials, until it answers Stop; with `onlyAromatic`, or once it
+    // answered OnlyAromatic, only of those whose rings may still count 4n+2 electrons
+    // each. Each set costs at most two pairings per candidate: a choice that leaves no
+    // set of the size is dropped at once.
+    void forEachPairedSet(const PairedSetVisit& visit, bool onlyAromatic) const;
 
     bool hasPairing(const std::vector<std::size_t>& positions) const;
 
@@ -69,9 +78,7 @@ private:
                                                                  const std::vector<std::size_t>& vertexOfAtom);
 
     bool visitFrom(std::size_t position, std::size_t size, std::vector<Decision>& decisions,
-                   std::vector<std::size_t>& chosen,
-                   const std::function<bool(const std::vector<std::size_t>&)>& visit,
-                   const bool& onlyAromatic) const;
+                   std::vector<std::size_t>& chosen, const PairedSetVisit& visit, bool& onlyAromatic) const;
 
     // Whether every ring whose candidates are all decided counts 4n+2 electrons. The
     // candidates from `firstOpen` on are open; with none left to choose, they all
