@@ -4,11 +4,11 @@
 
 #include <GraphMol/Atom.h>
 #include <GraphMol/MolOps.h>
-#include <GraphMol/PeriodicTable.h>
 
 #include "core/perception/general_matching.h"
 #include "core/perception/hydrogen_settings.h"
 #include "core/perception/kekule_pairing.h"
+#include "core/perception/shortcuts/electron_donor_type.h"
 
 namespace core {
 namespace {
@@ -21,32 +21,20 @@ constexpr std::size_t kMostRingsAskedEverySet = 4;
 // The electrons an atom without a double bond in its ring system gives to the
 // aromaticity perception of that system, as the library's default model counts
 // them; -1 where the atom keeps the ring from being aromatic. Read from the atom's
-// property cache.
+// property cache. In such a Kekulé form the only multiple bond the atom may have
+// leaves the system.
 int donatedElectrons(const RDKit::ROMol& molecule, const RDKit::Atom& atom, const SystemSelection& selection)
 {
-    const int electrons = RDKit::MolOps::countAtomElec(&atom);
-    const RDKit::Atom* outsidePartner = nullptr;
+    DonorBonds bonds;
     for (const RDKit::Bond* bond : molecule.atomBonds(&atom)) {
-        if (!selection.bonds.test(bond->getIdx()) && bond->getValenceContrib(&atom) > 1.5) {
-            outsidePartner = bond->getOtherAtom(&atom);
+        if (!selection.bonds.test(bond->getIdx()) && bond->getValenceContrib(&atom) >= 2.0) {
+            bonds.exocyclicPartner = bond->getOtherAtom(&atom);
+            bonds.multipleBond = true;
+            break;
         }
     }
-    if (electrons < 0) {
-        return -1;
-    }
-    if (electrons == 0) {
-        return outsidePartner != nullptr ? 0 : -1;
-    }
-    if (electrons == 1) {
-        if (outsidePartner != nullptr) {
-            return RDKit::PeriodicTable::getTable()->moreElectroNegative(outsidePartner->getAtomicNum(),
-                                                                         atom.getAtomicNum())
-                       ? 0
-                       : 1;
-        }
-        return atom.getFormalCharge() == 1 ? 0 : -1;
-    }
-    return outsidePartner != nullptr ? 1 : 2;
+    const ElectronDonorType type = getAtomDonorTypeArom(atom, RDKit::MolOps::countAtomElec(&atom), bonds);
+    return type == ElectronDonorType::NoDonor ? -1 : electronsOf(type);
 }
 
 // Atoms whose electrons the count below gives as the library's model does: neutral

@@ -14,6 +14,7 @@
 #include <GraphMol/Rings.h>
 
 #include "core/model/chemistry_versions.h"
+#include "core/perception/shortcuts/electron_donor_type.h"
 
 namespace core {
 namespace {
@@ -78,50 +79,24 @@ const RDKit::Atom* multipleBondPartner(const RDKit::ROMol& molecule, const RDKit
     return nullptr;
 }
 
-bool hasMultipleBond(const RDKit::Atom& atom)
+// incidentNonCyclicMultipleBond, incidentCyclicMultipleBond and
+// incidentMultipleBond, as getAtomDonorTypeArom reads them.
+DonorBonds donorBondsOf(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
 {
-    // Zero-order bonds are outside the mirrored domain, so none is subtracted.
-    return atom.getExplicitValence() != static_cast<int>(atom.getDegree() + atom.getNumExplicitHs());
+    constexpr bool kInRing = true;
+    // Zero-order bonds are outside the mirrored domain, so none is subtracted
+    // from the atom's degree.
+    return {multipleBondPartner(molecule, atom, !kInRing), multipleBondPartner(molecule, atom, kInRing) != nullptr,
+            atom.getExplicitValence() != static_cast<int>(atom.getDegree() + atom.getNumExplicitHs())};
 }
 
-bool moreElectronegative(const RDKit::Atom& than, const RDKit::Atom& atom)
-{
-    return RDKit::PeriodicTable::getTable()->moreElectroNegative(than.getAtomicNum(), atom.getAtomicNum());
-}
-
-// What the library's donor classes come to: no donor (never aromatic), a vacant
-// orbital (no electron), one electron, or a lone pair (two).
+// The library's donor type of the atom, as the electrons it gives and whether
+// that type may be aromatic at all.
 Donation donationOf(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
 {
-    constexpr Donation kNoDonor{0, false};
-    constexpr Donation kVacant{0, true};
-    constexpr Donation kOne{1, true};
-    constexpr Donation kLonePair{2, true};
-    int electrons = RDKit::MolOps::countAtomElec(&atom);
-    if (electrons < 0) {
-        return kNoDonor;
-    }
-    constexpr bool kInRing = true;
-    const RDKit::Atom* partner = multipleBondPartner(molecule, atom, !kInRing);
-    if (electrons == 0) {
-        return partner != nullptr                                        ? kVacant
-               : multipleBondPartner(molecule, atom, kInRing) != nullptr ? kOne
-                                                                         : kNoDonor;
-    }
-    if (electrons == 1) {
-        if (partner != nullptr) {
-            return moreElectronegative(*partner, atom) ? kVacant : kOne;
-        }
-        if (hasMultipleBond(atom)) {
-            return kOne;
-        }
-        // The tropylium and cyclopropenyl cations.
-        return atom.getFormalCharge() == 1 ? kVacant : kNoDonor;
-    }
-    if (partner != nullptr && moreElectronegative(*partner, atom)) {
-        --electrons;
-    }
-    return electrons % 2 == 1 ? kOne : kLonePair;
+    const ElectronDonorType type =
+        getAtomDonorTypeArom(atom, RDKit::MolOps::countAtomElec(&atom), donorBondsOf(molecule, atom));
+    return {electronsOf(type), type != ElectronDonorType::NoDonor};
 }
 
 // The library's further conditions on a candidate: its default valence, and no
