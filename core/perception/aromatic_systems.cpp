@@ -107,9 +107,9 @@ bool kekulizeRestoring(RDKit::RWMol& molecule, const SystemSelection& selection,
 
 }  // namespace
 
-std::vector<RDKit::Bond::BondType> libraryBondTypes(const RDKit::ROMol& molecule)
+LibraryBondTypes libraryBondTypes(const RDKit::ROMol& molecule)
 {
-    std::vector<RDKit::Bond::BondType> types;
+    LibraryBondTypes types;
     types.reserve(molecule.getNumBonds());
     for (const RDKit::Bond* bond : molecule.bonds()) {
         types.push_back(bond->getBondType());
@@ -170,7 +170,7 @@ void kekulizeSystems(RDKit::RWMol& molecule, const AromaticSystems& aromatic, bo
     }
 }
 
-void kekulizeRingSystems(RDKit::RWMol& molecule, bool shortcuts)
+void kekulizeEveryAromaticSystem(RDKit::RWMol& molecule, bool shortcuts)
 {
     kekulizeSystems(molecule, aromaticSystemsOf(molecule), shortcuts);
 }

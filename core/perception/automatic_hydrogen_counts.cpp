@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/model/structure.h"
-#include "core/perception/aromatic_systems.h"
+#include "core/perception/hydrogen_settings.h"
 #include "core/perception/shortcuts/atom_kinds.h"
 #include "core/perception/shortcuts/perception_memory.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/model/aromatic_flags.h"
 #include "core/model/structure.h"
-#include "core/perception/aromatic_systems.h"
+#include "core/perception/hydrogen_settings.h"
 #include "core/perception/shortcuts/perception_memory.h"
 
 namespace core {

@@ -1,6 +1,8 @@
 // Where perception puts the hydrogens an aromatic ring system was drawn without:
 // the NH of pyrrole, both NH of uracil, the CH of a ring carbanion.
 
+#include "core/perception/hydrogen_placement.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -13,8 +15,7 @@
 #include <GraphMol/MolOps.h>
 
 #include "core/model/aromatic_flags.h"
-#include "core/perception/aromatic_systems.h"
-#include "core/perception/hydrogen_search.h"
+#include "core/perception/hydrogen_settings.h"
 #include "core/perception/shortcuts/fused_ring_aromaticity.h"
 
 namespace core {
@@ -226,7 +227,7 @@ bool noSystemNeedsHydrogens(RDKit::RWMol& shared, const AromaticSystems& aromati
 // Gives a ring system back the bond types it was drawn with, aromatic flags to
 // match, as before the Kekulé step.
 void putBackAsDrawn(RDKit::RWMol& molecule, const std::vector<unsigned>& system, const SystemSelection& selection,
-                    const std::vector<RDKit::Bond::BondType>& drawnTypes)
+                    const LibraryBondTypes& drawnTypes)
 {
     for (RDKit::Bond* bond : molecule.bonds()) {
         if (selection.bonds.test(bond->getIdx())) {
@@ -284,8 +285,8 @@ std::vector<std::pair<std::size_t, unsigned>> placeHydrogens(RDKit::RWMol& base,
 }
 
 std::vector<std::size_t> keepAromaticWhereHydrogensDo(RDKit::RWMol& molecule, const AromaticSystems& drawn,
-                                                      const std::vector<RDKit::Bond::BondType>& drawnTypes,
-                                                      const std::vector<RDKit::Bond::BondType>& kekulizedTypes,
+                                                      const LibraryBondTypes& drawnTypes,
+                                                      const LibraryBondTypes& kekulizedTypes,
                                                       const std::set<unsigned>& excludedAtoms,
                                                       const std::set<unsigned>& preferredAtoms, bool shortcuts)
 {

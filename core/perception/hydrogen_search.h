@@ -16,7 +16,7 @@
 namespace core {
 
 // The search for the fewest hydrogens that give one aromatic ring system a Kekulé
-// form (hydrogen_placement.cpp runs it system by system).
+// form (hydrogen_placement.h runs it system by system).
 
 // What the library found for a system with one hydrogen added on each of a set of
 // candidate atoms: whether it has a Kekulé form, whether that form is found
@@ -59,7 +59,11 @@ std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input);
 // last word on each. Where the trials would give up, the search goes on over at
 // most a few more sets that have a pairing. Systems whose atoms the pairing does
 // not describe (a dummy atom, one that may take a double bond or not, a library
-// form that pairs other atoms than the model) are left to the trials.
-// (declared in aromatic_systems.h, the search perception runs)
+// form that pairs other atoms than the model) are left to the trials. The search
+// perception runs.
+std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input);
+
+// One system's search; tests give another to compare with.
+using HydrogenSearch = std::function<std::vector<unsigned>(const HydrogenSearchInput&)>;
 
 }  // namespace core

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/perception/aromatic_systems.h"
+#include "core/perception/hydrogen_placement.h"
+#include "core/perception/hydrogen_settings.h"
 #include "core/perception/shortcuts/fused_ring_aromaticity.h"
 
 namespace core {
@@ -13,7 +15,6 @@ namespace {
 using Entry = RingSystemMemo::Entry;
 using KeyView = RingSystemMemo::KeyView;
 using SystemState = RingSystemMemo::SystemState;
-using LibraryBondTypes = std::vector<RDKit::Bond::BondType>;
 
 constexpr std::size_t kNoSystem = std::numeric_limits<std::size_t>::max();
 
@@ -186,9 +187,7 @@ LibraryBondTypes typesWithPlacedHydrogen(RDKit::RWMol& molecule, const RDKit::Ri
 {
     installRingsOf(molecule, rings, {&system});
     for (const unsigned index : entry.placements) {
-        RDKit::Atom* atom = molecule.getAtomWithIdx(index);
-        atom->setNumExplicitHs(1);
-        atom->setNoImplicit(true);
+        giveOneHydrogen(*molecule.getAtomWithIdx(index));
     }
     updateAtomCaches(molecule, system.atoms);
     kekulize(molecule, {&system});

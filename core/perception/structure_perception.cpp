@@ -13,6 +13,8 @@
 #include "core/model/structure.h"
 #include "core/perception/aromatic_systems.h"
 #include "core/perception/fragment_perception.h"
+#include "core/perception/hydrogen_placement.h"
+#include "core/perception/hydrogen_settings.h"
 #include "core/perception/perception_changes.h"
 #include "core/perception/perception_delta.h"
 #include "core/perception/ring_system_perception.h"
@@ -22,8 +24,6 @@
 
 namespace core {
 namespace {
-
-using LibraryBondTypes = std::vector<RDKit::Bond::BondType>;
 
 bool hasHydrogenOverride(const Structure& structure, AtomId id)
 {
@@ -207,12 +207,10 @@ SystemOutcome perceiveWholeMolecule(RDKit::RWMol& working, const PerceptionInput
     if (!outcome.placed.empty()) {
         RDKit::RWMol withHydrogens(working);
         for (const unsigned index : outcome.placed) {
-            RDKit::Atom* atom = withHydrogens.getAtomWithIdx(index);
-            atom->setNumExplicitHs(1);
-            atom->setNoImplicit(true);
+            giveOneHydrogen(*withHydrogens.getAtomWithIdx(index));
         }
         withHydrogens.updatePropertyCache(false);
-        kekulizeRingSystems(withHydrogens, kShortcuts);
+        kekulizeEveryAromaticSystem(withHydrogens, kShortcuts);
         for (const RDKit::Bond* bond : withHydrogens.bonds()) {
             auto& preType = outcome.preAromaticTypes[bond->getIdx()];
             if (preType == RDKit::Bond::AROMATIC && !isAromatic(*bond)) {

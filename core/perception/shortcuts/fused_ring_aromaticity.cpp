@@ -14,6 +14,7 @@
 #include <GraphMol/Rings.h>
 
 #include "core/model/chemistry_versions.h"
+#include "core/perception/shortcuts/electron_donor_type.h"
 
 namespace core {
 namespace {
@@ -34,13 +35,15 @@ constexpr std::size_t kMostFusedRingsOfLargeSystems = 2;
 // its inner macrocycle) are not fused for the library.
 constexpr unsigned kMostSharedBonds = 1;
 
-// The pi electrons an atom gives a ring, and whether it may be aromatic at all.
-// Only dummy atoms, outside the mirrored domain, give a range.
+// The pi electrons an atom gives a ring, and whether it may be aromatic at all
+// (the library's `edon` and `acands`). Only dummy atoms, outside the mirrored
+// domain, give a range.
 struct Donation {
     int electrons = 0;
     bool candidate = false;
 };
 
+// Not in the library: the molecules the mirror was checked against.
 bool withinMirroredDomain(const RDKit::ROMol& molecule)
 {
     if (!molecule.getRingInfo()->isInitialized()) {
@@ -78,55 +81,29 @@ const RDKit::Atom* multipleBondPartner(const RDKit::ROMol& molecule, const RDKit
     return nullptr;
 }
 
-bool hasMultipleBond(const RDKit::Atom& atom)
+// incidentNonCyclicMultipleBond, incidentCyclicMultipleBond and
+// incidentMultipleBond, as getAtomDonorTypeArom reads them.
+DonorBonds donorBondsOf(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
 {
-    // Zero-order bonds are outside the mirrored domain, so none is subtracted.
-    return atom.getExplicitValence() != static_cast<int>(atom.getDegree() + atom.getNumExplicitHs());
+    constexpr bool kInRing = true;
+    // Zero-order bonds are outside the mirrored domain, so none is subtracted
+    // from the atom's degree.
+    return {multipleBondPartner(molecule, atom, !kInRing), multipleBondPartner(molecule, atom, kInRing) != nullptr,
+            atom.getExplicitValence() != static_cast<int>(atom.getDegree() + atom.getNumExplicitHs())};
 }
 
-bool moreElectronegative(const RDKit::Atom& than, const RDKit::Atom& atom)
-{
-    return RDKit::PeriodicTable::getTable()->moreElectroNegative(than.getAtomicNum(), atom.getAtomicNum());
-}
-
-// What the library's donor classes come to: no donor (never aromatic), a vacant
-// orbital (no electron), one electron, or a lone pair (two).
+// The library's donor type of the atom, as the electrons it gives and whether
+// that type may be aromatic at all.
 Donation donationOf(const RDKit::ROMol& molecule, const RDKit::Atom& atom)
 {
-    constexpr Donation kNoDonor{0, false};
-    constexpr Donation kVacant{0, true};
-    constexpr Donation kOne{1, true};
-    constexpr Donation kLonePair{2, true};
-    int electrons = RDKit::MolOps::countAtomElec(&atom);
-    if (electrons < 0) {
-        return kNoDonor;
-    }
-    constexpr bool kInRing = true;
-    const RDKit::Atom* partner = multipleBondPartner(molecule, atom, !kInRing);
-    if (electrons == 0) {
-        return partner != nullptr                                        ? kVacant
-               : multipleBondPartner(molecule, atom, kInRing) != nullptr ? kOne
-                                                                         : kNoDonor;
-    }
-    if (electrons == 1) {
-        if (partner != nullptr) {
-            return moreElectronegative(*partner, atom) ? kVacant : kOne;
-        }
-        if (hasMultipleBond(atom)) {
-            return kOne;
-        }
-        // The tropylium and cyclopropenyl cations.
-        return atom.getFormalCharge() == 1 ? kVacant : kNoDonor;
-    }
-    if (partner != nullptr && moreElectronegative(*partner, atom)) {
-        --electrons;
-    }
-    return electrons % 2 == 1 ? kOne : kLonePair;
+    const ElectronDonorType type =
+        getAtomDonorTypeArom(atom, RDKit::MolOps::countAtomElec(&atom), donorBondsOf(molecule, atom));
+    return {electronsOf(type), type != ElectronDonorType::NoDonor};
 }
 
-// The library's further conditions on a candidate: its default valence, and no
+// isAtomCandForArom: beyond the donor type, the atom's default valence, and no
 // more than one double or triple bond.
-bool mayBeAromatic(const RDKit::Atom& atom)
+bool isAtomCandForArom(const RDKit::Atom& atom)
 {
     const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
     const int defaultValence = table->getDefaultValence(atom.getAtomicNum());
@@ -145,14 +122,11 @@ bool mayBeAromatic(const RDKit::Atom& atom)
     return multipleBonds <= 1;
 }
 
-bool huckel(int electrons)
-{
-    return electrons >= 6 ? (electrons - 2) % 4 == 0 : electrons == 2;
-}
-
 using RingCombination = std::vector<int>;  // ring numbers, ascending
 
-// Every connected combination of one ring more than the given ones, each once.
+// Not in the library, which tries every combination of rings and keeps the fused
+// ones (RingUtils::checkFused): every connected combination of one ring more than
+// the given ones, each once.
 std::set<RingCombination> connectedCombinations(const std::set<RingCombination>& smaller,
                                                 const INT_INT_VECT_MAP& neighbours)
 {
@@ -172,7 +146,8 @@ std::set<RingCombination> connectedCombinations(const std::set<RingCombination>&
     return grown;
 }
 
-// What the library works out once per call and every fused system reads.
+// What the library works out once per call and every fused system reads: its
+// `cRings`, `brings`, `neighMap` and `edon`.
 struct CandidateRings {
     VECT_INT_VECT atoms;
     VECT_INT_VECT bonds;
@@ -182,9 +157,10 @@ struct CandidateRings {
     std::vector<Donation> donations;
 };
 
-// Hückel's rule over the atoms that one or two of the combination's rings hold;
-// an atom inside three (the centre of acepentalene) gives the periphery nothing.
-bool passesHuckel(const CandidateRings& rings, const RingCombination& combination)
+// applyHuckel: Hückel's rule over the atoms that one or two of the combination's
+// rings hold; an atom inside three (the centre of acepentalene) gives the periphery
+// nothing.
+bool applyHuckel(const CandidateRings& rings, const RingCombination& combination)
 {
     std::map<int, int> ringsHolding;
     for (const int ring : combination) {
@@ -198,13 +174,13 @@ bool passesHuckel(const CandidateRings& rings, const RingCombination& combinatio
             electrons += rings.donations[atom].electrons;
         }
     }
-    return huckel(electrons);
+    return electrons >= 6 ? (electrons - 2) % 4 == 0 : electrons == 2;
 }
 
-// Marks the combination's atoms and only its outer bonds: a bond two of its rings
-// share is left as it is.
-void markAromatic(RDKit::RWMol& molecule, const CandidateRings& rings, const RingCombination& combination,
-                  std::set<int>& doneBonds)
+// markAtomsBondsArom: marks the combination's atoms and only its outer bonds: a
+// bond two of its rings share is left as it is.
+void markAtomsBondsArom(RDKit::RWMol& molecule, const CandidateRings& rings, const RingCombination& combination,
+                        std::set<int>& doneBonds)
 {
     std::map<int, int> bondUses;
     for (const int ring : combination) {
@@ -228,9 +204,10 @@ void markAromatic(RDKit::RWMol& molecule, const CandidateRings& rings, const Rin
     }
 }
 
-// Marks what the library marks for one fused system; returns how many of its rings
-// were found aromatic. Sizes are tried until every bond of the system is marked.
-int perceiveFusedSystem(RDKit::RWMol& molecule, const CandidateRings& rings, const INT_VECT& system)
+// applyHuckelToFused: marks what the library marks for one fused system; returns
+// how many of its rings were found aromatic. Sizes are tried until every bond of
+// the system is marked.
+int applyHuckelToFused(RDKit::RWMol& molecule, const CandidateRings& rings, const INT_VECT& system)
 {
     std::set<int> systemBonds;
     std::set<RingCombination> combinations;
@@ -259,8 +236,8 @@ int perceiveFusedSystem(RDKit::RWMol& molecule, const CandidateRings& rings, con
             std::erase_if(combinations, marksNothingNew);
         }
         for (const RingCombination& combination : combinations) {
-            if (passesHuckel(rings, combination)) {
-                markAromatic(molecule, rings, combination, doneBonds);
+            if (applyHuckel(rings, combination)) {
+                markAtomsBondsArom(molecule, rings, combination, doneBonds);
                 aromaticRings.insert(combination.begin(), combination.end());
             }
         }
@@ -268,11 +245,13 @@ int perceiveFusedSystem(RDKit::RWMol& molecule, const CandidateRings& rings, con
     return static_cast<int>(aromaticRings.size());
 }
 
-// The rings each ring is fused with, as the library's neighbour map gives them:
-// rings of at most kMostFusedRingSize that share at least one bond and no more
-// than kMostSharedBonds. Found through the rings of each bond rather than by
-// intersecting every pair of rings.
-INT_INT_VECT_MAP fusedNeighbours(const VECT_INT_VECT& bondRings, unsigned bondCount)
+// RingUtils::makeRingNeighborMap with the limits the aromaticity perception gives
+// it: the rings each ring is fused with, those of at most kMostFusedRingSize bonds
+// that share at least one bond and no more than kMostSharedBonds, each list in
+// ascending order. The library's own intersects every pair of rings, a cost that
+// grows as the square of the rings: seconds per call in a sheet of 10,000 rings,
+// at every perception. This finds the pairs through the rings of each bond.
+INT_INT_VECT_MAP makeRingNeighborMap(const VECT_INT_VECT& bondRings, unsigned bondCount)
 {
     std::vector<std::vector<int>> ringsOfBond(bondCount);
     INT_INT_VECT_MAP neighbours;
@@ -301,6 +280,8 @@ INT_INT_VECT_MAP fusedNeighbours(const VECT_INT_VECT& bondRings, unsigned bondCo
     return neighbours;
 }
 
+// The candidate rings of the library's aromaticityHelper: rings whose atoms are all
+// candidates.
 CandidateRings candidateRingsOf(RDKit::ROMol& molecule)
 {
     CandidateRings rings;
@@ -313,7 +294,7 @@ CandidateRings candidateRingsOf(RDKit::ROMol& molecule)
                 seen.set(index);
                 const RDKit::Atom& atom = *molecule.getAtomWithIdx(index);
                 rings.donations[index] = donationOf(molecule, atom);
-                rings.donations[index].candidate = rings.donations[index].candidate && mayBeAromatic(atom);
+                rings.donations[index].candidate = rings.donations[index].candidate && isAtomCandForArom(atom);
             }
             allCandidates = allCandidates && rings.donations[index].candidate;
         }
@@ -322,7 +303,7 @@ CandidateRings candidateRingsOf(RDKit::ROMol& molecule)
         }
     }
     RingUtils::convertToBonds(rings.atoms, rings.bonds, molecule);
-    rings.neighbours = fusedNeighbours(rings.bonds, molecule.getNumBonds());
+    rings.neighbours = makeRingNeighborMap(rings.bonds, molecule.getNumBonds());
     for (RDKit::Bond* bond : molecule.bonds()) {
         rings.bondsByIndex.push_back(bond);
     }
@@ -343,7 +324,7 @@ bool setAromaticityAsLibrary(RDKit::RWMol& molecule)
         if (!ringsDone.test(first)) {
             INT_VECT system;
             RingUtils::pickFusedRings(static_cast<int>(first), rings.neighbours, system, ringsDone);
-            aromaticRings += perceiveFusedSystem(molecule, rings, system);
+            aromaticRings += applyHuckelToFused(molecule, rings, system);
         }
     }
     molecule.setProp(RDKit::common_properties::numArom, aromaticRings, true);

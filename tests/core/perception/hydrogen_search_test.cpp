@@ -22,7 +22,9 @@
 
 #include "core/perception/aromatic_systems.h"
 #include "core/perception/automatic_hydrogen_counts.h"
+#include "core/perception/hydrogen_placement.h"
 #include "core/perception/hydrogen_search.h"
+#include "core/perception/hydrogen_settings.h"
 #include "core/perception/structure_summary.h"
 #include "tests/test_support/changed_real_molecules.h"
 #include "tests/test_support/fused_ladders.h"
