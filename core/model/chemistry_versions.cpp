@@ -1,12 +1,30 @@
 #include "core/model/chemistry_versions.h"
 
+#include <atomic>
+
 #include <RDGeneral/versions.h>
 
 namespace core {
+namespace {
+
+std::string& reportedVersion()
+{
+    static std::string version = RDKit::rdkitVersion;
+    return version;
+}
+
+// Asked on every perception step, so worked out once per report.
+std::atomic<bool>& reportedVersionIsPinned()
+{
+    static std::atomic<bool> pinned = isOfPinnedLibrarySeries(reportedVersion());
+    return pinned;
+}
+
+}  // namespace
 
 std::string chemistryLibraryVersion()
 {
-    return RDKit::rdkitVersion;
+    return reportedVersion();
 }
 
 bool isOfPinnedLibrarySeries(std::string_view libraryVersion)
@@ -19,8 +37,13 @@ bool isOfPinnedLibrarySeries(std::string_view libraryVersion)
 
 bool linkedLibraryIsOfPinnedSeries()
 {
-    static const bool pinned = isOfPinnedLibrarySeries(chemistryLibraryVersion());
-    return pinned;
+    return reportedVersionIsPinned().load(std::memory_order_relaxed);
+}
+
+void takeLinkedLibraryAs(std::string_view libraryVersion)
+{
+    reportedVersion() = libraryVersion.empty() ? std::string(RDKit::rdkitVersion) : std::string(libraryVersion);
+    reportedVersionIsPinned().store(isOfPinnedLibrarySeries(reportedVersion()), std::memory_order_relaxed);
 }
 
 }  // namespace core

@@ -13,6 +13,7 @@
 #include <GraphMol/MolOps.h>
 #include <GraphMol/PeriodicTable.h>
 
+#include "core/model/chemistry_versions.h"
 #include "core/perception/general_matching.h"
 #include "core/perception/kekule_pairing.h"
 
@@ -596,6 +597,11 @@ std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input)
 
 std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input)
 {
+    // The model copies the pinned series' Kekulé and electron rules; with another
+    // series only the library's trials can be trusted.
+    if (!linkedLibraryIsOfPinnedSeries()) {
+        return fewestHydrogensByTrials(input);
+    }
     // Without candidates no hydrogen can be placed, whatever the system as drawn.
     if (input.candidates.empty()) {
         return {};

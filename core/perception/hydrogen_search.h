@@ -59,7 +59,9 @@ std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input);
 // last word on each. Where the trials would give up, the search goes on over at
 // most a few more sets that have a pairing. Systems whose atoms the pairing does
 // not describe (a dummy atom, one that may take a double bond or not, a library
-// form that pairs other atoms than the model) are left to the trials.
+// form that pairs other atoms than the model) are left to the trials, and so is
+// every system when the library is not of the pinned series, whose rules the model
+// copies.
 // (declared in aromatic_systems.h, the search perception runs)
 
 }  // namespace core
