@@ -40,7 +40,11 @@
 #include "core/perception/hydrogen_search.h"
 #include "core/perception/kekule_pairing.h"
 #include "core/perception/shortcuts/perception_memory.h"
+#include "core/perception/shortcuts/fused_ring_aromaticity.h"
+#include "core/perception/shortcuts/local_stereocentres.h"
 #include "core/perception/shortcuts/ring_search.h"
+#include "core/perception/shortcuts/smallest_ring_set.h"
+#include "core/perception/shortcuts/stereo_label_inputs.h"
 #include "core/perception/shortcuts/sanitized_form_memo.h"
 #include "core/perception/structure_summary.h"
 #include "core/perception/valence.h"
@@ -167,6 +171,56 @@ AssignedState assigned(const RDKit::RWMol& start, const std::function<void(RDKit
                                  atom->getImplicitValence());
     }
     return state;
+}
+
+// The ring search, the aromaticity perception and the stereo shortcuts decline,
+// and where the program asks for their answer the library gives it.
+TEST(AnotherLibrarySeries, MirrorsDeclineAndTheLibraryAnswers)
+{
+    std::size_t pinnedRingSearches = 0;
+    std::size_t pinnedAromaticities = 0;
+    std::size_t pinnedCentres = 0;
+    for (const std::string& smiles : kRealMolecules) {
+        SCOPED_TRACE(smiles);
+        const std::unique_ptr<RDKit::RWMol> molecule = sanitised(smiles);
+        RDKit::RWMol kekulized(*molecule);
+        RDKit::MolOps::Kekulize(kekulized, true);
+        RDKit::RWMol pinnedAromatic(kekulized);
+        pinnedRingSearches += smallestRingSet(*molecule) ? 1 : 0;
+        pinnedAromaticities += setAromaticityAsLibrary(pinnedAromatic) ? 1 : 0;
+        for (const RDKit::Atom* atom : molecule->atoms()) {
+            pinnedCentres += localPossibleTetrahedralCentre(*molecule, atom->getIdx()) ? 1 : 0;
+        }
+
+        const AnotherLibrarySeries another;
+        EXPECT_FALSE(smallestRingSet(*molecule));
+        RDKit::RWMol declined(kekulized);
+        EXPECT_FALSE(setAromaticityAsLibrary(declined));
+        EXPECT_FALSE(knownLegacyStereoReads());
+        for (const RDKit::Atom* atom : molecule->atoms()) {
+            EXPECT_FALSE(localPossibleTetrahedralCentre(*molecule, atom->getIdx()));
+        }
+        RDKit::RWMol prepared(*molecule);
+        EXPECT_FALSE(StereoLabelInputs::capture(prepared));
+
+        RDKit::RWMol library(kekulized);
+        RDKit::MolOps::setAromaticity(library);
+        RDKit::RWMol mirrored(kekulized);
+        setAromaticityMirrored(mirrored);
+        EXPECT_EQ(assigned(mirrored, [](RDKit::RWMol&) {}), assigned(library, [](RDKit::RWMol&) {}));
+
+        RDKit::RWMol searched(*molecule);
+        searched.getRingInfo()->reset();
+        RingSearchMemo().findRings(searched, RingSearchKind::Symmetrized);
+        RDKit::RWMol librarySearched(*molecule);
+        librarySearched.getRingInfo()->reset();
+        RDKit::MolOps::symmetrizeSSSR(librarySearched);
+        EXPECT_EQ(searched.getRingInfo()->atomRings(), librarySearched.getRingInfo()->atomRings());
+    }
+    // The checks can see the mirrors: with the pinned series they answer.
+    EXPECT_GT(pinnedRingSearches, 0u);
+    EXPECT_GT(pinnedAromaticities, 0u);
+    EXPECT_GT(pinnedCentres, 0u);
 }
 
 // Each ring system alone and all of them at once, with the bonds inside each and
