@@ -13,12 +13,9 @@ std::string& reportedVersion()
     return version;
 }
 
-// Asked on every perception step, so worked out once per report.
-std::atomic<bool>& reportedVersionIsPinned()
-{
-    static std::atomic<bool> pinned = isOfPinnedLibrarySeries(reportedVersion());
-    return pinned;
-}
+// Whether the reported version is of the pinned series: asked on every perception
+// step, so worked out once per report; unknown (-1) until first asked.
+constinit std::atomic<int> reportedVersionIsPinned{-1};
 
 }  // namespace
 
@@ -37,13 +34,19 @@ bool isOfPinnedLibrarySeries(std::string_view libraryVersion)
 
 bool linkedLibraryIsOfPinnedSeries()
 {
-    return reportedVersionIsPinned().load(std::memory_order_relaxed);
+    int pinned = reportedVersionIsPinned.load(std::memory_order_relaxed);
+    if (pinned < 0) {
+        // Threads that meet it unknown at once all store the same answer.
+        pinned = isOfPinnedLibrarySeries(chemistryLibraryVersion()) ? 1 : 0;
+        reportedVersionIsPinned.store(pinned, std::memory_order_relaxed);
+    }
+    return pinned == 1;
 }
 
 void takeLinkedLibraryAs(std::string_view libraryVersion)
 {
     reportedVersion() = libraryVersion.empty() ? std::string(RDKit::rdkitVersion) : std::string(libraryVersion);
-    reportedVersionIsPinned().store(isOfPinnedLibrarySeries(reportedVersion()), std::memory_order_relaxed);
+    reportedVersionIsPinned.store(isOfPinnedLibrarySeries(reportedVersion()) ? 1 : 0, std::memory_order_relaxed);
 }
 
 }  // namespace core
