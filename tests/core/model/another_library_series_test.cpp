@@ -6,16 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <set>
 #include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <GraphMol/Depictor/RDDepictor.h>
@@ -223,6 +226,25 @@ TEST(AnotherLibrarySeries, MirrorsDeclineAndTheLibraryAnswers)
     EXPECT_GT(pinnedCentres, 0u);
 }
 
+// The atoms of a choice and its bonds: those inside it, or every bond at its atoms.
+std::pair<boost::dynamic_bitset<>, boost::dynamic_bitset<>>
+chosen(const RDKit::ROMol& molecule, const std::vector<unsigned>& choice, bool everyBondAtTheAtoms)
+{
+    boost::dynamic_bitset<> atoms(molecule.getNumAtoms());
+    for (const unsigned atom : choice) {
+        atoms.set(atom);
+    }
+    boost::dynamic_bitset<> bonds(molecule.getNumBonds());
+    for (const RDKit::Bond* bond : molecule.bonds()) {
+        const bool begin = atoms.test(bond->getBeginAtomIdx());
+        const bool end = atoms.test(bond->getEndAtomIdx());
+        if (everyBondAtTheAtoms ? begin || end : begin && end) {
+            bonds.set(bond->getIdx());
+        }
+    }
+    return {atoms, bonds};
+}
+
 // Each ring system alone and all of them at once, with the bonds inside each and
 // with every bond at its atoms, marking atoms and bonds or not: the public route
 // gives what the library's restricted assignment gives, raising where it raises.
@@ -263,18 +285,7 @@ TEST(AnotherLibrarySeries, KekuleAssignmentOfChosenSystemsIsTheLibrarys)
         const AssignedState untouched = assigned(*molecule, [](RDKit::RWMol&) {});
         for (const std::vector<unsigned>& choice : choices) {
             for (const bool everyBondAtTheAtoms : {false, true}) {
-                boost::dynamic_bitset<> atoms(molecule->getNumAtoms());
-                for (const unsigned atom : choice) {
-                    atoms.set(atom);
-                }
-                boost::dynamic_bitset<> bonds(molecule->getNumBonds());
-                for (const RDKit::Bond* bond : molecule->bonds()) {
-                    const bool begin = atoms.test(bond->getBeginAtomIdx());
-                    const bool end = atoms.test(bond->getEndAtomIdx());
-                    if (everyBondAtTheAtoms ? begin || end : begin && end) {
-                        bonds.set(bond->getIdx());
-                    }
-                }
+                const auto [atoms, bonds] = chosen(*molecule, choice, everyBondAtTheAtoms);
                 for (const bool mark : {true, false}) {
                     const AssignedState library = assigned(*molecule, [&](RDKit::RWMol& m) {
                         RDKit::MolOps::details::KekulizeFragment(m, atoms, bonds, mark, kDefaultKekuleBackTracks);
