@@ -2,6 +2,7 @@
 
 #include "core/inchi/inchi_bridge.h"
 #include "core/inchi/inchi_text.h"
+#include "core/model/chemistry_versions.h"
 
 #include <GraphMol/Chirality.h>
 #include <GraphMol/MolStandardize/Tautomer.h>
@@ -44,6 +45,18 @@ bool isShortHeteroatomShift(std::string_view rule)
                        [&](std::string_view span) { return rule.starts_with(span); });
 }
 
+standardize::TautomerEnumerator boundedEnumerator(const standardize::TautomerTransformDefs& rules)
+{
+    const standardize::TautomerCatalogParams params(rules);
+    standardize::TautomerEnumerator made(new standardize::TautomerCatalog(&params));
+    made.setMaxTautomers(kMostTautomers);
+    made.setMaxTransforms(kMostTransforms);
+    // Stereo is worked out once, on the tautomer picked, as the library's
+    // own canonicalisation does.
+    made.setReassignStereo(false);
+    return made;
+}
+
 const standardize::TautomerEnumerator& heteroatomShiftEnumerator()
 {
     static const standardize::TautomerEnumerator enumerator = [] {
@@ -53,16 +66,22 @@ const standardize::TautomerEnumerator& heteroatomShiftEnumerator()
                 shifts.push_back(rule);
             }
         }
-        const standardize::TautomerCatalogParams params(shifts);
-        standardize::TautomerEnumerator made(new standardize::TautomerCatalog(&params));
-        made.setMaxTautomers(kMostTautomers);
-        made.setMaxTransforms(kMostTransforms);
-        // Stereo is worked out once, on the tautomer picked, as the library's
-        // own canonicalisation does.
-        made.setReassignStereo(false);
-        return made;
+        return boundedEnumerator(shifts);
     }();
     return enumerator;
+}
+
+// The rules are chosen by the names the pinned library series gives them; another
+// series may name or split them otherwise, so there all its rules run, and a
+// tautomer of another InChI they find is refused as any other.
+const standardize::TautomerEnumerator& tautomerEnumerator()
+{
+    if (linkedLibraryIsOfPinnedSeries()) {
+        return heteroatomShiftEnumerator();
+    }
+    static const standardize::TautomerEnumerator everyRule =
+        boundedEnumerator(standardize::defaults::defaultTautomerTransforms);
+    return everyRule;
 }
 
 // The search clears the cis/trans of every double bond it touches and may make
@@ -117,7 +136,7 @@ int usualTautomerScore(const RDKit::ROMol& tautomer)
 // or the search gave up.
 std::unique_ptr<RDKit::RWMol> canonicalTautomer(const RDKit::ROMol& read)
 {
-    const standardize::TautomerEnumerator& enumerator = heteroatomShiftEnumerator();
+    const standardize::TautomerEnumerator& enumerator = tautomerEnumerator();
     const standardize::TautomerEnumeratorResult tautomers = enumerator.enumerate(read);
     if (tautomers.status() != standardize::TautomerEnumeratorStatus::Completed || tautomers.size() < 2) {
         return nullptr;

@@ -1,5 +1,7 @@
 #include "core/layout/bond_count_distances.h"
 
+#include "core/model/chemistry_versions.h"
+
 #include <GraphMol/ROMol.h>
 
 #include <boost/shared_array.hpp>
@@ -20,7 +22,9 @@ constexpr double kUnconnected = 1e8;
 
 void rememberBondCountDistances(RDKit::ROMol& molecule)
 {
-    if (molecule.hasProp(kDistanceMatrixProperty)) {
+    // The name and the values are the pinned library series' own; another series
+    // works its matrix out itself.
+    if (!linkedLibraryIsOfPinnedSeries() || molecule.hasProp(kDistanceMatrixProperty)) {
         return;
     }
     const std::size_t count = molecule.getNumAtoms();

@@ -12,7 +12,8 @@ namespace core {
 // gives the same values (whole numbers, 0 on the diagonal, the library's 1e8
 // between fragments) in a fraction of the time: at 1000 atoms the library's search
 // is about three quarters of the layout. A matrix already on the molecule is left
-// as it is, since the layout would use that one.
+// as it is, since the layout would use that one. With a library of another series
+// than the pinned one, whose name and values these are, nothing is handed over.
 void rememberBondCountDistances(RDKit::ROMol& molecule);
 
 }  // namespace core

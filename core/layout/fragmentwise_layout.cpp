@@ -1,6 +1,7 @@
 #include "core/layout/fragmentwise_layout.h"
 
 #include "core/layout/bond_count_distances.h"
+#include "core/model/chemistry_versions.h"
 
 #include <GraphMol/Depictor/DepictUtils.h>
 #include <GraphMol/Depictor/RDDepictor.h>
@@ -202,7 +203,9 @@ void layOutFragmentwise(RDKit::RWMol& molecule)
 {
     std::vector<int> fragmentOfAtom;
     const unsigned int fragmentCount = RDKit::MolOps::getMolFrags(molecule, fragmentOfAtom);
-    if (fragmentCount < 2 || hasStereoTheOrderCannotFollow(molecule) || ranksWrapAround(molecule)) {
+    // The order and the arrangement are the pinned library series' own.
+    if (fragmentCount < 2 || !linkedLibraryIsOfPinnedSeries() || hasStereoTheOrderCannotFollow(molecule) ||
+        ranksWrapAround(molecule)) {
         layOutWhole(molecule);
         return;
     }

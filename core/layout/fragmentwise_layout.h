@@ -18,7 +18,8 @@ namespace core {
 // A molecule this cannot follow is laid out whole: atoms with square-planar,
 // trigonal-bipyramidal or octahedral stereo, so many atoms that the library's atom
 // ranks wrap around, or a fragment whose rings the library completes differently
-// alone than beside the others.
+// alone than beside the others; and every molecule when the library is not of the
+// pinned series, whose order and arrangement these are.
 void layOutFragmentwise(RDKit::RWMol& molecule);
 
 }  // namespace core

@@ -1,12 +1,27 @@
 #include "core/model/chemistry_versions.h"
 
+#include <atomic>
+
 #include <RDGeneral/versions.h>
 
 namespace core {
+namespace {
+
+std::string& reportedVersion()
+{
+    static std::string version = RDKit::rdkitVersion;
+    return version;
+}
+
+// Whether the reported version is of the pinned series: asked on every perception
+// step, so worked out once per report; unknown (-1) until first asked.
+constinit std::atomic<int> reportedVersionIsPinned{-1};
+
+}  // namespace
 
 std::string chemistryLibraryVersion()
 {
-    return RDKit::rdkitVersion;
+    return reportedVersion();
 }
 
 bool isOfPinnedLibrarySeries(std::string_view libraryVersion)
@@ -19,8 +34,19 @@ bool isOfPinnedLibrarySeries(std::string_view libraryVersion)
 
 bool linkedLibraryIsOfPinnedSeries()
 {
-    static const bool pinned = isOfPinnedLibrarySeries(chemistryLibraryVersion());
-    return pinned;
+    int pinned = reportedVersionIsPinned.load(std::memory_order_relaxed);
+    if (pinned < 0) {
+        // Threads that meet it unknown at once all store the same answer.
+        pinned = isOfPinnedLibrarySeries(chemistryLibraryVersion()) ? 1 : 0;
+        reportedVersionIsPinned.store(pinned, std::memory_order_relaxed);
+    }
+    return pinned == 1;
+}
+
+void takeLinkedLibraryAs(std::string_view libraryVersion)
+{
+    reportedVersion() = libraryVersion.empty() ? std::string(RDKit::rdkitVersion) : std::string(libraryVersion);
+    reportedVersionIsPinned.store(isOfPinnedLibrarySeries(reportedVersion()) ? 1 : 0, std::memory_order_relaxed);
 }
 
 }  // namespace core

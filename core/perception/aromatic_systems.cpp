@@ -6,8 +6,8 @@
 #include <utility>
 
 #include <boost/dynamic_bitset.hpp>
-#include <GraphMol/MolOps.h>
 
+#include "core/model/kekule_assignment.h"
 #include "core/model/ring_systems.h"
 #include "core/perception/kekule_pairing.h"
 
@@ -45,8 +45,8 @@ std::vector<SystemSelection> selectSystems(const RDKit::ROMol& molecule,
 // Raises when the system has no Kekulé form.
 void kekulizeSystem(RDKit::RWMol& molecule, const SystemSelection& selection)
 {
-    RDKit::MolOps::details::KekulizeFragment(molecule, selection.atoms, selection.bonds, true,
-                                             kMaxKekuleBackTracks);
+    constexpr bool kMarkAtomsBonds = true;
+    kekulizeChosen(molecule, selection.atoms, selection.bonds, kMarkAtomsBonds, kMaxKekuleBackTracks);
 }
 
 // What the library's Kekulé assignment may have written to the selection when it

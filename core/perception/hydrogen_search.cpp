@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/model/chemistry_versions.h"
 #include "core/perception/kekule_model.h"
 
 namespace core {
@@ -198,6 +199,11 @@ std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input)
 
 std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input)
 {
+    // The model copies the pinned series' Kekulé and electron rules; with another
+    // series only the library's trials can be trusted.
+    if (!linkedLibraryIsOfPinnedSeries()) {
+        return fewestHydrogensByTrials(input);
+    }
     // Without candidates no hydrogen can be placed, whatever the system as drawn.
     if (input.candidates.empty()) {
         return {};

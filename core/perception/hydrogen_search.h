@@ -59,8 +59,9 @@ std::vector<unsigned> fewestHydrogensByTrials(const HydrogenSearchInput& input);
 // last word on each. Where the trials would give up, the search goes on over at
 // most a few more sets that have a pairing. Systems whose atoms the pairing does
 // not describe (a dummy atom, one that may take a double bond or not, a library
-// form that pairs other atoms than the model) are left to the trials. The search
-// perception runs.
+// form that pairs other atoms than the model) are left to the trials, and so is
+// every system when the library is not of the pinned series, whose rules the model
+// copies. The search perception runs.
 std::vector<unsigned> fewestHydrogens(const HydrogenSearchInput& input);
 
 // One system's search; tests give another to compare with.

@@ -6,6 +6,7 @@
 
 #include <GraphMol/PeriodicTable.h>
 
+#include "core/model/chemistry_versions.h"
 #include "core/perception/general_matching.h"
 
 namespace core {
@@ -73,6 +74,11 @@ bool isPaired(const RDKit::Atom& atom)
 
 bool lacksKekuleForm(RDKit::RWMol& molecule, const SystemSelection& selection)
 {
+    // Which atoms need a double bond is the pinned series' rule; another series
+    // is asked.
+    if (!linkedLibraryIsOfPinnedSeries()) {
+        return false;
+    }
     constexpr std::size_t kNoVertex = static_cast<std::size_t>(-1);
     std::vector<std::size_t> vertexOfAtom(molecule.getNumAtoms(), kNoVertex);
     std::size_t vertexCount = 0;

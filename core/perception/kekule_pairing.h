@@ -36,8 +36,9 @@ bool isPaired(const RDKit::Atom& atom);
 // need a double bond cannot all be paired over its aromatic bonds, so the
 // library's assignment can only fail, after back-tracking through the whole system
 // (its slowest answer, in a large sheet). False where the pairing does not describe
-// every atom, and the library must be asked. Refreshes the selected atoms' implicit
-// valences, as the library's assignment does first.
+// every atom, or the library is not of the pinned series, and it must be asked.
+// Where it reads the atoms, it first refreshes their implicit valences, as the
+// library's assignment does.
 bool lacksKekuleForm(RDKit::RWMol& molecule, const SystemSelection& selection);
 
 }  // namespace core

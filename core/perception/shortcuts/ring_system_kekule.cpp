@@ -3,7 +3,8 @@
 #include <exception>
 
 #include <boost/dynamic_bitset.hpp>
-#include <GraphMol/MolOps.h>
+
+#include "core/model/kekule_assignment.h"
 
 namespace core {
 
@@ -22,7 +23,8 @@ void kekulizeRingSystems(RDKit::RWMol& molecule, const KeyedRingSystems& systems
         updateAtomCaches(molecule, systems.layout.systems[s]);
     }
     systems.installRingsOf(molecule, allRings, which);
-    RDKit::MolOps::details::KekulizeFragment(molecule, atoms, bonds, false, kDrawnKekuleBackTracks);
+    constexpr bool kMarkAtomsBonds = false;
+    kekulizeChosen(molecule, atoms, bonds, kMarkAtomsBonds, kDrawnKekuleBackTracks);
 }
 
 RingSystemsBefore::RingSystemsBefore(RDKit::RWMol& molecule, const KeyedRingSystems& systems,

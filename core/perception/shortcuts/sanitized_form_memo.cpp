@@ -5,6 +5,8 @@
 #include <boost/dynamic_bitset.hpp>
 #include <GraphMol/MolOps.h>
 
+#include "core/model/chemistry_versions.h"
+#include "core/model/kekule_assignment.h"
 #include "core/perception/shortcuts/fused_ring_aromaticity.h"
 
 namespace core {
@@ -65,7 +67,8 @@ bool SanitizedFormMemo::sanitize(RDKit::RWMol& copy)
         }
     }
     systems.installRingsOf(copy, allRings, unknown);
-    RDKit::MolOps::details::KekulizeFragment(copy, atoms, bonds);
+    constexpr bool kMarkAtomsBonds = true;
+    kekulizeChosen(copy, atoms, bonds, kMarkAtomsBonds, kDefaultKekuleBackTracks);
     // Radicals and the hydrogen adjustment go atom by atom; on the known systems'
     // atoms they are overwritten below with what their own run gave.
     RDKit::MolOps::assignRadicals(copy);
@@ -96,6 +99,11 @@ bool SanitizedFormMemo::sanitize(RDKit::RWMol& copy)
 
 void sanitizeForAtomCounts(RDKit::RWMol& molecule, RingSearchMemo& ringSearches, SanitizedFormMemo& sanitizedForms)
 {
+    // The steps are the pinned series' own; another series may take others.
+    if (!linkedLibraryIsOfPinnedSeries()) {
+        RDKit::MolOps::sanitizeMol(molecule);
+        return;
+    }
     // The library's own sanitisation clears the ring information before its ring
     // search, so the memo cannot hand it a search: the same steps in its order.
     // The hydrogen adjustment, its last step, reads valences, bonds, charges and
