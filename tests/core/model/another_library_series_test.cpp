@@ -40,6 +40,7 @@
 #include "core/perception/aromatic_systems.h"
 #include "core/perception/cip_labels.h"
 #include "core/perception/display_bonds.h"
+#include "core/perception/hydrogen_placement.h"
 #include "core/perception/hydrogen_search.h"
 #include "core/perception/kekule_pairing.h"
 #include "core/perception/shortcuts/perception_memory.h"
