@@ -1,10 +1,10 @@
 #include "core/perception/cip_labels.h"
 
 #include "core/model/structure.h"
+#include "core/perception/cip_digraph_guard.h"
 #include "core/perception/shortcuts/local_stereocentres.h"
 #include "core/perception/shortcuts/perception_memory.h"
 
-#include <CIPLabeler/CIPLabeler.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
 #include <boost/dynamic_bitset.hpp>
@@ -79,12 +79,12 @@ bool labelsAnyCentre(RDKit::RWMol& perceived)
     for (const unsigned index : centres) {
         centre.reset();
         centre.set(index);
-        RDKit::CIPLabeler::assignCIPLabels(perceived, centre, noBonds);
+        assignCipLabelsWithinLimit(perceived, centre, noBonds);
         if (holdsLabel(*perceived.getAtomWithIdx(index))) {
             return true;
         }
     }
-    RDKit::CIPLabeler::assignCIPLabels(perceived);
+    assignCipLabelsWithinLimit(perceived);
     for (const RDKit::Atom* atom : perceived.atoms()) {
         if (holdsLabel(*atom)) {
             return true;
@@ -145,7 +145,7 @@ void assignStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)
 void finishStereoLabels(RDKit::RWMol& prepared)
 {
     perceiveStereo(prepared);
-    RDKit::CIPLabeler::assignCIPLabels(prepared);
+    assignCipLabelsWithinLimit(prepared);
 }
 
 void labelStereoFromDrawing(RDKit::RWMol& molecule, int conformerId)

@@ -63,4 +63,35 @@ inline core::ParsedStructure boronIcosahedron()
     return parsed;
 }
 
+// A carbon wedged to a fluorine between two boron clusters: a vertex of the B12
+// icosahedron and the apex of a B6 pentagonal pyramid. Both borons bear five
+// borons, so the stereo labeller's rule 1a ties them at first and ranks the
+// icosahedron's paths among themselves, which tie sphere after sphere.
+inline core::ParsedStructure carbonWedgedBetweenBoronCages()
+{
+    core::ParsedStructure parsed = boronIcosahedron();
+    std::uint64_t vertex = 0;
+    for (std::uint64_t atom = 1; atom < parsed.atoms.size(); ++atom) {
+        if (parsed.atoms[atom].x > parsed.atoms[vertex].x) {
+            vertex = atom;
+        }
+    }
+    const double x = parsed.atoms[vertex].x;
+    const std::uint64_t centre = parsed.atoms.size();
+    parsed.atoms.push_back({"C", x + 1.5, 0.3, {}});
+    parsed.atoms.push_back({"F", x + 1.5, -1.2, {}});
+    parsed.atoms.push_back({"B", x + 3.0, 0.0, {}});
+    parsed.bonds.push_back({centre, vertex, core::BondType::Single});
+    parsed.bonds.push_back({centre, centre + 1, core::BondType::Wedge});
+    parsed.bonds.push_back({centre, centre + 2, core::BondType::Single});
+    const std::uint64_t ring = parsed.atoms.size();
+    for (std::uint64_t i = 0; i < 5; ++i) {
+        const double angle = 2.0 * std::numbers::pi * static_cast<double>(i) / 5.0;
+        parsed.atoms.push_back({"B", x + 5.0 + 1.3 * std::cos(angle), 1.3 * std::sin(angle) + 0.1 * i, {}});
+        parsed.bonds.push_back({centre + 2, ring + i, core::BondType::Single});
+        parsed.bonds.push_back({ring + i, ring + (i + 1) % 5, core::BondType::Single});
+    }
+    return parsed;
+}
+
 }  // namespace test_support
