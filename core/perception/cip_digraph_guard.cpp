@@ -69,7 +69,8 @@ int bondOrderOf(RDKit::Bond::BondType type)
 // The molecule as the labeller reads it, gathered once for all its digraphs: each
 // atom's atomic number, hydrogens and bonds, with the bond orders of a Kekulé form
 // of the molecule (an aromatic bond that has none counts as single), none for
-// dative and zero-order bonds.
+// dative and zero-order bonds. The Kekulé form, a copy of the molecule, is made
+// only when a walk first reaches an aromatic atom.
 class LabellerGraph {
 public:
     struct Bond {
@@ -81,39 +82,54 @@ public:
     struct Atom {
         std::uint8_t atomicNumber = 0;
         unsigned hydrogens = 0;
+        bool aromaticBonds = false;
         std::vector<Bond> bonds;
     };
 
-    explicit LabellerGraph(const RDKit::ROMol& molecule)
+    explicit LabellerGraph(const RDKit::ROMol& molecule) : molecule_(molecule)
     {
-        std::optional<RDKit::RWMol> kekule;
-        for (const RDKit::Bond* bond : molecule.bonds()) {
-            if (bond->getBondType() == RDKit::Bond::AROMATIC) {
-                kekule.emplace(molecule);
-                try {
-                    RDKit::MolOps::Kekulize(*kekule);
-                } catch (const RDKit::MolSanitizeException&) {
-                    // The labeller goes on with the aromatic bonds as single ones.
-                }
-                break;
-            }
-        }
-        const RDKit::ROMol& ordered = kekule ? static_cast<const RDKit::ROMol&>(*kekule) : molecule;
         for (const RDKit::Atom* atom : molecule.atoms()) {
             Atom& gathered = atoms_.emplace_back();
             gathered.atomicNumber = static_cast<std::uint8_t>(atom->getAtomicNum());
             gathered.hydrogens = atom->getTotalNumHs();
             for (const RDKit::Bond* bond : molecule.atomBonds(atom)) {
-                gathered.bonds.push_back({bond->getOtherAtomIdx(atom->getIdx()), bond->getIdx(),
-                                          bondOrderOf(ordered.getBondWithIdx(bond->getIdx())->getBondType())});
+                gathered.aromaticBonds = gathered.aromaticBonds || bond->getBondType() == RDKit::Bond::AROMATIC;
+                gathered.bonds.push_back(
+                    {bond->getOtherAtomIdx(atom->getIdx()), bond->getIdx(), bondOrderOf(bond->getBondType())});
             }
         }
     }
 
-    const Atom& atom(unsigned index) const { return atoms_[index]; }
+    std::uint8_t atomicNumber(unsigned index) const { return atoms_[index].atomicNumber; }
+
+    // The atom with its bonds' orders.
+    const Atom& atom(unsigned index)
+    {
+        if (atoms_[index].aromaticBonds && !kekule_) {
+            takeKekuleOrders();
+        }
+        return atoms_[index];
+    }
 
 private:
+    void takeKekuleOrders()
+    {
+        kekule_.emplace(molecule_);
+        try {
+            RDKit::MolOps::Kekulize(*kekule_);
+        } catch (const RDKit::MolSanitizeException&) {
+            // The labeller goes on with the aromatic bonds as single ones.
+        }
+        for (Atom& atom : atoms_) {
+            for (Bond& bond : atom.bonds) {
+                bond.order = bondOrderOf(kekule_->getBondWithIdx(bond.index)->getBondType());
+            }
+        }
+    }
+
+    const RDKit::ROMol& molecule_;
     std::vector<Atom> atoms_;
+    std::optional<RDKit::RWMol> kekule_;
 };
 
 // The atomic numbers of some nodes as a multiset: their count and a sum of
@@ -164,7 +180,7 @@ struct SphereNode {
 // stereo bond, grown as the labeller grows it.
 class DigraphWalk {
 public:
-    DigraphWalk(const LabellerGraph& graph, unsigned origin) : graph_(graph)
+    DigraphWalk(LabellerGraph& graph, unsigned origin) : graph_(graph)
     {
         nodes_.push_back({origin, kNoParent, kNoBond, 0, 0, atomicNumberOf(origin), true, false, false});
     }
@@ -300,7 +316,7 @@ private:
 
     std::uint8_t atomicNumberOf(unsigned atom) const
     {
-        return atom == kImplicitHydrogen ? 1 : graph_.atom(atom).atomicNumber;
+        return atom == kImplicitHydrogen ? 1 : graph_.atomicNumber(atom);
     }
 
     AtomicNumbers childNumbersOf(int node) const
@@ -395,7 +411,7 @@ private:
         nodes_[node].childCount = static_cast<int>(nodes_.size()) - firstChild;
     }
 
-    const LabellerGraph& graph_;
+    LabellerGraph& graph_;
     std::vector<DigraphNode> nodes_;
     bool leftATie_ = false;
 };
@@ -459,7 +475,7 @@ std::size_t cipDigraphNodesNeeded(const RDKit::ROMol& molecule, const boost::dyn
         }
     }
     const bool otherElements = centres.size() + stereoBonds.size() > 1;
-    const LabellerGraph graph(molecule);
+    LabellerGraph graph(molecule);
     std::size_t most = 0;
     for (const RDKit::Atom* centre : centres) {
         DigraphWalk walk(graph, centre->getIdx());
