@@ -1,14 +1,17 @@
 // InChI export of a wedged carbon beside a boron icosahedron, whose stereo labelling
 // the chemistry library cannot finish (it raises after building its limit of
-// digraph nodes), next to the floor: the library's CIP labeller on a drug molecule
-// of the same size that it labels. The goal: the export costs milliseconds, as
-// that of any drawing of its size, since the guard answers for the labeller.
+// digraph nodes, in seconds), next to the floor: the library's CIP labeller on drug
+// molecules of the same size, which it labels. The goals: the export costs
+// milliseconds, since the guard answers for the labeller, and the guard adds little
+// to the labelling of molecules the labeller can finish.
 
 #include "core/perception/cip_digraph_guard.h"
 #include "core/perception/cip_labels.h"
 #include "formats/inchi/inchi_format_plugin.h"
 #include "tests/test_support/cage_drawings.h"
 #include "tests/test_support/parsed_documents.h"
+
+#include "drug_molecules.h"
 
 #include <CIPLabeler/CIPLabeler.h>
 #include <GraphMol/MolOps.h>
@@ -17,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,18 +57,46 @@ void BM_CipDigraphGuardBesideBoronCage(benchmark::State& state)
 }
 BENCHMARK(BM_CipDigraphGuardBesideBoronCage)->Unit(benchmark::kMillisecond);
 
-// The floor: the library's labeller on benzylpenicillin (23 atoms, three centres).
-void BM_CipLabellerOnPenicillin(benchmark::State& state)
+// The drug molecules with their stereo perceived, as the labeller gets them.
+const std::vector<std::unique_ptr<RDKit::RWMol>>& perceivedDrugMolecules()
 {
-    std::unique_ptr<RDKit::RWMol> penicillin(
-        RDKit::SmilesToMol("CC1(C)S[C@@H]2[C@H](NC(=O)Cc3ccccc3)C(=O)N2[C@H]1C(=O)O"));
-    RDKit::MolOps::assignStereochemistry(*penicillin, true, true, true);
+    static const auto molecules = [] {
+        std::vector<std::unique_ptr<RDKit::RWMol>> perceived;
+        for (const char* smiles : bench::kDrugMolecules) {
+            perceived.emplace_back(RDKit::SmilesToMol(smiles));
+            RDKit::MolOps::assignStereochemistry(*perceived.back(), true, true, true);
+        }
+        return perceived;
+    }();
+    return molecules;
+}
+
+// The floor: the library's labeller on drug molecules of the cage drawing's size.
+void BM_CipLabellerOnDrugMolecules(benchmark::State& state)
+{
     for (auto _ : state) {
-        RDKit::RWMol copy(*penicillin);
-        RDKit::CIPLabeler::assignCIPLabels(copy);
-        benchmark::DoNotOptimize(copy);
+        for (const auto& molecule : perceivedDrugMolecules()) {
+            RDKit::RWMol copy(*molecule);
+            RDKit::CIPLabeler::assignCIPLabels(copy);
+            benchmark::DoNotOptimize(copy);
+        }
     }
 }
-BENCHMARK(BM_CipLabellerOnPenicillin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CipLabellerOnDrugMolecules)->Unit(benchmark::kMicrosecond);
+
+// What the guard adds to each labelling of those molecules.
+void BM_CipDigraphGuardOnDrugMolecules(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const auto& molecule : perceivedDrugMolecules()) {
+            boost::dynamic_bitset<> atoms(molecule->getNumAtoms());
+            boost::dynamic_bitset<> bonds(molecule->getNumBonds());
+            atoms.set();
+            bonds.set();
+            benchmark::DoNotOptimize(core::cipDigraphNodesNeeded(*molecule, atoms, bonds));
+        }
+    }
+}
+BENCHMARK(BM_CipDigraphGuardOnDrugMolecules)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
