@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <vector>
 
 // The labeller ranks the branches at a stereo atom on a hierarchical digraph: the
@@ -76,42 +77,49 @@ public:
     struct Bond {
         unsigned neighbour = 0;
         unsigned index = 0;
-        int order = 1;
-    };
-
-    struct Atom {
-        std::uint8_t atomicNumber = 0;
-        unsigned hydrogens = 0;
-        bool aromaticBonds = false;
-        std::vector<Bond> bonds;
     };
 
     explicit LabellerGraph(const RDKit::ROMol& molecule) : molecule_(molecule)
     {
         for (const RDKit::Atom* atom : molecule.atoms()) {
-            Atom& gathered = atoms_.emplace_back();
-            gathered.atomicNumber = static_cast<std::uint8_t>(atom->getAtomicNum());
-            gathered.hydrogens = atom->getTotalNumHs();
+            atoms_.push_back({static_cast<std::uint8_t>(atom->getAtomicNum()), atom->getTotalNumHs(), false,
+                              static_cast<unsigned>(bonds_.size())});
             for (const RDKit::Bond* bond : molecule.atomBonds(atom)) {
-                gathered.aromaticBonds = gathered.aromaticBonds || bond->getBondType() == RDKit::Bond::AROMATIC;
-                gathered.bonds.push_back(
-                    {bond->getOtherAtomIdx(atom->getIdx()), bond->getIdx(), bondOrderOf(bond->getBondType())});
+                atoms_.back().aromaticBonds |= bond->getBondType() == RDKit::Bond::AROMATIC;
+                bonds_.push_back({bond->getOtherAtomIdx(atom->getIdx()), bond->getIdx()});
             }
+        }
+        for (const RDKit::Bond* bond : molecule.bonds()) {
+            orders_.push_back(bondOrderOf(bond->getBondType()));
         }
     }
 
-    std::uint8_t atomicNumber(unsigned index) const { return atoms_[index].atomicNumber; }
+    std::uint8_t atomicNumber(unsigned atom) const { return atoms_[atom].atomicNumber; }
+    unsigned hydrogens(unsigned atom) const { return atoms_[atom].hydrogens; }
 
-    // The atom with its bonds' orders.
-    const Atom& atom(unsigned index)
+    std::span<const Bond> bondsOf(unsigned atom) const
     {
-        if (atoms_[index].aromaticBonds && !kekule_) {
+        const unsigned end = atom + 1 < atoms_.size() ? atoms_[atom + 1].firstBond : bonds_.size();
+        return std::span<const Bond>(bonds_).subspan(atoms_[atom].firstBond, end - atoms_[atom].firstBond);
+    }
+
+    // The order the labeller reads for a bond of the given atom.
+    int orderOf(unsigned atom, const Bond& bond)
+    {
+        if (atoms_[atom].aromaticBonds && !kekule_) {
             takeKekuleOrders();
         }
-        return atoms_[index];
+        return orders_[bond.index];
     }
 
 private:
+    struct Atom {
+        std::uint8_t atomicNumber = 0;
+        unsigned hydrogens = 0;
+        bool aromaticBonds = false;
+        unsigned firstBond = 0;
+    };
+
     void takeKekuleOrders()
     {
         kekule_.emplace(molecule_);
@@ -120,15 +128,15 @@ private:
         } catch (const RDKit::MolSanitizeException&) {
             // The labeller goes on with the aromatic bonds as single ones.
         }
-        for (Atom& atom : atoms_) {
-            for (Bond& bond : atom.bonds) {
-                bond.order = bondOrderOf(kekule_->getBondWithIdx(bond.index)->getBondType());
-            }
+        for (const RDKit::Bond* bond : kekule_->bonds()) {
+            orders_[bond->getIdx()] = bondOrderOf(bond->getBondType());
         }
     }
 
     const RDKit::ROMol& molecule_;
     std::vector<Atom> atoms_;
+    std::vector<Bond> bonds_;
+    std::vector<int> orders_;
     std::optional<RDKit::RWMol> kekule_;
 };
 
@@ -381,15 +389,15 @@ private:
         nodes_[node].expanded = true;
         const int firstChild = static_cast<int>(nodes_.size());
         const int fromBond = nodes_[node].fromBond;
-        const LabellerGraph::Atom& atom = graph_.atom(nodes_[node].atom);
+        const unsigned atom = nodes_[node].atom;
         const unsigned origin = nodes_[kOrigin].atom;
         const auto addDuplicates = [&](const LabellerGraph::Bond& bond, int count) {
             for (int i = 0; i < count; ++i) {
                 addChild(node, bond.neighbour, static_cast<int>(bond.index), false);
             }
         };
-        for (const LabellerGraph::Bond& bond : atom.bonds) {
-            const int extraOrders = bond.order - 1;
+        for (const LabellerGraph::Bond& bond : graph_.bondsOf(atom)) {
+            const int extraOrders = graph_.orderOf(atom, bond) - 1;
             if (!onPathTo(node, bond.neighbour)) {
                 addChild(node, bond.neighbour, static_cast<int>(bond.index), true);
                 if (node != kOrigin) {
@@ -404,7 +412,7 @@ private:
                 addDuplicates(bond, extraOrders);
             }
         }
-        for (unsigned i = 0; i < atom.hydrogens; ++i) {
+        for (unsigned i = 0; i < graph_.hydrogens(atom); ++i) {
             addChild(node, kImplicitHydrogen, kNoBond, false);
         }
         nodes_[node].firstChild = firstChild;
