@@ -3,6 +3,7 @@
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/kekule_form.h"
 #include "formats/common/overvalent_atoms.h"
 #include "formats/common/plugin_results.h"
 
@@ -75,6 +76,9 @@ core::ExportResult writeCopy(const core::Structure& structure, std::string_view 
         }
         RDKit::RWMol copy(structure.molecule);
         copy.updatePropertyCache(false);
+        if (auto refusal = formats_common::lostAromaticRingRefusal(copy, formatName)) {
+            return formats_common::refusedExport(std::move(*refusal));
+        }
         formats_common::normaliseBondLength(copy);
         clearNegativeZeros(copy.getConformer());
         result.text = write(copy);

@@ -2,6 +2,7 @@
 
 #include "core/model/structure.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/kekule_form.h"
 #include "formats/common/overvalent_atoms.h"
 #include "formats/common/plugin_results.h"
 #include "formats/pdb/pdb_export_refusal.h"
@@ -102,6 +103,9 @@ core::ExportResult exportMolecule(const core::Structure& structure)
 
     RDKit::RWMol copy(structure.molecule);
     copy.updatePropertyCache(false);
+    if (auto refusal = formats_common::lostAromaticRingRefusal(copy, "PDB")) {
+        return formats_common::refusedExport(std::move(*refusal));
+    }
     copy.clearProp("_Name");
     formats_common::normaliseBondLength(copy);
 
