@@ -13,6 +13,7 @@
 #include <GraphMol/RWMol.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,14 +35,21 @@ constexpr bool kForceV3000 = true;
 // valence has its VAL=-1 from the library already).
 std::vector<unsigned int> valencesToState(const RDKit::ROMol& molecule)
 {
-    RDKit::RWMol unpinned(molecule);
+    // Counted on the bonds as written, so that an aromatic ring's pinned NH that the
+    // Kekulé form gives anyway needs no statement.
+    std::unique_ptr<RDKit::RWMol> written = formats_common::kekuleForm(molecule);
+    if (!written) {
+        written = std::make_unique<RDKit::RWMol>(molecule);
+    }
+    written->updatePropertyCache(false);
+    RDKit::RWMol unpinned(*written);
     for (RDKit::Atom* atom : unpinned.atoms()) {
         atom->setNoImplicit(false);
         atom->setNumExplicitHs(0);
     }
     unpinned.updatePropertyCache(false);
     std::vector<unsigned int> valences(molecule.getNumAtoms(), 0);
-    for (const RDKit::Atom* atom : molecule.atoms()) {
+    for (const RDKit::Atom* atom : written->atoms()) {
         const RDKit::Atom* asRead = unpinned.getAtomWithIdx(atom->getIdx());
         if (atom->getNoImplicit() && asRead->getTotalNumHs() != atom->getTotalNumHs()) {
             valences[atom->getIdx()] = static_cast<unsigned int>(atom->getExplicitValence());
