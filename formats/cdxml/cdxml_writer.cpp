@@ -3,13 +3,13 @@
 #include "core/model/structure.h"
 #include "formats/cdxml/cdxml_limits.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/kekule_form.h"
 #include "formats/common/number_text.h"
 #include "formats/common/overvalent_atoms.h"
 #include "formats/common/plugin_results.h"
 
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
-#include <GraphMol/SanitException.h>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -35,7 +34,6 @@ constexpr double kCdxmlBondLength = 30.0;
 // The drawing starts this many points from the page's top left corner.
 constexpr double kPageMargin = 30.0;
 constexpr int kMaxRadicalElectrons = 2;
-constexpr int kBackTrackLimit = 100;
 
 std::string wholeNumber(long long value)
 {
@@ -114,19 +112,6 @@ std::optional<std::string> findUnwritableAtoms(const RDKit::ROMol& molecule,
         }
     }
     return std::nullopt;
-}
-
-// The normalised copy in its Kekulé form; a ring system without one keeps its
-// aromatic bonds, which are then written with order 1.5.
-std::unique_ptr<RDKit::RWMol> kekuleFormOrAromatic(const RDKit::RWMol& normalised)
-{
-    auto kekule = std::make_unique<RDKit::RWMol>(normalised);
-    try {
-        RDKit::MolOps::Kekulize(*kekule, true, kBackTrackLimit);
-    } catch (const RDKit::KekulizeException&) {
-        kekule = std::make_unique<RDKit::RWMol>(normalised);
-    }
-    return kekule;
 }
 
 std::string nodeAttributes(const RDKit::Atom& atom, std::optional<unsigned int> pinnedHydrogens)
@@ -259,8 +244,9 @@ core::ExportResult writeStructure(const core::Structure& structure)
         return formats_common::refusedExport(std::move(*refusal));
     }
     formats_common::normaliseBondLength(normalised);
-    const std::unique_ptr<RDKit::RWMol> written = kekuleFormOrAromatic(normalised);
-    return writePage(*written, pinnedHydrogens);
+    // A ring system without a Kekulé form keeps its aromatic bonds, written with order 1.5.
+    formats_common::kekulizeWhereAFormExists(normalised);
+    return writePage(normalised, pinnedHydrogens);
 }
 
 }  // namespace

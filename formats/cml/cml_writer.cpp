@@ -2,13 +2,13 @@
 
 #include "core/model/structure.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/kekule_form.h"
 #include "formats/common/number_text.h"
 #include "formats/common/overvalent_atoms.h"
 #include "formats/common/plugin_results.h"
 
 #include <GraphMol/Conformer.h>
 #include <GraphMol/MolOps.h>
-#include <GraphMol/SanitException.h>
 
 #include <vector>
 
@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::string_view kUnwritable = "This structure could not be written as CML, so it was not saved.";
 constexpr int kCoordinateDecimals = 6;
-constexpr unsigned int kMostKekuleBacktracks = 100;
 
 // Lines of one document, each indented and ended by a line feed.
 class CmlText {
@@ -78,13 +77,7 @@ std::unique_ptr<WritingCopies> makeCopies(const RDKit::RWMol& molecule)
 
     formats_common::normaliseBondLength(copies->working);
     copies->kekule = copies->working;
-    try {
-        constexpr bool kClearAromaticFlags = true;
-        RDKit::MolOps::Kekulize(copies->kekule, kClearAromaticFlags, kMostKekuleBacktracks);
-    } catch (const RDKit::KekulizeException&) {
-        // A ring with no Kekulé form is written with aromatic bonds.
-        copies->kekule = copies->working;
-    }
+    formats_common::kekulizeWhereAFormExists(copies->kekule);
     return copies;
 }
 

@@ -149,12 +149,14 @@ std::unique_ptr<RDKit::RWMol> finishMolecule(std::unique_ptr<RDKit::RWMol> molec
 RecordOutcome readRecord(const std::string& record, const RecordSummary& summary, std::uint64_t number)
 {
     // The library reads CONECT lines only up to the first ENDMDL. When those it reads
-    // give no bond at all, the bonds are worked out from the atom positions instead,
-    // so a record is never shown bondless only because its CONECT lines stand late or
-    // are missing.
+    // name bonded atoms yet give no bond at all, the bonds are worked out from the
+    // atom positions instead, so a record is never shown bondless only because its
+    // CONECT lines stand late or are missing. CONECT lines that name no bonded atom
+    // state that their atoms stand apart, as the writer says of atoms drawn apart.
     bool proximity = !summary.conectBeforeFirstEndmdl;
     std::unique_ptr<RDKit::RWMol> molecule = parseRecord(record, number, proximity);
-    if (!proximity && summary.hasConect && molecule->getNumBonds() == 0 && molecule->getNumAtoms() > 1) {
+    if (!proximity && summary.conectPartnerBeforeFirstEndmdl && molecule->getNumBonds() == 0 &&
+        molecule->getNumAtoms() > 1) {
         proximity = true;
         molecule = parseRecord(record, number, proximity);
     }

@@ -42,6 +42,15 @@ void forEachLine(std::string_view text, const std::function<void(std::string_vie
     }
 }
 
+// A CONECT line gives its own atom's serial in columns 7 to 11 and the serials of
+// the atoms bonded to it after them.
+bool namesBondedAtom(std::string_view conectLine)
+{
+    constexpr std::size_t kFirstPartnerColumn = 11;
+    return conectLine.size() > kFirstPartnerColumn &&
+           conectLine.find_first_not_of(' ', kFirstPartnerColumn) != std::string_view::npos;
+}
+
 }  // namespace
 
 std::string normaliseLineEndings(std::string_view text)
@@ -97,6 +106,8 @@ RecordSummary summariseRecord(std::string_view record)
         if (tag == "CONECT") {
             summary.hasConect = true;
             (endmdlSeen ? summary.conectAfterFirstEndmdl : summary.conectBeforeFirstEndmdl) = true;
+            summary.conectPartnerBeforeFirstEndmdl =
+                summary.conectPartnerBeforeFirstEndmdl || (!endmdlSeen && namesBondedAtom(line));
         } else if (tag == "ATOM  " || tag == "HETATM") {
             summary.hasAtomLine = summary.hasAtomLine || tag == "ATOM  ";
             ++summary.atomLines;

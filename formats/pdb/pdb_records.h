@@ -15,6 +15,9 @@ struct RecordSummary {
     bool hasConect = false;
     bool conectBeforeFirstEndmdl = false;
     bool conectAfterFirstEndmdl = false;
+    // Some CONECT line before the first ENDMDL names a bonded atom; a CONECT line
+    // with its own serial alone states that the atom has no bonds.
+    bool conectPartnerBeforeFirstEndmdl = false;
     // Some "ATOM  " line; HETATM lines do not count here.
     bool hasAtomLine = false;
     bool hasModelLine = false;

@@ -2,6 +2,7 @@
 
 #include "core/model/structure.h"
 #include "formats/common/bond_length.h"
+#include "formats/common/kekule_form.h"
 #include "formats/common/overvalent_atoms.h"
 #include "formats/common/plugin_results.h"
 #include "formats/pdb/pdb_export_refusal.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace formats_pdb {
 
@@ -24,6 +26,8 @@ constexpr double kLargestCoordinate = 999.999;
 // Rounding to the format's three decimals counts as a change of layout once it moves
 // an atom by this share of the closest distance between two atoms.
 constexpr double kNoticeableRoundingShare = 0.01;
+// An atom serial number fills five columns.
+constexpr std::size_t kSerialWidth = 5;
 
 double roundedToThreeDecimals(double value)
 {
@@ -61,6 +65,26 @@ bool exceedsCoordinateField(const RDKit::Conformer& conformer)
                        });
 }
 
+// The library writes CONECT lines for bonded atoms only, and a record without them
+// is read with bonds worked out from the atom positions, which would join atoms
+// drawn apart but close. Each atom without bonds gets a CONECT line naming no
+// bonded atom, before the block's closing END line.
+std::string withUnbondedAtomsStated(std::string block, const RDKit::ROMol& molecule)
+{
+    std::string lines;
+    for (const RDKit::Atom* atom : molecule.atoms()) {
+        if (atom->getDegree() == 0) {
+            // Serial numbers count the atoms from 1, as the library writes them.
+            const std::string serial = std::to_string(atom->getIdx() + 1);
+            lines +=
+                "CONECT" + std::string(kSerialWidth - std::min(kSerialWidth, serial.size()), ' ') + serial + "\n";
+        }
+    }
+    const std::size_t end = block.rfind("END\n");
+    block.insert(end == std::string::npos ? block.size() : end, lines);
+    return block;
+}
+
 core::ExportResult exportMolecule(const core::Structure& structure)
 {
     core::ExportResult result;
@@ -79,6 +103,9 @@ core::ExportResult exportMolecule(const core::Structure& structure)
 
     RDKit::RWMol copy(structure.molecule);
     copy.updatePropertyCache(false);
+    if (auto refusal = formats_common::lostAromaticRingRefusal(copy, "PDB")) {
+        return formats_common::refusedExport(std::move(*refusal));
+    }
     copy.clearProp("_Name");
     formats_common::normaliseBondLength(copy);
 
@@ -95,7 +122,7 @@ core::ExportResult exportMolecule(const core::Structure& structure)
     try {
         constexpr int kDefaultConformer = -1;
         constexpr unsigned int kFlavour = 0;
-        result.text = RDKit::MolToPDBBlock(copy, kDefaultConformer, kFlavour);
+        result.text = withUnbondedAtomsStated(RDKit::MolToPDBBlock(copy, kDefaultConformer, kFlavour), copy);
     } catch (const RDKit::KekulizeException& failure) {
         return formats_common::refusedExport(
             "This structure cannot be saved as PDB: one of its aromatic rings has no alternating single/double "

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -205,6 +206,49 @@ TEST(MolExport, AStructureWithoutKekuleFormIsRefused)
         EXPECT_EQ(result.message, c.message);
         EXPECT_FALSE(result.details.empty());
         EXPECT_TRUE(result.text.empty());
+    }
+}
+
+// The library states a common element's valence only where it differs from the
+// neutral element's usual one, and its reader gives a charged atom without one the
+// hydrogens of the charged element's valence. A charged atom with its hydrogen
+// count pinned at none must come back without hydrogens.
+TEST(MolExport, ChargedAtomsWithNoHydrogensComeBackWithout)
+{
+    struct Case {
+        const char* symbol;
+        int charge;
+        std::size_t carbons;
+        const char* smiles;
+    };
+    const Case cases[] = {
+        {"F", 2, 1, "C[F+2]"},
+        {"Cl", 2, 1, "C[Cl+2]"},
+        {"N", 1, 3, "C[N+](C)C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.smiles);
+        core::ParsedStructure drawn;
+        drawn.atoms.push_back({c.symbol, 0.0, 0.0, {}});
+        drawn.atoms[0].overrides.charge = c.charge;
+        drawn.atoms[0].overrides.implicitHCount = 0;
+        for (std::size_t i = 0; i < c.carbons; ++i) {
+            const double angle = 2.0 * 3.141592653589793 * static_cast<double>(i) / 3.0;
+            drawn.atoms.push_back({"C", 1.5 * std::cos(angle), 1.5 * std::sin(angle), {}});
+            drawn.bonds.push_back({0, i + 1, core::BondType::Single});
+        }
+        const auto smilesOf = [](const std::vector<core::ParsedStructure>& structures) {
+            const auto document = test_support::documentFromParsed(structures, test_support::kAtCanvasScale);
+            return formats_smiles::SmilesFormatPlugin().exportStructure(document->structure).text;
+        };
+        ASSERT_EQ(smilesOf({drawn}), c.smiles);
+        const auto document = test_support::documentFromParsed(drawn, test_support::kAtCanvasScale);
+        for (const MolFormatPlugin* plugin : {&kMol, &kSd}) {
+            const core::ImportResult read =
+                plugin->importStructure(plugin->exportStructure(document->structure).text);
+            ASSERT_EQ(read.status, core::ResultStatus::Ok) << read.message;
+            EXPECT_EQ(smilesOf(read.structures), c.smiles);
+        }
     }
 }
 

@@ -103,6 +103,42 @@ TEST(PdbExport, WritesABlockThatReadsBack)
     EXPECT_TRUE(kPlugin.exportStructure(core::Structure{}).text.empty());
 }
 
+// Atoms drawn apart stay apart, however close they stand: a record without CONECT
+// lines would be read with bonds worked out from the atom positions.
+TEST(PdbExport, AtomsDrawnApartStayApartThoughTheyStandClose)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> loneAtoms;
+        bool withEthanol;
+    };
+    const Case cases[] = {
+        {"four lone atoms a bond length apart", {"C", "F", "S", "B"}, false},
+        {"a water beside ethanol's oxygen", {"O"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::Structure structure;
+        if (c.withEthanol) {
+            const core::AtomId a = structure.addAtom("C", -140.0, 0.0);
+            const core::AtomId b = structure.addAtom("C", -70.0, 0.0);
+            const core::AtomId o = structure.addAtom("O", -35.0, 60.6218);
+            structure.addBond(a, b, core::BondType::Single);
+            structure.addBond(b, o, core::BondType::Single);
+        }
+        for (std::size_t i = 0; i < c.loneAtoms.size(); ++i) {
+            structure.addAtom(c.loneAtoms[i], 70.0 * static_cast<double>(i), 70.0 * static_cast<double>(i % 2));
+        }
+        const core::ExportResult written = kPlugin.exportStructure(structure);
+        ASSERT_EQ(written.status, core::ResultStatus::Ok) << written.message;
+        const core::ImportResult read = kPlugin.importStructure(written.text);
+        ASSERT_EQ(read.status, core::ResultStatus::Ok) << read.message;
+        ASSERT_EQ(read.structures.size(), 1u);
+        EXPECT_EQ(read.structures[0].atoms.size(), structure.atoms.size());
+        EXPECT_EQ(read.structures[0].bonds.size(), structure.bonds.size());
+    }
+}
+
 TEST(PdbExport, CoordinatesBeyondTheFieldAreRefused)
 {
     struct Case {

@@ -80,6 +80,8 @@ TEST(PdbImport, BondsComeFromPositionsOnlyWhereNoConectLineGivesThem)
         {"an ATOM line bonds from positions", pdbAtomLines("ATOM  ", ethanolAtoms()), 2, allSingleNote(1)},
         {"CONECT lines give the bonds", hetatm + pdbConectLine(1, {2}), 1, allSingleNote(1)},
         {"a repeated CONECT entry gives a double bond", hetatm + pdbConectLine(1, {2, 2}), 1, ""},
+        {"CONECT lines naming no bonded atom keep the atoms apart",
+         hetatm + pdbConectLine(1, {}) + pdbConectLine(2, {}) + pdbConectLine(3, {}), 0, ""},
         {"CONECT after the first ENDMDL",
          "MODEL 1\n" + hetatm + "ENDMDL\nMODEL 2\n" + hetatm + "ENDMDL\n" + conect, 2,
          "This file holds 2 models of the same molecule. The first was imported; the other was left out. " +

@@ -53,6 +53,7 @@ TEST(PdbRecords, SummaryCountsModelsAtomsAndWhereConectStands)
     EXPECT_TRUE(summary.hasConect);
     EXPECT_TRUE(summary.conectBeforeFirstEndmdl);
     EXPECT_TRUE(summary.conectAfterFirstEndmdl);
+    EXPECT_TRUE(summary.conectPartnerBeforeFirstEndmdl);
     EXPECT_TRUE(summary.hasAtomLine);
     EXPECT_TRUE(summary.hasModelLine);
     EXPECT_EQ(summary.models, 2u);
@@ -65,6 +66,11 @@ TEST(PdbRecords, SummaryCountsModelsAtomsAndWhereConectStands)
     EXPECT_FALSE(hetatmOnly.hasAtomLine);
     EXPECT_FALSE(hetatmOnly.hasConect);
     EXPECT_EQ(hetatmOnly.atomLines, 1u);
+
+    // A CONECT line with its own serial alone states an atom without bonds.
+    const formats_pdb::RecordSummary apart = summariseRecord("HETATM    1  C\nCONECT    1   \nEND\n");
+    EXPECT_TRUE(apart.conectBeforeFirstEndmdl);
+    EXPECT_FALSE(apart.conectPartnerBeforeFirstEndmdl);
 }
 
 }  // namespace
