@@ -5,13 +5,13 @@
 #include <GraphMol/MolOps.h>
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SanitException.h>
+#include <boost/range/irange.hpp>
 
 #include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <ranges>
 #include <span>
 #include <vector>
 
@@ -376,12 +376,12 @@ private:
     // The children the labeller gives a node: a path's next atoms, the duplicates
     // of ring closures and of multiple bonds (none on the origin's own bonds), and
     // the hydrogens the atom carries. Made once, as the library expands a node once.
-    std::ranges::iota_view<int, int> expand(int node)
+    boost::integer_range<int> expand(int node)
     {
         if (!nodes_[node].expanded) {
             grow(node);
         }
-        return std::views::iota(nodes_[node].firstChild, nodes_[node].firstChild + nodes_[node].childCount);
+        return boost::irange(nodes_[node].firstChild, nodes_[node].firstChild + nodes_[node].childCount);
     }
 
     void grow(int node)
