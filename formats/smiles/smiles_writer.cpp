@@ -2,8 +2,9 @@
 
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
-#include "formats/common/plugin_results.h"
+#include "formats/common/kekule_forms.h"
 #include "formats/common/overvalent_atoms.h"
+#include "formats/common/plugin_results.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>
@@ -52,6 +53,9 @@ core::ExportResult writeSmiles(const core::Structure& structure)
             return result;
         }
         if (auto refusal = formats_common::overvalentAtomRefusal(structure, "SMILES")) {
+            return formats_common::refusedExport(std::move(*refusal));
+        }
+        if (auto refusal = formats_common::missingKekuleFormRefusal(structure, "SMILES")) {
             return formats_common::refusedExport(std::move(*refusal));
         }
         RDKit::RWMol copy(structure.molecule);

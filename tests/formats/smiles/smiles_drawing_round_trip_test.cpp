@@ -1,11 +1,13 @@
 // Drawings put on the canvas through the editor's commands, written as SMILES and
-// read back: what comes back is what was drawn, hydrogen atoms and all. Open Babel
-// reads what is written as the same molecule.
+// read back: what comes back is what was drawn, hydrogen atoms and all, or the
+// writer refuses up front in the readers' words. Open Babel reads what is written
+// as the same molecule.
 
 #include "core/layout/layout_job.h"
 #include "core/model/cancellation.h"
 #include "core/perception/structure_summary.h"
 #include "formats/smiles/smiles_format_plugin.h"
+#include "tests/test_support/aromatic_ring_drawings.h"
 #include "tests/test_support/open_babel_runner.h"
 #include "tests/test_support/parsed_documents.h"
 
@@ -93,6 +95,30 @@ TEST(SmilesDrawingRoundTrip, WhatIsWrittenReadsBackAsDrawn)
             ASSERT_EQ(canonical.size(), 2u);
             EXPECT_EQ(canonical[0], canonical[1]);
         }
+    }
+}
+
+TEST(SmilesDrawingRoundTrip, AnAromaticRingWithNoKekuleFormIsRefusedUpFront)
+{
+    struct Case {
+        const char* name;
+        core::ParsedStructure drawn;
+    };
+    const Case cases[] = {
+        {"cyclopentadienyl", test_support::aromaticRingDrawing({"C", "C", "C", "C", "C"})},
+        {"a tetrahedron of nitrogens, one charged",
+         test_support::aromaticRingDrawing({"N", "N", "N", "N"}, {1}, {{0, 2}, {1, 3}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = test_support::documentFromParsed(c.drawn, test_support::kAtCanvasScale);
+        const core::ExportResult written = SmilesFormatPlugin().exportStructure(drawn->structure);
+        EXPECT_EQ(written.status, core::ResultStatus::Refused);
+        EXPECT_EQ(written.refusalKind, core::RefusalKind::ExportRefused);
+        EXPECT_EQ(written.message,
+                  "This structure has an aromatic ring with no alternating single/double form, which Tessaform "
+                  "cannot read back from SMILES, so it was not saved.");
+        EXPECT_TRUE(written.text.empty());
     }
 }
 
