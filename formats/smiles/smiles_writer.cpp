@@ -9,6 +9,8 @@
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace formats_smiles {
@@ -41,6 +43,24 @@ void bracketCountsAReaderWouldChange(RDKit::RWMol& molecule)
     }
 }
 
+// SMILES writes an aromatic atom in lower case, and its readers know lower case only
+// for the elements of the aromatic rings of organic chemistry: "[mo]" or "[ga]" is
+// no SMILES at all. A drawing with any other aromatic atom is written in its Kekulé
+// form, upper case with every bond stated, from which a reader perceives the same
+// aromatic rings the canvas does.
+bool holdsAromaticAtomWithoutLowerCaseSymbol(const RDKit::ROMol& molecule)
+{
+    // B, C, N, O, Si, P, S, As, Se and Te.
+    static constexpr std::array<int, 10> kLowerCaseElements = {5, 6, 7, 8, 14, 15, 16, 33, 34, 52};
+    for (const RDKit::Atom* atom : molecule.atoms()) {
+        if (atom->getIsAromatic() && std::find(kLowerCaseElements.begin(), kLowerCaseElements.end(),
+                                               atom->getAtomicNum()) == kLowerCaseElements.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 core::ExportResult writeSmiles(const core::Structure& structure)
@@ -61,7 +81,8 @@ core::ExportResult writeSmiles(const core::Structure& structure)
         RDKit::RWMol copy(structure.molecule);
         core::assignStereoFromDrawing(copy, core::kDefaultConformerId);
         bracketCountsAReaderWouldChange(copy);
-        result.text = RDKit::MolToSmiles(copy);
+        constexpr bool kIsomeric = true;
+        result.text = RDKit::MolToSmiles(copy, kIsomeric, holdsAromaticAtomWithoutLowerCaseSymbol(copy));
         // SMILES keeps no coordinates: every export drops the drawing's layout.
         result.status = core::ResultStatus::OkWithNotices;
         result.droppedFormatting.push_back(core::FormattingFeature::Layout);

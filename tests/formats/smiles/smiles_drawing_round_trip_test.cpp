@@ -74,6 +74,8 @@ TEST(SmilesDrawingRoundTrip, WhatIsWrittenReadsBackAsDrawn)
          "[H][C@]12CCCC[C@]1([H])CCCC2", "C10H18"},
         {"hydrogen atoms at two of L-menthol's stereocentres", "[H][C@]1(C(C)C)CC[C@@]([H])(C)C[C@H]1O",
          "[H][C@@]1(C)CC[C@]([H])(C(C)C)[C@H](O)C1", "C10H20O"},
+        {"aluminabenzene, whose aluminium SMILES writes in no lower case", "C1=CC=[Al]C=C1", "C1=CC=[Al]C=C1",
+         "C5H5Al"},
     };
     const bool openBabel = formats_test::openBabelAvailable();
     for (const Case& c : cases) {
