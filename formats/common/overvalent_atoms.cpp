@@ -1,16 +1,15 @@
 #include "formats/common/overvalent_atoms.h"
 
 #include "core/model/structure.h"
-#include "formats/common/failure_phrasing.h"
 #include "formats/common/kekule_form.h"
 #include "formats/common/molecule_sanitising.h"
+#include "formats/common/read_back_refusal.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SanitException.h>
 
 #include <exception>
 #include <memory>
-#include <vector>
 
 namespace formats_common {
 
@@ -45,12 +44,7 @@ std::optional<std::string> overvalentAtomRefusal(const core::Structure& structur
     try {
         sanitizeWithOperations(copy, kSanitizeAllButRadicalsAndKekulize);
     } catch (const RDKit::AtomValenceException& failure) {
-        const std::vector<AtomSymbolAndCharge> atoms = atomSymbolsAndCharges(copy);
-        const AtomNamer byId = [&](unsigned int index) {
-            return "atom " + std::to_string(structure.atomIdAtIndex.at(index));
-        };
-        return "This structure " + explainSanitizeFailure(failure, byId, &atoms) +
-               ", which Tessaform cannot read back from " + std::string(formatName) + ", so it was not saved.";
+        return readBackRefusal(structure, copy, failure, formatName);
     } catch (const std::exception&) {
     }
     return std::nullopt;

@@ -14,24 +14,22 @@
 
 namespace formats_smiles {
 
+RDKit::SmilesParserParams keepingWrittenHydrogens()
+{
+    RDKit::SmilesParserParams params;
+    params.removeHs = false;
+    return params;
+}
+
 namespace {
 
-// The SMILES as written, before sanitising: its hydrogen atoms folded into their
-// neighbours' counts as the library's reading folds them, so that its atoms and
-// bonds are the reading's, index for index.
+// The SMILES as written, before sanitising, with the atoms of the library's reading
+// index for index.
 std::unique_ptr<RDKit::RWMol> readAsWritten(const std::string& smiles)
 {
-    RDKit::SmilesParserParams asWritten;
+    RDKit::SmilesParserParams asWritten = keepingWrittenHydrogens();
     asWritten.sanitize = false;
-    asWritten.removeHs = false;
-    std::unique_ptr<RDKit::RWMol> molecule(RDKit::SmilesToMol(smiles, asWritten));
-    if (molecule) {
-        constexpr bool kImplicitOnly = false;
-        constexpr bool kUpdateExplicitCount = true;
-        constexpr bool kSanitize = false;
-        RDKit::MolOps::removeHs(*molecule, kImplicitOnly, kUpdateExplicitCount, kSanitize);
-    }
-    return molecule;
+    return std::unique_ptr<RDKit::RWMol>(RDKit::SmilesToMol(smiles, asWritten));
 }
 
 // The library's reading of a SMILES whose aromatic ring it finds no Kekulé form
@@ -89,7 +87,7 @@ std::optional<core::LayoutJob> layoutJobFromSmiles(const std::string& smiles)
     try {
         std::unique_ptr<RDKit::RWMol> molecule;
         try {
-            molecule.reset(RDKit::SmilesToMol(smiles));
+            molecule.reset(RDKit::SmilesToMol(smiles, keepingWrittenHydrogens()));
         } catch (const RDKit::KekulizeException&) {
             molecule = readKeepingAromaticRings(smiles);
         }

@@ -70,7 +70,7 @@ std::string diagnoseRejectedSmiles(const std::string& smiles, std::string& detai
     static const std::string kNotValid = "This file is not a valid SMILES string, so nothing was imported.";
     std::unique_ptr<RDKit::RWMol> molecule;
     try {
-        RDKit::SmilesParserParams params;
+        RDKit::SmilesParserParams params = keepingWrittenHydrogens();
         params.sanitize = false;
         molecule.reset(RDKit::SmilesToMol(smiles, params));
     } catch (const std::exception&) {

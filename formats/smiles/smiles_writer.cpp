@@ -2,12 +2,15 @@
 
 #include "core/model/structure.h"
 #include "core/perception/cip_labels.h"
-#include "formats/common/plugin_results.h"
+#include "formats/common/kekule_form.h"
 #include "formats/common/overvalent_atoms.h"
+#include "formats/common/plugin_results.h"
 
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace formats_smiles {
@@ -40,6 +43,24 @@ void bracketCountsAReaderWouldChange(RDKit::RWMol& molecule)
     }
 }
 
+// SMILES writes an aromatic atom in lower case, and its readers know lower case only
+// for the elements of the aromatic rings of organic chemistry: "[mo]" or "[ga]" is
+// no SMILES at all. A drawing with any other aromatic atom is written in its Kekulé
+// form, upper case with every bond stated, from which a reader perceives the same
+// aromatic rings the canvas does.
+bool holdsAromaticAtomWithoutLowerCaseSymbol(const RDKit::ROMol& molecule)
+{
+    // B, C, N, O, Si, P, S, As, Se and Te.
+    static constexpr std::array<int, 10> kLowerCaseElements = {5, 6, 7, 8, 14, 15, 16, 33, 34, 52};
+    for (const RDKit::Atom* atom : molecule.atoms()) {
+        if (atom->getIsAromatic() && std::find(kLowerCaseElements.begin(), kLowerCaseElements.end(),
+                                               atom->getAtomicNum()) == kLowerCaseElements.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 core::ExportResult writeSmiles(const core::Structure& structure)
@@ -54,10 +75,14 @@ core::ExportResult writeSmiles(const core::Structure& structure)
         if (auto refusal = formats_common::overvalentAtomRefusal(structure, "SMILES")) {
             return formats_common::refusedExport(std::move(*refusal));
         }
+        if (auto refusal = formats_common::missingKekuleFormRefusal(structure, "SMILES")) {
+            return formats_common::refusedExport(std::move(*refusal));
+        }
         RDKit::RWMol copy(structure.molecule);
         core::assignStereoFromDrawing(copy, core::kDefaultConformerId);
         bracketCountsAReaderWouldChange(copy);
-        result.text = RDKit::MolToSmiles(copy);
+        constexpr bool kIsomeric = true;
+        result.text = RDKit::MolToSmiles(copy, kIsomeric, holdsAromaticAtomWithoutLowerCaseSymbol(copy));
         // SMILES keeps no coordinates: every export drops the drawing's layout.
         result.status = core::ResultStatus::OkWithNotices;
         result.droppedFormatting.push_back(core::FormattingFeature::Layout);

@@ -87,6 +87,11 @@ TEST(SmilesPlugin, RefusalsSayWhatIsWrong)
          "This SMILES string is written correctly, but it gives atom 2 (counting from the left), a carbon, 5 bonds, "
          "more than an uncharged carbon can form, so nothing was imported.",
          true},
+        // A hydrogen atom written first is counted, as every written atom is.
+        {"[H]C(C)(C)(C)C",
+         "This SMILES string is written correctly, but it gives atom 2 (counting from the left), a carbon, 5 bonds, "
+         "more than an uncharged carbon can form, so nothing was imported.",
+         true},
         {"OC[N+](C)(C)(C)C",
          "This SMILES string is written correctly, but it gives atom 3 (counting from the left), a nitrogen, "
          "5 bonds, more than a nitrogen with a charge of +1 can form, so nothing was imported.",

@@ -25,9 +25,34 @@ TEST(SmilesMolecule, UnreadableSmilesGivesNoJob)
 std::unique_ptr<RDKit::RWMol> libraryReading(const std::string& smiles)
 {
     try {
-        return std::unique_ptr<RDKit::RWMol>(RDKit::SmilesToMol(smiles));
+        return std::unique_ptr<RDKit::RWMol>(
+            RDKit::SmilesToMol(smiles, formats_smiles::keepingWrittenHydrogens()));
     } catch (const std::exception&) {
         return nullptr;
+    }
+}
+
+// A hydrogen written as an atom is an atom of the reading, also of a ring read
+// through the editor's own hydrogens and of a stereocentre it defines.
+TEST(SmilesMolecule, HydrogensWrittenAsAtomsStayAtoms)
+{
+    struct Case {
+        const char* smiles;
+        unsigned int atoms;
+    };
+    const Case cases[] = {
+        {"[H]OC(=O)c1ccccc1", 10},
+        {"[H]c1ccnc1", 6},  // pyrrole written without its NH
+        {"[H][C@@](N)(C)C(=O)O", 7},
+        {"[2H]C([H])([H])[H]", 5},
+        {"[H][H]", 2},
+        {"[NH4+]", 1},  // hydrogens written as a count stay a count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.smiles);
+        const std::optional<core::LayoutJob> job = formats_smiles::layoutJobFromSmiles(c.smiles);
+        ASSERT_TRUE(job && job->molecule);
+        EXPECT_EQ(job->molecule->getNumAtoms(), c.atoms);
     }
 }
 
