@@ -16,7 +16,6 @@
 #include "core/perception/perception_changes.h"
 #include "core/perception/perception_delta.h"
 #include "core/perception/ring_system_perception.h"
-#include "core/perception/shortcuts/atom_kinds.h"
 #include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/shortcuts/ring_system_memo.h"
 
@@ -130,11 +129,15 @@ std::set<unsigned> preferredHydrogenAtoms(const Structure& structure)
 }
 
 // Step of the run that must not fail half-way: raises before writing anything.
-// Works on the given molecule, which it leaves with the new Kekulé types; with
-// shortcuts, its atoms are checked once per kind and their caches left alone.
+// Works on the given molecule, which it leaves with the new Kekulé types. Only the
+// atoms those types reach are checked: an atom drawn past its valence elsewhere (a
+// neutral nitrogen with four bonds, a noble gas with one) says nothing of them, and
+// would otherwise stop every run over the drawing, leaving its rings with whatever
+// earlier runs found, which the same drawing reopened and perceived once lacks.
 void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bondIds,
-                             const KekuleTypeMap& newKekuleTypes, bool shortcuts)
+                             const KekuleTypeMap& newKekuleTypes)
 {
+    std::vector<RDKit::Atom*> reached;
     for (RDKit::Bond* bond : test.bonds()) {
         const auto entry = newKekuleTypes.find(bondIds.at(bond->getIdx()));
         if (entry == newKekuleTypes.end()) {
@@ -142,13 +145,14 @@ void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bond
         }
         bond->setBondType(libraryBondType(entry->second));
         bond->setIsAromatic(false);
-        bond->getBeginAtom()->setIsAromatic(false);
-        bond->getEndAtom()->setIsAromatic(false);
+        for (RDKit::Atom* atom : {bond->getBeginAtom(), bond->getEndAtom()}) {
+            atom->setIsAromatic(false);
+            reached.push_back(atom);
+        }
     }
-    if (shortcuts) {
-        strictlyUpdatedKinds(test, atomKinds(test, {}));
-    } else {
-        test.updatePropertyCache(true);
+    // An atom's valence reads only the atom and the bonds at it.
+    for (RDKit::Atom* atom : reached) {
+        atom->updatePropertyCache(true);
     }
 }
 
@@ -296,10 +300,10 @@ PerceptionDelta perceiveStructure(Structure& structure, bool hydrogensPlacedOuts
     }
     if (structure.memory->shortcuts) {
         // Nothing reads the working molecule after the test.
-        checkKekuleTypesValence(working, bondIds, newKekuleTypes, true);
+        checkKekuleTypesValence(working, bondIds, newKekuleTypes);
     } else {
         RDKit::RWMol test(working);
-        checkKekuleTypesValence(test, bondIds, newKekuleTypes, false);
+        checkKekuleTypesValence(test, bondIds, newKekuleTypes);
     }
 
     std::vector<std::pair<BondId, BondType>> changes;
