@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include <GraphMol/MolOps.h>
+#include <GraphMol/SanitException.h>
 
 #include "core/model/aromatic_flags.h"
 #include "core/model/structure.h"
@@ -16,6 +18,7 @@
 #include "core/perception/perception_changes.h"
 #include "core/perception/perception_delta.h"
 #include "core/perception/ring_system_perception.h"
+#include "core/perception/shortcuts/atom_kinds.h"
 #include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/shortcuts/ring_system_memo.h"
 
@@ -128,12 +131,37 @@ std::set<unsigned> preferredHydrogenAtoms(const Structure& structure)
     return preferred;
 }
 
+// Whether the atom is past its valence even with every Kekulé-typed bond at it
+// single: then the drawing made it so (a boron with a drawn double bond beside its
+// ring bonds), not the Kekulé types.
+bool pastItsValenceWithKekuleBondsSingle(const RDKit::ROMol& test, const RDKit::Atom& atom,
+                                         const std::vector<BondId>& bondIds, const KekuleTypeMap& newKekuleTypes)
+{
+    const std::unique_ptr<RDKit::RWMol> alone = atomWithNeighbours(test, atom.getIdx());
+    unsigned aloneIndex = 0;
+    for (const RDKit::Bond* bond : test.atomBonds(&atom)) {
+        if (newKekuleTypes.contains(bondIds.at(bond->getIdx()))) {
+            RDKit::Bond* single = alone->getBondWithIdx(aloneIndex);
+            single->setBondType(RDKit::Bond::SINGLE);
+            single->setIsAromatic(false);
+        }
+        ++aloneIndex;
+    }
+    try {
+        alone->getAtomWithIdx(0)->updatePropertyCache(true);
+    } catch (const RDKit::AtomValenceException&) {
+        return true;
+    }
+    return false;
+}
+
 // Step of the run that must not fail half-way: raises before writing anything.
-// Works on the given molecule, which it leaves with the new Kekulé types. Only the
-// atoms those types reach are checked: an atom drawn past its valence elsewhere (a
-// neutral nitrogen with four bonds, a noble gas with one) says nothing of them, and
-// would otherwise stop every run over the drawing, leaving its rings with whatever
-// earlier runs found, which the same drawing reopened and perceived once lacks.
+// Works on the given molecule, which it leaves with the new Kekulé types. Only what
+// those types do to the atoms they reach is checked: an atom drawn past its valence
+// (a neutral nitrogen with four bonds, a noble gas with one, a boron with a double
+// bond beside its ring bonds) says nothing of them, and would otherwise stop every
+// run over the drawing, leaving its rings with whatever earlier runs found, which
+// the same drawing reopened and perceived once lacks.
 void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bondIds,
                              const KekuleTypeMap& newKekuleTypes)
 {
@@ -152,7 +180,13 @@ void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bond
     }
     // An atom's valence reads only the atom and the bonds at it.
     for (RDKit::Atom* atom : reached) {
-        atom->updatePropertyCache(true);
+        try {
+            atom->updatePropertyCache(true);
+        } catch (const RDKit::AtomValenceException&) {
+            if (!pastItsValenceWithKekuleBondsSingle(test, *atom, bondIds, newKekuleTypes)) {
+                throw;
+            }
+        }
     }
 }
 

@@ -176,4 +176,28 @@ TEST(FragmentPerception, EditsBesideAnAtomPastItsValenceGiveWhatOneRunOverTheDra
     EXPECT_EQ(documents.plain().structure.kekuleTypes.size(), 11u) << "the benzene is not aromatic";
 }
 
+// The same for an atom past its valence inside the ring system itself: four borons
+// in a bridged ring, one bond of which is made aromatic (a boron takes an automatic
+// hydrogen), then the bridge made double. Both bridgeheads then have four bonds as
+// drawn, whatever the Kekulé types of their ring bonds.
+TEST(FragmentPerception, ARingAtomPastItsValenceAsDrawnGivesWhatOneRunOverTheDrawingGives)
+{
+    TwoDocuments documents;
+    const std::vector<AtomId> borons =
+        drawRing(documents, {"B", "B", "B", "B"}, std::vector<BondType>(4, Single), 0.0);
+    const core::BondId ringBond = documents.plain().structure.bondIdsByIndex().back();
+    documents.step("bridge", placeBond(borons[1], borons[3], Single));
+    const core::BondId bridge = documents.plain().structure.bondIdsByIndex().back();
+    const auto retype = [](core::BondId bond, BondType type) {
+        return [=](Document& d) {
+            d.execute(std::make_unique<core::ChangeBondTypeCommand>(&d.structure, bond, type));
+        };
+    };
+    documents.step("a ring bond made aromatic", retype(ringBond, Aromatic));
+    ASSERT_FALSE(documents.plain().structure.automaticHydrogens.empty()) << "no boron gets a hydrogen";
+    documents.expectAsPerceivedOnce("a ring bond made aromatic");
+    documents.step("bridge made double", retype(bridge, Double));
+    documents.expectAsPerceivedOnce("bridge made double");
+}
+
 }  // namespace
