@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include <GraphMol/MolOps.h>
+#include <GraphMol/SanitException.h>
 
 #include "core/model/aromatic_flags.h"
 #include "core/model/structure.h"
@@ -129,12 +131,41 @@ std::set<unsigned> preferredHydrogenAtoms(const Structure& structure)
     return preferred;
 }
 
-// Step of the run that must not fail half-way: raises before writing anything.
-// Works on the given molecule, which it leaves with the new Kekulé types; with
-// shortcuts, its atoms are checked once per kind and their caches left alone.
-void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bondIds,
-                             const KekuleTypeMap& newKekuleTypes, bool shortcuts)
+// Whether the atom is past its valence even with every Kekulé-typed bond at it
+// single: then the drawing made it so (a boron with a drawn double bond beside its
+// ring bonds), not the Kekulé types.
+bool pastItsValenceWithKekuleBondsSingle(const RDKit::ROMol& test, const RDKit::Atom& atom,
+                                         const std::vector<BondId>& bondIds, const KekuleTypeMap& newKekuleTypes)
 {
+    const std::unique_ptr<RDKit::RWMol> alone = atomWithNeighbours(test, atom.getIdx());
+    unsigned aloneIndex = 0;
+    for (const RDKit::Bond* bond : test.atomBonds(&atom)) {
+        if (newKekuleTypes.contains(bondIds.at(bond->getIdx()))) {
+            RDKit::Bond* single = alone->getBondWithIdx(aloneIndex);
+            single->setBondType(RDKit::Bond::SINGLE);
+            single->setIsAromatic(false);
+        }
+        ++aloneIndex;
+    }
+    try {
+        alone->getAtomWithIdx(0)->updatePropertyCache(true);
+    } catch (const RDKit::AtomValenceException&) {
+        return true;
+    }
+    return false;
+}
+
+// Step of the run that must not fail half-way: raises before writing anything.
+// Works on the given molecule, which it leaves with the new Kekulé types. Only what
+// those types do to the atoms they reach is checked: an atom drawn past its valence
+// (a neutral nitrogen with four bonds, a noble gas with one, a boron with a double
+// bond beside its ring bonds) says nothing of them, and would otherwise stop every
+// run over the drawing, leaving its rings with whatever earlier runs found, which
+// the same drawing reopened and perceived once lacks.
+void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bondIds,
+                             const KekuleTypeMap& newKekuleTypes)
+{
+    std::vector<RDKit::Atom*> reached;
     for (RDKit::Bond* bond : test.bonds()) {
         const auto entry = newKekuleTypes.find(bondIds.at(bond->getIdx()));
         if (entry == newKekuleTypes.end()) {
@@ -142,13 +173,20 @@ void checkKekuleTypesValence(RDKit::RWMol& test, const std::vector<BondId>& bond
         }
         bond->setBondType(libraryBondType(entry->second));
         bond->setIsAromatic(false);
-        bond->getBeginAtom()->setIsAromatic(false);
-        bond->getEndAtom()->setIsAromatic(false);
+        for (RDKit::Atom* atom : {bond->getBeginAtom(), bond->getEndAtom()}) {
+            atom->setIsAromatic(false);
+            reached.push_back(atom);
+        }
     }
-    if (shortcuts) {
-        strictlyUpdatedKinds(test, atomKinds(test, {}));
-    } else {
-        test.updatePropertyCache(true);
+    // An atom's valence reads only the atom and the bonds at it.
+    for (RDKit::Atom* atom : reached) {
+        try {
+            atom->updatePropertyCache(true);
+        } catch (const RDKit::AtomValenceException&) {
+            if (!pastItsValenceWithKekuleBondsSingle(test, *atom, bondIds, newKekuleTypes)) {
+                throw;
+            }
+        }
     }
 }
 
@@ -294,10 +332,10 @@ PerceptionDelta perceiveStructure(Structure& structure, bool hydrogensPlacedOuts
     }
     if (structure.memory->shortcuts) {
         // Nothing reads the working molecule after the test.
-        checkKekuleTypesValence(working, bondIds, newKekuleTypes, true);
+        checkKekuleTypesValence(working, bondIds, newKekuleTypes);
     } else {
         RDKit::RWMol test(working);
-        checkKekuleTypesValence(test, bondIds, newKekuleTypes, false);
+        checkKekuleTypesValence(test, bondIds, newKekuleTypes);
     }
 
     std::vector<std::pair<BondId, BondType>> changes;

@@ -20,16 +20,6 @@ namespace test_support {
 
 namespace round_trip_detail {
 
-// What perception makes of the structure. The Kekulé pattern an aromatic ring is
-// shown with follows the order its bonds were drawn in, which no file keeps, so it
-// is left out.
-inline PerceivedState chemistryOf(const core::Structure& structure)
-{
-    PerceivedState state = stateOf(structure);
-    state.kekuleTypes.clear();
-    return state;
-}
-
 inline void compareHeld(const core::Document& held, const core::Document& back, const std::string& road,
                         std::vector<std::string>& faults)
 {

@@ -59,4 +59,14 @@ inline PerceivedState stateOf(const core::Structure& structure)
     return state;
 }
 
+// What perception makes of the structure. The Kekulé pattern an aromatic ring is
+// shown with follows the order its bonds were drawn in, which no file keeps, so it
+// is left out.
+inline PerceivedState chemistryOf(const core::Structure& structure)
+{
+    PerceivedState state = stateOf(structure);
+    state.kekuleTypes.clear();
+    return state;
+}
+
 }  // namespace test_support

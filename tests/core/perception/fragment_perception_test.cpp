@@ -57,6 +57,17 @@ public:
 
     const Document& plain() const { return plain_; }
 
+    // Both documents against one run over the finished drawing, as when it is
+    // reopened from its file.
+    void expectAsPerceivedOnce(const std::string& when)
+    {
+        SCOPED_TRACE(when + ", perceived once");
+        core::Structure once;
+        ASSERT_TRUE(once.loadContent(plain_.nativeContent()));
+        EXPECT_EQ(test_support::chemistryOf(fast_.structure), test_support::chemistryOf(once));
+        EXPECT_EQ(test_support::chemistryOf(plain_.structure), test_support::chemistryOf(once));
+    }
+
 private:
     void expectSame(const std::string& when)
     {
@@ -144,6 +155,49 @@ TEST(FragmentPerception, MergesSplitsAndHydrogensPlacedElsewhereGiveWhatTheWhole
         d.execute(std::make_unique<core::ChangeBondTypeCommand>(&d.structure, bond, BondType::Triple));
     });
     documents.undoAndRedoAll();
+}
+
+// A run that meets an atom drawn past its valence (here a neon with a bond) must
+// still perceive the rings beside it: a run that gave up would leave the pyrrole
+// with what earlier edits found, which one run over the reopened drawing does not.
+TEST(FragmentPerception, EditsBesideAnAtomPastItsValenceGiveWhatOneRunOverTheDrawingGives)
+{
+    TwoDocuments documents;
+    drawRing(documents, {"N", "C", "C", "C", "C"}, std::vector<BondType>(5, Aromatic), 0.0);
+    ASSERT_FALSE(documents.plain().structure.automaticHydrogens.empty()) << "the pyrrole gets no hydrogen";
+    documents.step("neon", placeAtom("Ne", 300.0, 0.0));
+    documents.step("carbon", placeAtom("C", 370.0, 0.0));
+    const std::vector<AtomId> atoms = documents.plain().structure.atomIdsByIndex();
+    documents.step("neon bonded to the carbon", placeBond(atoms[atoms.size() - 2], atoms.back(), Single));
+    documents.expectAsPerceivedOnce("pyrrole beside the neon");
+
+    drawRing(documents, {"C", "C", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single, Double}, 600.0);
+    documents.expectAsPerceivedOnce("benzene drawn after the neon");
+    EXPECT_EQ(documents.plain().structure.kekuleTypes.size(), 11u) << "the benzene is not aromatic";
+}
+
+// The same for an atom past its valence inside the ring system itself: four borons
+// in a bridged ring, one bond of which is made aromatic (a boron takes an automatic
+// hydrogen), then the bridge made double. Both bridgeheads then have four bonds as
+// drawn, whatever the Kekulé types of their ring bonds.
+TEST(FragmentPerception, ARingAtomPastItsValenceAsDrawnGivesWhatOneRunOverTheDrawingGives)
+{
+    TwoDocuments documents;
+    const std::vector<AtomId> borons =
+        drawRing(documents, {"B", "B", "B", "B"}, std::vector<BondType>(4, Single), 0.0);
+    const core::BondId ringBond = documents.plain().structure.bondIdsByIndex().back();
+    documents.step("bridge", placeBond(borons[1], borons[3], Single));
+    const core::BondId bridge = documents.plain().structure.bondIdsByIndex().back();
+    const auto retype = [](core::BondId bond, BondType type) {
+        return [=](Document& d) {
+            d.execute(std::make_unique<core::ChangeBondTypeCommand>(&d.structure, bond, type));
+        };
+    };
+    documents.step("a ring bond made aromatic", retype(ringBond, Aromatic));
+    ASSERT_FALSE(documents.plain().structure.automaticHydrogens.empty()) << "no boron gets a hydrogen";
+    documents.expectAsPerceivedOnce("a ring bond made aromatic");
+    documents.step("bridge made double", retype(bridge, Double));
+    documents.expectAsPerceivedOnce("bridge made double");
 }
 
 }  // namespace

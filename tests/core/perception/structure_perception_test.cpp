@@ -1,13 +1,16 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/model/structure.h"
 #include "core/perception/automatic_hydrogen_counts.h"
 #include "core/perception/perception_delta.h"
+#include "core/perception/shortcuts/perception_memory.h"
 #include "core/perception/structure_perception.h"
 #include "core/perception/structure_summary.h"
 #include "tests/test_support/perceived_state.h"
@@ -192,10 +195,11 @@ TEST(Perception, RingWithoutKekuleFormStaysAromaticWithoutRememberedTypes)
     EXPECT_EQ(stateOf(ring.structure), drawn);
 }
 
-TEST(Perception, KekuleFormBreakingAValenceLeavesTheStructureUnchanged)
+TEST(Perception, KekuleRingWithAnAtomPastItsValenceStaysAsDrawn)
 {
-    // A ring nitrogen pinned to one hydrogen next to its drawn double bond is
-    // aromatic to the library, but the drawn Kekulé form gives it valence 4.
+    // A ring nitrogen pinned to one hydrogen next to its drawn double bond has
+    // valence 4: the library finds the ring not aromatic, and the run, which has
+    // nothing to change, says so.
     DrawnRing ring =
         test_support::drawRing({"N", "C", "C", "C", "C", "C"}, {Single, Double, Single, Double, Single, Double});
     ring.structure.applyAtomPropertyOverrides(ring.atoms[0], {std::nullopt, std::nullopt, 1, std::nullopt});
@@ -203,8 +207,46 @@ TEST(Perception, KekuleFormBreakingAValenceLeavesTheStructureUnchanged)
 
     const PerceptionDelta delta = perceiveAromaticity(ring.structure);
 
-    EXPECT_FALSE(delta.valid);
+    EXPECT_TRUE(delta.valid);
+    EXPECT_TRUE(delta.previousBondTypes.empty());
     EXPECT_EQ(stateOf(ring.structure), drawn);
+}
+
+// An atom drawn past its valence is the chemist's to mend, and the canvas marks it;
+// no Kekulé type reaches it, so it must not keep a ring elsewhere in the drawing
+// from being perceived, with the shortcuts or without.
+TEST(Perception, AnAtomPastItsValenceElsewhereLeavesARingPerceived)
+{
+    struct Case {
+        const char* name;
+        std::string centre;
+        std::vector<std::string> neighbours;
+    };
+    const Case cases[] = {
+        {"neutral nitrogen with four bonds", "N", {"C", "C", "C", "C"}},
+        {"neon with a bond", "Ne", {"C"}},
+        {"carbon with five bonds", "C", {"F", "F", "F", "F", "F"}},
+    };
+    const std::vector<BondType> drawn{Single, Double, Single, Double, Single, Double};
+    for (const Case& c : cases) {
+        for (const bool shortcuts : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (shortcuts ? ", shortcuts" : ", plain"));
+            DrawnRing ring = test_support::kekuleBenzene();
+            ring.structure.memory->shortcuts = shortcuts;
+            const AtomId centre = ring.structure.addAtom(c.centre, 400.0, 0.0);
+            for (std::size_t i = 0; i < c.neighbours.size(); ++i) {
+                const AtomId neighbour = ring.structure.addAtom(c.neighbours[i], 400.0 + 70.0 * i, 70.0);
+                ring.structure.addBond(centre, neighbour, Single);
+            }
+
+            ASSERT_TRUE(perceiveAromaticity(ring.structure).valid);
+
+            for (const BondId id : ring.bonds) {
+                EXPECT_EQ(ring.structure.findBond(id)->type, Aromatic);
+            }
+            EXPECT_EQ(ring.structure.kekuleTypes, drawnTypes(ring, drawn));
+        }
+    }
 }
 
 TEST(Perception, DoesNothingInsideABatch)
