@@ -70,16 +70,4 @@ CheckedInchiKey checkedInchiKeyOf(const core::Structure& structure)
     return result;
 }
 
-std::string inchiKeyForStructure(const core::Structure& structure)
-{
-    if (structure.atoms.empty()) {
-        return {};
-    }
-    try {
-        return keyOf(standardInchiOf(structure));
-    } catch (...) {
-        return {};
-    }
-}
-
 }  // namespace formats_inchi

@@ -33,17 +33,13 @@ struct CheckedInchi {
 };
 CheckedInchi checkedStandardInchiOf(const core::Structure& structure, InchiFor purpose);
 
-// What Copy InChIKey needs: the check and inchiKeyForStructure's key, from one
-// checkedStandardInchiOf.
+// What Copy InChIKey needs, from one checkedStandardInchiOf: the check, and the
+// InChIKey of the whole structure, pinned hydrogen counts and stray wedges
+// notwithstanding (the check says what the key leaves out).
 struct CheckedInchiKey {
     InchiOutputCheck check;
-    std::string key;  // empty where inchiKeyForStructure gives none
+    std::string key;  // empty for a structure without atoms and where the library gives none
 };
 CheckedInchiKey checkedInchiKeyOf(const core::Structure& structure);
-
-// The InChIKey of the whole structure, pinned hydrogen counts and stray wedges
-// notwithstanding (the caller says what the key leaves out); empty for a
-// structure without atoms and on any failure.
-std::string inchiKeyForStructure(const core::Structure& structure);
 
 }  // namespace formats_inchi

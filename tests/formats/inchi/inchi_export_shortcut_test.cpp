@@ -94,7 +94,6 @@ std::vector<core::ParsedStructure> drawingsOf(const std::string& smiles)
 
 struct Answers {
     core::ExportResult exported;
-    std::string key;
     formats_inchi::UnrecordedFeatures features;
     // Copy InChIKey's key and check from one working copy.
     formats_inchi::CheckedInchiKey checkedKey;
@@ -103,8 +102,8 @@ struct Answers {
 Answers answersFor(const core::Structure& structure)
 {
     const formats_inchi::InchiFormatPlugin plugin;
-    return {plugin.exportStructure(structure), formats_inchi::inchiKeyForStructure(structure),
-            formats_inchi::countUnrecordedFeatures(structure), formats_inchi::checkedInchiKeyOf(structure)};
+    return {plugin.exportStructure(structure), formats_inchi::countUnrecordedFeatures(structure),
+            formats_inchi::checkedInchiKeyOf(structure)};
 }
 
 TEST(InchiExportShortcuts, GiveThePlainAnswersForRealMolecules)
@@ -132,11 +131,9 @@ TEST(InchiExportShortcuts, GiveThePlainAnswersForRealMolecules)
             EXPECT_EQ(fast.exported.text, plain.exported.text);
             EXPECT_EQ(fast.exported.message, plain.exported.message);
             EXPECT_EQ(fast.exported.details, plain.exported.details);
-            EXPECT_EQ(fast.key, plain.key);
             EXPECT_EQ(fast.features, plain.features);
-            EXPECT_EQ(fast.checkedKey.key, plain.key);
+            EXPECT_EQ(fast.checkedKey.key, plain.checkedKey.key);
             EXPECT_EQ(fast.checkedKey.check.leftOut, plain.features);
-            EXPECT_EQ(plain.checkedKey.key, plain.key);
             EXPECT_EQ(plain.checkedKey.check.leftOut, plain.features);
             unanchored += plain.features.unanchoredStereoBonds > 0;
             vouchedFor +=

@@ -155,7 +155,7 @@ TEST(InchiExport, StructuresBeyondTheLibrarysLimitsAreRefusedWithItsReason)
 
         expectRefusal(result, "The InChI library could not describe this structure, so it was not saved.");
         EXPECT_NE(result.details, "");
-        EXPECT_EQ(formats_inchi::inchiKeyForStructure(structure), "");
+        EXPECT_EQ(formats_inchi::checkedInchiKeyOf(structure).key, "");
     }
 }
 
@@ -208,7 +208,7 @@ TEST(InchiExport, MassNumbersTheLibraryCannotRecordAreRefusedAndTheLastItRecords
         const auto document = test_support::documentFromParsed(c.drawing);
 
         expectRefusal(plugin.exportStructure(document->structure), c.message);
-        EXPECT_EQ(formats_inchi::inchiKeyForStructure(document->structure), "");
+        EXPECT_EQ(formats_inchi::checkedInchiKeyOf(document->structure).key, "");
     }
 
     struct Written {
@@ -304,10 +304,10 @@ TEST(InchiKey, KeyOfTheWholeDrawingEvenWhereTheExportRefuses)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.key.size(), 27u);
-        EXPECT_EQ(formats_inchi::inchiKeyForStructure(test_support::documentFromParsed(c.drawing)->structure),
+        EXPECT_EQ(formats_inchi::checkedInchiKeyOf(test_support::documentFromParsed(c.drawing)->structure).key,
                   c.key);
     }
-    EXPECT_EQ(formats_inchi::inchiKeyForStructure(core::Structure()), "");
+    EXPECT_EQ(formats_inchi::checkedInchiKeyOf(core::Structure()).key, "");
 }
 
 }  // namespace

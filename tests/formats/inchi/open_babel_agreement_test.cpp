@@ -170,7 +170,7 @@ TEST(InchiOpenBabel, CopiedKeyEqualsOpenBabelsAndTheExportReadsBack)
     for (std::size_t i = 0; i < kSmiles.size(); ++i) {
         SCOPED_TRACE(kSmiles[i]);
         const auto drawn = test_support::documentFromPastedSmiles(kSmiles[i]);
-        EXPECT_EQ(formats_inchi::inchiKeyForStructure(drawn->structure), openBabel[i]);
+        EXPECT_EQ(formats_inchi::checkedInchiKeyOf(drawn->structure).key, openBabel[i]);
         // What we write, we read.
         const auto exported = plugin.exportStructure(drawn->structure);
         EXPECT_TRUE(core::succeeded(plugin.importStructure(exported.text).status)) << exported.text;
