@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <GraphMol/RWMol.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
 #include <gtest/gtest.h>
 
 #include "core/layout/layout_job.h"
@@ -36,6 +40,23 @@ inline void forEachRealSmiles(const std::function<void(const std::string&)>& vis
         fields >> smiles;
         visit(smiles);
     }
+}
+
+// Calls `visit` with each molecule of the file as the library reads and sanitises
+// its SMILES, and the SMILES; lines the library refuses are passed over.
+inline void forEachRealMolecule(const std::function<void(RDKit::RWMol&, const std::string&)>& visit)
+{
+    forEachRealSmiles([&](const std::string& smiles) {
+        std::unique_ptr<RDKit::RWMol> molecule;
+        try {
+            molecule.reset(RDKit::SmilesToMol(smiles));
+        } catch (const std::exception&) {
+            return;
+        }
+        if (molecule) {
+            visit(*molecule, smiles);
+        }
+    });
 }
 
 // Calls `visit` with each molecule of the file that the paste path accepts, and

@@ -175,17 +175,9 @@ std::size_t expectLabelledAsTheLibraryLabels(RDKit::RWMol& molecule, const std::
 TEST(CipDigraphGuard, RealMoleculesAreLabelledAsTheLibraryLabelsThem)
 {
     std::size_t most = 0;
-    test_support::forEachRealSmiles([&](const std::string& smiles) {
-        std::unique_ptr<RDKit::RWMol> molecule;
-        try {
-            molecule.reset(RDKit::SmilesToMol(smiles));
-        } catch (const std::exception&) {
-            return;
-        }
-        if (molecule) {
-            tagEveryPossibleCentre(*molecule);
-            most = std::max(most, expectLabelledAsTheLibraryLabels(*molecule, smiles));
-        }
+    test_support::forEachRealMolecule([&](RDKit::RWMol& molecule, const std::string& smiles) {
+        tagEveryPossibleCentre(molecule);
+        most = std::max(most, expectLabelledAsTheLibraryLabels(molecule, smiles));
     });
     const char* drawnWithStereo[] = {
         // cholesterol, testosterone, erythromycin, paclitaxel

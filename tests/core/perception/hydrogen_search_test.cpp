@@ -179,21 +179,12 @@ TEST(HydrogenSearch, GivesWhatTheTrialsGiveOnRealMolecules)
 {
     SearchComparison comparison;
     int molecules = 0;
-    test_support::forEachRealSmiles([&](const std::string& smiles) {
-        std::unique_ptr<RDKit::RWMol> molecule;
-        try {
-            molecule.reset(RDKit::SmilesToMol(smiles));
-        } catch (const std::exception&) {
-            return;
-        }
-        if (!molecule) {
-            return;
-        }
+    test_support::forEachRealMolecule([&](RDKit::RWMol& molecule, const std::string& smiles) {
         ++molecules;
-        molecule->updatePropertyCache(false);
-        comparison.compareOn(*molecule, smiles);
-        takeAromaticHydrogensAway(*molecule);
-        comparison.compareOn(*molecule, smiles + " without aromatic hydrogens");
+        molecule.updatePropertyCache(false);
+        comparison.compareOn(molecule, smiles);
+        takeAromaticHydrogensAway(molecule);
+        comparison.compareOn(molecule, smiles + " without aromatic hydrogens");
     });
     EXPECT_GE(molecules, 4900);
     expectNoDifferences(comparison);

@@ -66,18 +66,9 @@ TEST(KekulePairing, KekulizesRealMoleculesAndTheirChangedFormsAsTheLibraryDoes)
     std::mt19937 random(20261214);
     int shownWithout = 0;
     int compared = 0;
-    test_support::forEachRealSmiles([&](const std::string& smiles) {
-        std::unique_ptr<RDKit::RWMol> read;
-        try {
-            read.reset(RDKit::SmilesToMol(smiles));
-        } catch (const std::exception&) {
-            return;
-        }
-        if (!read) {
-            return;
-        }
+    test_support::forEachRealMolecule([&](const RDKit::RWMol& read, const std::string& smiles) {
         for (int variant = 0; variant < 4; ++variant) {
-            RDKit::RWMol molecule(*read);
+            RDKit::RWMol molecule(read);
             if (variant > 0) {
                 changeRingAtomsAtRandom(molecule, random);
             }
